@@ -1,0 +1,16 @@
+// Run control: the main program and the routines of the start sequence and the loops.
+#pragma once
+
+#include "state/state.hpp"
+
+namespace vorka {
+
+// The main program: one whole run in the units' directory. Ends by throwing Stop or RunFailure.
+void VORKA(State& s);
+
+// Runs the main program and turns its end into an exit status: 0 after any stop of the program's
+// own, 4 after an unhandled input/output failure or an index outside its array (with one message
+// on standard error). Every unit is closed (flushed) before it returns.
+int run_program(State& s);
+
+}  // namespace vorka

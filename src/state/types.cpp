@@ -1,0 +1,32 @@
+#include "state/types.hpp"
+
+#include <string>
+
+namespace vorka {
+
+void index_fail(const char* name, long idx, long lo, long hi, const std::source_location& loc) {
+  throw RunFailure("index " + std::to_string(idx) + " outside " + name + "(" + std::to_string(lo) +
+                   ":" + std::to_string(hi) + ") at " + loc.file_name() + ":" +
+                   std::to_string(loc.line()));
+}
+
+bool text_eq(std::string_view a, std::string_view b) {
+  if (a.size() < b.size()) std::swap(a, b);
+  if (a.substr(0, b.size()) != b) return false;
+  for (size_t i = b.size(); i < a.size(); ++i)
+    if (a[i] != ' ') return false;
+  return true;
+}
+
+static i4 to_i4(double t, double x, const std::source_location& loc) {
+  if (!(t >= -2147483648.0 && t <= 2147483647.0))
+    throw RunFailure("real value " + std::to_string(x) + " does not fit an integer at " +
+                     loc.file_name() + ":" + std::to_string(loc.line()));
+  return static_cast<i4>(t);
+}
+
+i4 INT(double x, std::source_location loc) { return to_i4(std::trunc(x), x, loc); }
+
+i4 NINT(double x, std::source_location loc) { return to_i4(std::round(x), x, loc); }
+
+}  // namespace vorka

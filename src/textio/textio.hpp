@@ -1,0 +1,207 @@
+// Formatted records, free-format reads and writes, the console and the table of open units.
+//
+// Records are written and read with edit-descriptor formats given exactly as the model writes
+// them, e.g. write(u, 15, "(1X,110('*'),/,1X,110('*'))"). A format text is parsed once and cached;
+// a format can also be a namespace-scope `Format` constant, so that a typo fails at start-up.
+// The format "*" is free format (list-directed): read(u, 3, "*", a, b) reads values separated by
+// blanks or commas, read(u, 3, "*") skips one line, write(u, 4, "*", text) writes a text record.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <source_location>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "state/types.hpp"
+
+namespace vorka {
+
+// Unit number of the console (standard output, with carriage control on the first byte of every
+// record: blank = new line, "1" = new page, "+" = back to the start of the current line).
+inline constexpr int CONSOLE = -1;
+
+// Outcome of a read: success, end of file, or an unreadable value (the Fortran IOSTAT classes).
+enum class IoStat { Ok = 0, End = -1, Error = 1 };
+
+enum class OpenMode {
+  Old,      // must exist; read (read only, also for "other writers denied")
+  Replace,  // created or replaced; written
+  Append,   // opened if present (else created), positioned after its last record; written
+  Marker,   // created if absent, never truncated, never written
+};
+
+// A parsed edit-descriptor format. Immutable; construct once (throws RunFailure on a syntax error).
+class Format {
+ public:
+  explicit Format(std::string_view text);
+  ~Format();
+  Format(const Format&) = delete;
+  Format& operator=(const Format&) = delete;
+  std::string_view text() const;
+  struct Impl;
+  const Impl& impl() const { return *impl_; }
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+// A format argument: a format text (parsed once, then cached) or a Format constant, together with
+// the source position of the call (named in failure messages).
+struct Fmt {
+  std::string_view text;
+  const Format* parsed = nullptr;
+  std::source_location loc;
+  Fmt(const char* t, std::source_location l = std::source_location::current()) : text(t), loc(l) {}
+  Fmt(std::string_view t, std::source_location l = std::source_location::current())
+      : text(t), loc(l) {}
+  Fmt(const Format& f, std::source_location l = std::source_location::current())
+      : text(f.text()), parsed(&f), loc(l) {}
+};
+
+// One output item, flattened from the arguments of write().
+struct OutItem {
+  enum Kind : uint8_t { Int, Real, Real4, Text } kind;
+  long long i = 0;
+  double d = 0;
+  std::string_view t;
+};
+
+// One input target, flattened from the arguments of read().
+struct InItem {
+  enum Kind : uint8_t { Int, Real, Real4, Text } kind;
+  void* p = nullptr;
+  size_t len = 0;  // bytes of a Text target
+};
+
+// The table of open units: unit number -> open file (or in-memory buffer, for tests).
+class Units {
+ public:
+  Units();
+  ~Units();
+  Units(const Units&) = delete;
+  Units& operator=(const Units&) = delete;
+
+  // Directory against which relative file names are resolved ("" = the working directory).
+  void set_directory(std::string dir);
+  const std::string& directory() const;
+
+  // Opens `name` on `unit` (backslashes map to '/', trailing blanks are trimmed). A file that
+  // cannot be opened is an unhandled failure (RunFailure). Opening an open unit closes it first.
+  void open(int unit, std::string_view name, OpenMode mode,
+            std::source_location loc = std::source_location::current());
+  // Opens an in-memory unit holding `contents` (records separated by line feeds), for tests.
+  void open_memory(int unit, std::string_view contents = {});
+  // Everything written to `unit` so far (file or memory unit); for the console, what was captured.
+  std::string contents(int unit);
+  void close(int unit, bool delete_file = false);
+  void close_all();  // flushes and closes every unit (also the console)
+  void flush_all();
+  void rewind(int unit, std::source_location loc = std::source_location::current());
+  void backspace(int unit, std::source_location loc = std::source_location::current());
+  bool is_open(int unit) const;
+  std::string file_name(int unit) const;  // name as opened (host form)
+  // Sends console records to an internal buffer instead of standard output (tests).
+  void capture_console(bool on);
+
+  // The host path a model file name maps to (backslashes to '/', trailing blanks trimmed,
+  // resolved against directory()).
+  std::string host_path(std::string_view name) const;
+
+  struct Impl;
+  Impl& impl() { return *impl_; }
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+// Non-template workers (textio/*.cpp). A format text "*" selects free format.
+void write_items(Units& u, int unit, const Fmt& f, std::span<const OutItem> items);
+IoStat read_items(Units& u, int unit, const Fmt& f, std::span<const InItem> items);
+// Throws the unhandled-failure RunFailure for the last read of `unit` that did not succeed.
+[[noreturn]] void read_failed(Units& u, int unit, IoStat st, const std::source_location& loc);
+
+// Formats `items` into records without a unit (tests and benchmarks): one string per record.
+std::vector<std::string> format_records(const Fmt& f, std::span<const OutItem> items);
+
+namespace detail {
+
+template <class T>
+struct is_fstr : std::false_type {};
+template <int N>
+struct is_fstr<FStr<N>> : std::true_type {};
+
+template <class T>
+void add_out(std::vector<OutItem>& v, const T& x) {
+  using U = std::remove_cvref_t<T>;
+  if constexpr (std::is_same_v<U, bool>) {
+    static_assert(!std::is_same_v<U, bool>, "no logical items in records");
+  } else if constexpr (std::is_integral_v<U>) {
+    v.push_back({OutItem::Int, static_cast<long long>(x), 0, {}});
+  } else if constexpr (std::is_same_v<U, double>) {
+    v.push_back({OutItem::Real, 0, x, {}});
+  } else if constexpr (std::is_same_v<U, float>) {
+    v.push_back({OutItem::Real4, 0, static_cast<double>(x), {}});
+  } else if constexpr (is_fstr<U>::value) {
+    v.push_back({OutItem::Text, 0, 0, x.view()});
+  } else if constexpr (std::is_convertible_v<const U&, std::string_view>) {
+    v.push_back({OutItem::Text, 0, 0, std::string_view(x)});
+  } else {
+    for (const auto& e : x) add_out(v, e);  // spans, arrays, vectors: one item per element
+  }
+}
+
+template <class T>
+void add_in(std::vector<InItem>& v, T& x) {
+  using U = std::remove_cvref_t<T>;
+  if constexpr (std::is_same_v<U, i4>) {
+    v.push_back({InItem::Int, &x, 0});
+  } else if constexpr (std::is_same_v<U, double>) {
+    v.push_back({InItem::Real, &x, 0});
+  } else if constexpr (std::is_same_v<U, float>) {
+    v.push_back({InItem::Real4, &x, 0});
+  } else if constexpr (is_fstr<U>::value) {
+    v.push_back({InItem::Text, x.c, static_cast<size_t>(U::len)});
+  } else {
+    for (auto& e : x) add_in(v, e);  // spans of targets
+  }
+}
+
+// One reusable item buffer per kind (single-threaded; records are never nested).
+std::vector<OutItem>& out_buffer();
+std::vector<InItem>& in_buffer();
+
+}  // namespace detail
+
+// Writes one write statement (one or more records) to `unit`. Free format ("*") takes texts only:
+// one record with the items from column 1 without separators (no items: an empty record); on the
+// console it starts with the blank that carriage control eats.
+template <class... A>
+void write(Units& u, int unit, Fmt f, const A&... items) {
+  auto& v = detail::out_buffer();
+  v.clear();
+  (detail::add_out(v, items), ...);
+  write_items(u, unit, f, v);
+}
+
+// Formatted or free-format read; returns the status (targets read before a failure keep their values).
+template <class... T>
+[[nodiscard]] IoStat read(Units& u, int unit, Fmt f, T&&... targets) {
+  auto& v = detail::in_buffer();
+  v.clear();
+  (detail::add_in(v, targets), ...);
+  return read_items(u, unit, f, v);
+}
+
+// Reads where the model has no branch for a failure: end of file or an unreadable value ends the
+// run with exit status 4.
+template <class... T>
+void must_read(Units& u, int unit, Fmt f, T&&... targets) {
+  IoStat st = read(u, unit, f, targets...);
+  if (st != IoStat::Ok) read_failed(u, unit, st, f.loc);
+}
+
+}  // namespace vorka

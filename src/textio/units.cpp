@@ -1,0 +1,277 @@
+// The table of open units and the file-system layer: model file names (with backslashes) mapped to
+// host paths, whole-file input split into records, buffered output, the console.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "textio/units_impl.hpp"
+
+namespace vorka {
+
+namespace {
+
+constexpr size_t kFlushAt = 1 << 20;  // output buffered up to 1 MiB per unit
+
+std::string where(const std::source_location& loc) {
+  return std::string(loc.file_name()) + ":" + std::to_string(loc.line());
+}
+
+std::string unit_label(int unit) {
+  return unit == CONSOLE ? std::string("console") : "unit " + std::to_string(unit);
+}
+
+void split_records(std::string_view text, std::vector<std::string>& out) {
+  out.clear();
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t nl = text.find('\n', pos);
+    size_t end = (nl == std::string_view::npos) ? text.size() : nl;
+    size_t stop = end;
+    if (stop > pos && text[stop - 1] == '\r') --stop;
+    out.emplace_back(text.substr(pos, stop - pos));
+    if (nl == std::string_view::npos) break;
+    pos = nl + 1;
+  }
+}
+
+bool read_whole(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  out = ss.str();
+  return true;
+}
+
+}  // namespace
+
+Units::Units() : impl_(std::make_unique<Impl>()) {}
+Units::~Units() {
+  try {
+    close_all();
+  } catch (...) {
+  }
+}
+
+void Units::set_directory(std::string dir) { impl_->dir = std::move(dir); }
+const std::string& Units::directory() const { return impl_->dir; }
+
+std::string Units::host_path(std::string_view name) const {
+  size_t n = name.size();
+  while (n > 0 && (name[n - 1] == ' ' || name[n - 1] == '\0')) --n;
+  std::string p(name.substr(0, n));
+  for (char& c : p)
+    if (c == '\\') c = '/';
+  if (!impl_->dir.empty() && !p.empty() && p[0] != '/') p = impl_->dir + "/" + p;
+  return p;
+}
+
+void Units::open(int unit, std::string_view name, OpenMode mode, std::source_location loc) {
+  if (is_open(unit)) close(unit);
+  auto f = std::make_unique<UnitFile>();
+  f->name = std::string(name.substr(0, name.find_last_not_of(' ') + 1));
+  f->path = host_path(name);
+  f->mode = mode;
+  auto fail = [&](const char* what) {
+    throw RunFailure(std::string(what) + " file '" + f->name + "' (" + f->path + ") on unit " +
+                     std::to_string(unit) + ": " + std::strerror(errno) + " at " + where(loc));
+  };
+  switch (mode) {
+    case OpenMode::Old: {
+      std::string text;
+      errno = 0;
+      if (!read_whole(f->path, text)) {
+        if (errno == 0) errno = ENOENT;
+        fail("cannot open");
+      }
+      split_records(text, f->records);
+      break;
+    }
+    case OpenMode::Replace:
+      f->fp = std::fopen(f->path.c_str(), "wb");
+      if (!f->fp) fail("cannot create");
+      break;
+    case OpenMode::Append: {
+      std::string text;
+      bool exists = read_whole(f->path, text);
+      f->fp = std::fopen(f->path.c_str(), "ab");
+      if (!f->fp) fail("cannot open for appending");
+      // A last record without its line end would glue the new record to it.
+      if (exists && !text.empty() && text.back() != '\n') f->pending = "\n";
+      break;
+    }
+    case OpenMode::Marker: {
+      int fd = ::open(f->path.c_str(), O_WRONLY | O_CREAT, 0644);
+      if (fd < 0) fail("cannot create");
+      ::close(fd);
+      break;
+    }
+  }
+  impl_->units[unit] = std::move(f);
+}
+
+void Units::open_memory(int unit, std::string_view contents) {
+  if (is_open(unit)) close(unit);
+  auto f = std::make_unique<UnitFile>();
+  f->name = "memory unit " + std::to_string(unit);
+  f->memory = true;
+  split_records(contents, f->records);
+  impl_->units[unit] = std::move(f);
+}
+
+std::string Units::contents(int unit) {
+  if (unit == CONSOLE) return impl_->console_captured;
+  auto it = impl_->units.find(unit);
+  if (it == impl_->units.end()) return {};
+  UnitFile& f = *it->second;
+  if (f.memory) return f.written;
+  impl_->flush(f);
+  std::string text;
+  read_whole(f.path, text);
+  return text;
+}
+
+void Units::close(int unit, bool delete_file) {
+  auto it = impl_->units.find(unit);
+  if (it == impl_->units.end()) return;
+  UnitFile& f = *it->second;
+  impl_->flush(f);
+  if (f.fp) std::fclose(f.fp);
+  f.fp = nullptr;
+  if (delete_file && !f.memory) std::remove(f.path.c_str());
+  impl_->units.erase(it);
+}
+
+void Units::close_all() {
+  while (!impl_->units.empty()) close(impl_->units.begin()->first);
+  if (impl_->console_mid_line && !impl_->capture) std::fputc('\n', stdout);
+  impl_->console_mid_line = false;
+  std::fflush(stdout);
+}
+
+void Units::flush_all() {
+  for (auto& [n, f] : impl_->units) impl_->flush(*f);
+  std::fflush(stdout);
+}
+
+void Units::rewind(int unit, std::source_location loc) {
+  UnitFile& f = impl_->get(unit, loc);
+  impl_->flush(f);
+  f.next = 0;
+}
+
+void Units::backspace(int unit, std::source_location loc) {
+  UnitFile& f = impl_->get(unit, loc);
+  if (f.next > 0) --f.next;
+}
+
+bool Units::is_open(int unit) const { return impl_->units.count(unit) != 0; }
+
+std::string Units::file_name(int unit) const {
+  auto it = impl_->units.find(unit);
+  return it == impl_->units.end() ? std::string() : it->second->name;
+}
+
+void Units::capture_console(bool on) { impl_->capture = on; }
+
+UnitFile& Units::Impl::get(int unit, const std::source_location& loc) {
+  auto it = units.find(unit);
+  if (it == units.end())
+    throw RunFailure("input/output on " + unit_label(unit) + ", which is not open, at " + where(loc));
+  return *it->second;
+}
+
+void Units::Impl::flush(UnitFile& f) {
+  if (f.pending.empty()) return;
+  if (f.memory) {
+    f.written += f.pending;
+  } else if (f.fp) {
+    if (std::fwrite(f.pending.data(), 1, f.pending.size(), f.fp) != f.pending.size() ||
+        std::fflush(f.fp) != 0) {
+      f.pending.clear();
+      throw RunFailure("cannot write file '" + f.name + "' (" + f.path + ")");
+    }
+  }
+  f.pending.clear();
+}
+
+void Units::Impl::console_write(std::string_view rec) {
+  char cc = rec.empty() ? ' ' : rec[0];
+  std::string_view text = rec.empty() ? rec : rec.substr(1);
+  std::string out;
+  if (cc == '+') {
+    out = "\r";
+    out += text;
+    console_mid_line = true;
+  } else {
+    if (console_mid_line) out = "\n";
+    console_mid_line = false;
+    if (cc == '1') out += "\f";
+    out += text;
+    out += '\n';
+  }
+  if (capture)
+    console_captured += out;
+  else
+    std::fwrite(out.data(), 1, out.size(), stdout);
+}
+
+void Units::Impl::put_record(int unit, std::string_view rec, const std::source_location& loc) {
+  if (unit == CONSOLE) {
+    console_write(rec);
+    return;
+  }
+  UnitFile& f = get(unit, loc);
+  if (!f.memory && !f.fp)
+    throw RunFailure("write to " + unit_label(unit) + " ('" + f.name +
+                     "'), which is not open for writing, at " + where(loc));
+  f.pending.append(rec);
+  f.pending.push_back('\n');
+  if (f.memory || f.pending.size() >= kFlushAt) flush(f);
+}
+
+bool Units::Impl::get_record(int unit, std::string_view& rec, long& line,
+                             const std::source_location& loc) {
+  UnitFile& f = get(unit, loc);
+  if (f.next >= f.records.size()) {
+    line = static_cast<long>(f.records.size()) + 1;
+    return false;
+  }
+  rec = f.records[f.next];
+  line = static_cast<long>(++f.next);
+  return true;
+}
+
+void Units::Impl::unget_record(int unit) {
+  auto it = units.find(unit);
+  if (it != units.end() && it->second->next > 0) --it->second->next;
+}
+
+void Units::Impl::set_failure(int unit, std::string what, long line) {
+  auto it = units.find(unit);
+  if (it == units.end()) return;
+  it->second->fail_what = std::move(what);
+  it->second->fail_line = line;
+}
+
+void read_failed(Units& u, int unit, IoStat st, const std::source_location& loc) {
+  auto& im = u.impl();
+  auto it = im.units.find(unit);
+  std::string file = it == im.units.end() ? std::string("?") : it->second->name;
+  std::string what;
+  long line = 0;
+  if (it != im.units.end()) {
+    what = it->second->fail_what;
+    line = it->second->fail_line;
+  }
+  if (st == IoStat::End) what = "end of file";
+  if (what.empty()) what = "unreadable value";
+  throw RunFailure(what + " reading file '" + file + "' (" + unit_label(unit) + ", line " +
+                   std::to_string(line) + ") at " + where(loc));
+}
+
+}  // namespace vorka

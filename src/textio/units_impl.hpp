@@ -1,0 +1,56 @@
+// Inside of the table of open units: what the record writer and the readers see of a unit.
+#pragma once
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <source_location>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "textio/textio.hpp"
+
+namespace vorka {
+
+struct UnitFile {
+  std::string name;       // name as given by the model
+  std::string path;       // host path ("" for an in-memory unit)
+  OpenMode mode = OpenMode::Old;
+  bool memory = false;
+  // Input: the whole file, split into records (line end and a CR before it removed).
+  std::vector<std::string> records;
+  size_t next = 0;  // index of the next record to read
+  // Output: records not yet written to the file, and everything written (memory units).
+  std::string pending;
+  std::string written;  // memory units only
+  std::FILE* fp = nullptr;
+  // Diagnostics of the last failed read.
+  std::string fail_what;
+  long fail_line = 0;
+};
+
+struct Units::Impl {
+  std::string dir;
+  std::map<int, std::unique_ptr<UnitFile>> units;
+  bool capture = false;
+  std::string console_captured;
+  bool console_mid_line = false;  // a console record was ended with a carriage return only
+
+  UnitFile& get(int unit, const std::source_location& loc);
+
+  // Appends one output record (bytes as built, the line end is added here). On the console the
+  // first byte is carriage control.
+  void put_record(int unit, std::string_view rec, const std::source_location& loc);
+  // Next input record of `unit`; false at end of file. `line` receives its 1-based line number.
+  bool get_record(int unit, std::string_view& rec, long& line, const std::source_location& loc);
+  // Steps back over the record just read (a read that stops inside a record keeps nothing of it).
+  void unget_record(int unit);
+  // Remembers why the last read of `unit` failed, for the unhandled-failure message.
+  void set_failure(int unit, std::string what, long line);
+
+  void flush(UnitFile& f);
+  void console_write(std::string_view rec);
+};
+
+}  // namespace vorka
