@@ -13,4 +13,11 @@ void VORKA(State& s);
 // on standard error). Every unit is closed (flushed) before it returns.
 int run_program(State& s);
 
+// Soil-concentration set-up (RUNMODE "SOIL"): warm-up years from the zone file.
+void OBRI_PECSOIL_TIER1(State& s, i4 flag);
+
+// Initialisation: grid and soil profile, then initial state, crop calendar, initial amounts and the
+// temperature-variation table.
+void INITL(State& s);
+
 }  // namespace vorka

@@ -1,0 +1,23 @@
+// Reports: input echo, mass balance, water, substance and concentration reports, time-series file,
+// application dates.
+#pragma once
+
+#include "state/state.hpp"
+
+namespace vorka {
+
+void ECHO(State& s);                     // the input echo and the values only it derives
+void MASBAL(State& s);                   // mass balance of compound ISUBST
+void OUTPST(State& s);                   // substance report of compound ISUBST
+void OUTCNC(State& s);                   // concentration-profile report of compound ISUBST
+void OUTTSR(State& s, i4 rday, i4 rmon);  // time-series record (day and month of the weather record)
+void OUTHYD(State& s);                   // water report
+
+// Day of month and month of day of year `d` in simulation year `y` (sets LEAPIX as a work value).
+void DAYMON(State& s, i4 d, i4 y, i4& day, i4& month);
+// APDAY/APMON of every application from its day of year and year.
+void SET_APPLICATION_DATES(State& s);
+// CURCROP: the crop type the rotation leaves (the last type matching the last period's crop).
+void SET_ROTATION_CROP(State& s);
+
+}  // namespace vorka

@@ -1,0 +1,22 @@
+// Soil water and crop: crop development, surface water budget, evapotranspiration, percolation,
+// erosion, soil temperature and hydraulic properties from texture.
+#pragma once
+
+#include "state/state.hpp"
+
+namespace vorka {
+
+void PLGROW(State& s);  // crop development, once a day
+void HYDROL(State& s);  // snow, interception, runoff and infiltration of the step
+void EVPOTR(State& s);  // potential and actual evapotranspiration, extraction by roots
+void HYDR1(State& s);   // percolation with free drainage
+void HYDR2(State& s);   // percolation with restricted drainage
+void HYDR3(State& s);   // percolation with free drainage and macropores
+void EROSN(State& s);   // erosion after runoff: loss factors of the surface compartments
+
+// Soil temperature TS and daily amplitude TA of compartment i; stores TS only while TSOILUPD is set.
+void SOILTP(State& s, i4 i, double& TS, double& TA);
+// Field capacity, wilting point and drainage parameter of every horizon from its texture.
+void THCALC(State& s);
+
+}  // namespace vorka
