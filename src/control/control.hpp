@@ -12,6 +12,8 @@ void VORKA(State& s);
 // own, 4 after an unhandled input/output failure or an index outside its array (with one message
 // on standard error). Every unit is closed (flushed) before it returns.
 int run_program(State& s);
+// The same for any routine in place of the main program (tests).
+int run_guarded(State& s, void (*body)(State&));
 
 // Soil-concentration set-up (RUNMODE "SOIL"): warm-up years from the zone file.
 void OBRI_PECSOIL_TIER1(State& s, i4 flag);

@@ -5,10 +5,12 @@
 
 namespace vorka {
 
-int run_program(State& s) {
+int run_program(State& s) { return run_guarded(s, VORKA); }
+
+int run_guarded(State& s, void (*body)(State&)) {
   int status = 0;
   try {
-    VORKA(s);
+    body(s);
   } catch (const Stop& st) {
     status = st.status;
   } catch (const RunFailure& e) {

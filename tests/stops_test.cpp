@@ -1,0 +1,89 @@
+// How a run ends: its own stop gives status 0, an index outside its array or an unhandled input
+// failure status 4; either way every unit is flushed and closed first.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "control/control.hpp"
+
+namespace vorka {
+namespace {
+
+std::string slurp(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+struct TempDir {
+  std::filesystem::path path;
+  TempDir() {
+    path = std::filesystem::temp_directory_path() /
+           ("vorka_stops_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+  }
+  ~TempDir() { std::filesystem::remove_all(path); }
+};
+
+TEST(Stops, EveryEndFlushesTheUnitsAndGivesItsStatus) {
+  struct Case {
+    const char* name;
+    void (*body)(State&);
+    int status;
+  } cases[] = {
+      {"own stop",
+       [](State& s) {
+         s.units.open(15, "ECHO.VRK", OpenMode::Replace);
+         write(s, 15, "(1X,110('*'))");
+         throw Stop{0};
+       },
+       0},
+      {"index guard",
+       [](State& s) {
+         s.units.open(15, "ECHO.VRK", OpenMode::Replace);
+         write(s, 15, "(1X,110('*'))");
+         FArr<double, 1, 402> a("SWCNEW");
+         a(403) = 1.0;
+       },
+       4},
+      {"missing input file",
+       [](State& s) {
+         s.units.open(15, "ECHO.VRK", OpenMode::Replace);
+         write(s, 15, "(1X,110('*'))");
+         s.units.open(7, "VORKA.INP", OpenMode::Old);
+       },
+       4},
+      {"end of file without a handler",
+       [](State& s) {
+         s.units.open(15, "ECHO.VRK", OpenMode::Replace);
+         write(s, 15, "(1X,110('*'))");
+         s.units.open_memory(7, "");
+         i4 n = 0;
+         must_read(s, 7, "(I3)", n);
+       },
+       4},
+  };
+  for (const auto& c : cases) {
+    TempDir d;
+    auto s = std::make_unique<State>();
+    s->units.set_directory(d.path.string());
+    ::testing::internal::CaptureStderr();
+    int status = run_guarded(*s, c.body);
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, c.status) << c.name;
+    EXPECT_EQ(slurp(d.path / "ECHO.VRK"), " " + std::string(110, '*') + "\n") << c.name;
+    if (c.status == 4)
+      EXPECT_NE(err.find("stops_test.cpp"), std::string::npos) << c.name << ": " << err;
+    else
+      EXPECT_EQ(err, "") << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace vorka
