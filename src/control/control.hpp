@@ -17,9 +17,89 @@ int run_guarded(State& s, void (*body)(State&));
 
 // Soil-concentration set-up (RUNMODE "SOIL"): warm-up years from the zone file.
 void OBRI_PECSOIL_TIER1(State& s, i4 flag);
+// The run extension that follows the set-up: NWARMUP - 6 more years at the start of the weather
+// list and the application list.
+void EXTEND_WARMUP(State& s);
 
 // Initialisation: grid and soil profile, then initial state, crop calendar, initial amounts and the
 // temperature-variation table.
 void INITL(State& s);
+// First half of INITL: compartment grid, surface compartment, depth counts, bulk density and
+// porosity, horizon properties onto the compartments.
+void INITL_SOIL(State& s);
+// Second half of INITL: accumulators, crop state, initial amounts, applications, temperature
+// table, initial soil temperature and Henry coefficients.
+void INITL_STATE(State& s);
+
+// ---- The run frame ------------------------------------------------------------------------------
+
+// Units of the main program's own files.
+inline constexpr int IU_MARKER = 18;   // "VORKA_is_running"
+inline constexpr int IU_RUNCTL = 7;    // "VORKA.INP"
+inline constexpr int IU_SUMMARY = 70;  // "..\summary.VRK" ("Version" runs)
+inline constexpr int IU_WEATHER = 2;   // weather file of the current year
+inline constexpr int IU_CANOPY = 100;  // "PLNTPEST.vrk"
+inline constexpr int IU_WATER = 4;     // "WASSER.VRK"
+inline constexpr int IU_ECHOF = 15;    // "ECHO.VRK"
+
+// Version text of the tag records.
+inline constexpr const char* VERSION_TEXT = "5.0";
+
+// One weather record as read (before conversion).
+struct WeatherRecord {
+  i4 day = 0, month = 0, year = 0;  // record date (calendar year)
+  double prec = 0;                   // precipitation of the day or step (cm)
+  double evap = 0;                   // evaporation (cm/day), negative = missing
+  double tair2 = 0;                  // second air temperature (degrees C)
+  double tair = 0;                   // air temperature (degrees C), without the offset
+  double tairamp = 0;                // daily amplitude (degrees C)
+  double relhum = 0;                 // relative humidity (percent)
+  double radiat = 0;                 // radiation
+  i4 stepflag = 0;                   // 0 the record covers a day, other one step
+};
+
+// Work values of the main program that live from one step to the next.
+struct RunClock {
+  WeatherRecord rec;        // the last weather record read (day, month and year used by the step)
+  float stepprec = 0;       // the step's share of the record's precipitation (held as a 4-byte real)
+  bool positioned = false;  // the first record of the run has been found
+  i4 firstday = 0;          // first and last day of the year being simulated
+  i4 lastday = 0;
+};
+
+// A step as the day loop runs it (the real one is run_step; tests may run their own).
+using StepRoutine = void (*)(State& s, RunClock& rc);
+
+// Start of a run: run-control file (run header, file names, time-series definitions), with the
+// checks of the run header and of the number of series.
+void read_run_control(State& s);
+// Opens the file set after the banner, writes the canopy-file header and the water-report tag,
+// reads the patch number from the crop file and writes the tag records of the reports.
+void open_file_set(State& s);
+// True in runs prepared by the regulatory shell (keyword "Version").
+bool version_run(const State& s);
+
+// Year loop (each year on its weather file) and one day of it (its steps).
+void run_years(State& s, RunClock& rc, StepRoutine step);
+void run_day(State& s, RunClock& rc, StepRoutine step);
+// One step: weather part, the process calls in their fixed order, clock advance.
+void run_step(State& s, RunClock& rc);
+
+// Weather part of a step: record read and conversion, irrigation, step length, spread of the
+// record's amounts over the day's steps, date check, monthly console line.
+void weather_step(State& s, RunClock& rc);
+// Reads the next weather record of the current year and converts it into MET, WSTEPFLG and
+// LEAPIX. The end of the file stops the run; day and month name the simulated date it was read for.
+void read_weather(State& s, RunClock& rc, i4 day, i4 month);
+// Step length for a record just read, by STEPOPT and the rain ratio.
+void choose_step_length(State& s);
+// First step of its day: |STEPHOUR x 1/24 - DT| < 1e-4 (both constants 4-byte).
+bool first_step(const State& s);
+// Clock advance at the end of a step.
+void advance_clock(State& s);
+
+// End of a run: summary record and marker deletion ("Version" runs), closing record of the
+// time-series file, stop.
+[[noreturn]] void end_of_run(State& s);
 
 }  // namespace vorka

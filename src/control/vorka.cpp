@@ -1,9 +1,92 @@
+// The main program: start sequence, year loop and end of a run.
+#include <cmath>
+
 #include "control/control.hpp"
+#include "input/input.hpp"
+#include "reports/reports.hpp"
+#include "water/water.hpp"
 
 namespace vorka {
 
-// The main program. The start sequence, the year/day/step loops and the end of a run are added
-// by the run-frame work; until then a run ends at once.
-void VORKA(State&) { throw Stop{0}; }
+bool version_run(const State& s) { return s.MISC.VERSKEY == "Version"; }
+
+namespace {
+
+// The echo-file block for an input file that ended too soon (READSTAT 1) or held an unreadable
+// value (READSTAT 2).
+void input_status_block(State& s, i4 status) {
+  if (status == 1)
+    write(s, IU_ECHOF,
+          "(1X,110('*'),/,1X,110('*'),/,/,50X,'E R R O R',/,/,10X,'END OF INPUT FILE FOUND TOO "
+          "SOON - RECHECK INPUT SEQUENCE',/,/,/,1X,110('*'))");
+  else if (status == 2)
+    write(s, IU_ECHOF,
+          "(1X,110('*'),/,1X,110('*'),/,/,50X,'E R R O R',/,/,10X,'FORMAT ERROR IN THE INPUT "
+          "SEQUENCE - RECHECK INPUT FILE',/,/,/,1X,110('*'))");
+}
+
+}  // namespace
+
+void VORKA(State& s) {
+  auto& M = s.MISC;
+  auto& H = s.HYDR;
+
+  M.VERMAJOR = 6;
+  s.PEST.APDONE = 0;
+  s.PEST.KDRESET = 0;
+
+  // Created if absent, never written; deleted only at the normal end of a "Version" run.
+  s.units.open(IU_MARKER, "VORKA_is_running", OpenMode::Marker);
+
+  read_run_control(s);
+
+  if (version_run(s)) s.units.open(IU_SUMMARY, "..\\summary.VRK", OpenMode::Append);
+
+  write(s, CONSOLE,
+        "(/,/,/,15X,'SIMULATION OF PESTICIDE AND METABOLITE TRANSPORT',' WITH',/,/,29X,'VORKA 5.0  "
+        "(VERSION DEC 2020)',/,/,/,/)");
+
+  open_file_set(s);
+
+  READIN(s);
+  if (M.READSTAT != 0) {
+    input_status_block(s, M.READSTAT);
+    throw Stop{0};
+  }
+
+  M.NWARMUP = 6;
+  if (s.CHA.RUNMODE == "SOIL") {
+    OBRI_PECSOIL_TIER1(s, 1);
+    EXTEND_WARMUP(s);
+  }
+
+  ECHO(s);
+  if (M.THFLAG > 0) THCALC(s);
+  INITL(s);
+
+  // Retention curve of the surface compartment: pF 4.2 at the wilting point, pF 2 at field capacity.
+  H.PFCOEFB = std::log(2.1) / (H.FLDCAP(1) - H.WILTPT(1));
+  H.PFCOEFA = f4(4.2) * std::exp(H.PFCOEFB * H.WILTPT(1));
+
+  RunClock rc;
+  run_years(s, rc, run_step);
+
+  end_of_run(s);
+}
+
+void end_of_run(State& s) {
+  if (version_run(s)) {
+    const auto& A = s.ACCUM;
+    const auto& C = s.CHA;
+    const char* TAB = "\t";
+    write(s, IU_SUMMARY, "(6A,20(F10.3,A))", C.SUBFILE.trimmed(), TAB, C.SOILFILE.trimmed(), TAB,
+          C.CROPFILE.trimmed(), TAB, A.PRECIP20, TAB, A.IRRIG20, TAB, A.PRECIP20 + A.IRRIG20, TAB,
+          A.VIACAN20, TAB, A.RUNWAT20, TAB, A.PERC20, TAB, A.ETPROF20, TAB, A.PET20, TAB);
+    s.units.close(IU_SUMMARY);
+    s.units.close(IU_MARKER, true);
+  }
+  write(s, s.IOUNITS.IUPLOT, "*");
+  throw Stop{0};
+}
 
 }  // namespace vorka

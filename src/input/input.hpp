@@ -1,9 +1,20 @@
 // The input reader: crop-name list, scenario file, crop file and substance file.
 #pragma once
 
+#include <cmath>
+#include <cstdint>
+#include <span>
+
 #include "state/state.hpp"
 
 namespace vorka {
+
+// Units of the input reader's files.
+inline constexpr int UNIT_SCEN = 3;    // scenario file
+inline constexpr int UNIT_SUBST = 11;  // substance file
+inline constexpr int UNIT_NAMES = 14;  // crop-name list "INPUT.DAT"
+inline constexpr int UNIT_ECHO = 15;   // echo file "ECHO.VRK"
+inline constexpr int UNIT_CROP = 17;   // crop file
 
 // Reads the four input files into the state and sets READSTAT (0 success, 1 an input file ended
 // too soon, 2 format error).
@@ -22,5 +33,67 @@ void read_handled(State& s, int unit, Fmt f, T&&... targets) {
   if (st == IoStat::End) throw InputStatus{1};
   if (st == IoStat::Error) throw InputStatus{2};
 }
+
+// A read with the format handler only: an unreadable value gives status 2, end of file ends the
+// run (exit status 4). Reads with no handler at all use must_read.
+template <class... T>
+void read_format_only(State& s, int unit, Fmt f, T&&... targets) {
+  IoStat st = read(s, unit, f, targets...);
+  if (st == IoStat::Error) throw InputStatus{2};
+  if (st == IoStat::End) read_failed(s.units, unit, st, f.loc);
+}
+
+// INT of a value derived from input: a value that does not fit a 4-byte integer (or is not a
+// number) is treated like an unreadable value (status 2) instead of ending the run.
+inline i4 input_int(double x) {
+  double t = std::trunc(x);
+  if (!(t >= -2147483648.0 && t <= 2147483647.0)) throw InputStatus{2};
+  return static_cast<i4>(t);
+}
+// An integer sum of input values (a day plus the days before its month, a count plus one): a sum
+// that does not fit a 4-byte integer is treated like an unreadable value (status 2).
+inline i4 input_sum(std::int64_t a, std::int64_t b) {
+  std::int64_t t = a + b;
+  if (t < INT32_MIN || t > INT32_MAX) throw InputStatus{2};
+  return static_cast<i4>(t);
+}
+
+// Framed error block of the reader on the echo file: records 1-6 (two rows of asterisks, two empty
+// records, the title "E R R O R", one empty record). The message record follows.
+void input_frame_head(State& s);
+// Records 8-10 of the framed block: two empty records and the closing row of asterisks.
+void input_frame_tail(State& s);
+
+// Writes the whole ten-record block with the message record `msg` (its layout starts with 10X)
+// and stops the run (exit status 0).
+template <class... A>
+[[noreturn]] void input_error_stop(State& s, Fmt msg, const A&... items) {
+  input_frame_head(s);
+  write(s, UNIT_ECHO, msg, items...);
+  input_frame_tail(s);
+  throw Stop{0};
+}
+
+// Steps of READIN, in the order it calls them (each may throw InputStatus or Stop).
+// The crop-name list, complete; closes it and sets CROPNAME(0) to "Fallow".
+void READ_CROP_NAMES(State& s);
+// The crop file's general record (pan coefficients, snow melt, evapotranspiration, initial crop).
+void READ_CROP_GENERAL(State& s);
+// The scenario file's erosion record and, when EROSFLG = 1, the erosion-parameter record.
+void READ_SCENARIO_EROSION(State& s);
+// The rest of the crop file: crop types, crop periods and mechanical treatments.
+void READ_CROP_DATA(State& s);
+// The three identification lines on the console.
+void WRITE_INPUT_IDENT(State& s);
+// The scenario file from the soil block on: horizons, initial levels, output control, run-off and
+// macropore record, latitude, the derived values and READSTAT := 0.
+void READ_SOIL_BLOCK(State& s);
+
+// Mean day length of every month (DAYLHRS) from LATITUDE.
+void SONNE(State& s);
+
+// Index sort: INDEX(1..N) := 1..N reordered so that DATA(INDEX(1)) <= ... <= DATA(INDEX(N));
+// DATA is not moved. DATA[0] and INDEX[0] hold element 1. Not used in a run.
+void SORTRX(i4 N, std::span<const double> DATA, std::span<i4> INDEX);
 
 }  // namespace vorka

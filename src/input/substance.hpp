@@ -16,4 +16,14 @@ void READ_SUBSTANCE_COMPOUNDS(State& s);
 // lines of the time-series file.
 void OPEN_PRODUCT_FILES(State& s);
 
+// Called by the soil block of the scenario file (added by the scenario reader; defined with the
+// sorption records): the sorption coefficients and transformation rates of horizon i for every
+// compound, right after the horizon's records have been read.
+void SORPTION_HORIZON(State& s, int i);
+// Called by the soil block after the last horizon: the rate-depth options of every compound.
+void RATE_DEPTH_OPTIONS(State& s);
+
+// Rate-depth option code: 0 .. 5 for a code "0" .. "5" followed by blanks, else -1.
+i4 IWERT(const FStr<3>& CODE);
+
 }  // namespace vorka

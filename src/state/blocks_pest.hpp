@@ -120,6 +120,9 @@ struct Pest {
   double EROSCOEF = 0;                                // erosion extraction coefficient of compartment 1 for the step
   double PBALERR = 0;                                 // balance error of the current compound in the step (g/cm2)
   double TRNEQR = 0;                                  // work value of the non-equilibrium exchange
+  double RORDER = 1.0;                                // reaction order of the order-dependent rate (CALORD); 1 = first order
+  double ORDCTHR = 0;                                 // concentration threshold of the order-dependent rate; never assigned
+  FArr<double, 1, 402> ORDRATE{"ORDRATE"};            // order-dependent rate of the current compound and pathway (per day); read by nothing; (i)
 
   // Per-compound step results and totals (k).
   FArr<double, 1, 9> TRINTOT{"TRINTOT"};              // formation summed over the compartments (g/cm2/day); (k)

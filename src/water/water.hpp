@@ -18,5 +18,9 @@ void EROSN(State& s);   // erosion after runoff: loss factors of the surface com
 void SOILTP(State& s, i4 i, double& TS, double& TA);
 // Field capacity, wilting point and drainage parameter of every horizon from its texture.
 void THCALC(State& s);
+// Rate with a reaction order of the current compound and pathway, per compartment; not called.
+void CALORD(State& s);
+// Macropore flow as a routine of its own; it does nothing and is not called.
+void MACFLO(State& s);
 
 }  // namespace vorka

@@ -1,0 +1,123 @@
+// Run-control file "VORKA.INP" and the file set of a run.
+#include <cmath>
+#include <cstdlib>
+
+#include "control/control.hpp"
+
+namespace vorka {
+
+namespace {
+
+// Console block for a run-header value that cannot be used; the run stops before any file but the
+// marker and the run-control file is opened.
+[[noreturn]] void bad_month(State& s, const char* what, i4 value) {
+  write(s, CONSOLE,
+        "(2(1X,110('*'),/),/,/,50X,'E R R O R',/,/,10X,1X,A,' VALUE OF ',I5,' IS NOT A MONTH (1 "
+        "TO 12)',/,/,/,1X,110('*'))",
+        what, value);
+  throw Stop{0};
+}
+
+[[noreturn]] void bad_day(State& s, const char* what, i4 value, i4 month) {
+  write(s, CONSOLE,
+        "(2(1X,110('*'),/),/,/,50X,'E R R O R',/,/,10X,1X,A,' VALUE OF ',I5,' IS NOT A DAY OF "
+        "MONTH ',I2,/,/,/,1X,110('*'))",
+        what, value, month);
+  throw Stop{0};
+}
+
+// Start and end dates must be calendar dates; February may have 29 days (the leap index is known
+// only from the weather records).
+void check_run_dates(State& s) {
+  auto& M = s.MISC;
+  auto days_in = [&](i4 m) { return M.CUMDAY(2, m + 1) - M.CUMDAY(2, m); };
+  if (M.STARTMON < 1 || M.STARTMON > 12) bad_month(s, "STARTMON", M.STARTMON);
+  if (M.STARTDAY < 1 || M.STARTDAY > days_in(M.STARTMON))
+    bad_day(s, "STARTDAY", M.STARTDAY, M.STARTMON);
+  if (M.ENDMON < 1 || M.ENDMON > 12) bad_month(s, "ENDMON", M.ENDMON);
+  if (M.ENDDAY < 1 || M.ENDDAY > days_in(M.ENDMON)) bad_day(s, "ENDDAY", M.ENDDAY, M.ENDMON);
+}
+
+}  // namespace
+
+void read_run_control(State& s) {
+  auto& M = s.MISC;
+  auto& C = s.CHA;
+
+  s.units.open(IU_RUNCTL, "VORKA.INP", OpenMode::Old);
+
+  // Run header. The step selector is read into DT and replaced at once; DT is set again at the
+  // start of every simulated day.
+  FStr<2> unused = FStr<2>::blank();
+  must_read(s, IU_RUNCTL, "(5I3,1X,A7,I2,F10.5,A4,1X,A2,2F10.0)", M.NYEAR, M.STARTDAY, M.STARTMON,
+            M.ENDDAY, M.ENDMON, M.VERSKEY, M.VERMINOR, M.DT, C.RUNMODE, unused, M.TEMPDIFF,
+            M.PRECFAC);
+  if (M.PRECFAC == 0) M.PRECFAC = 1.0;
+  if (C.RUNMODE == "") C.RUNMODE = "GRWT";
+  M.DT = (std::abs(INT(M.DT) - 24.0) < 0.001) ? 1.0 / 24.0 : 1.0;
+  check_run_dates(s);
+
+  must_read(s, IU_RUNCTL, "(A120)", C.SOILFILE);
+  must_read(s, IU_RUNCTL, "(A120)", C.CROPFILE);
+  must_read(s, IU_RUNCTL, "(A120)", C.SUBFILE);
+  for (i4 y = 1; y <= M.NYEAR; ++y) must_read(s, IU_RUNCTL, "(A120)", C.WTHFILE(y));
+
+  // Time-series header: first count, an unused real, second count, step option.
+  i4 n1 = 0;
+  double unused_real = 0;
+  must_read(s, IU_RUNCTL, "(I8,F10.0,2I8)", n1, unused_real, M.NPLOTS2, M.STEPOPT);
+  M.NPLOTS = n1 + M.NPLOTS2;
+  if (M.NPLOTS > 200) {
+    write(s, CONSOLE,
+          "(2(1X,110('*'),/),/,/,50X,'E R R O R',/,/,10X,' NPLOTS VALUE OF ',I5,' IS GREATER "
+          "THAN 200',/,/,/,1X,110('*'))",
+          M.NPLOTS);
+    throw Stop{0};
+  }
+  for (i4 n = 1; n <= M.NPLOTS; ++n) {
+    must_read(s, IU_RUNCTL, "(4X,A4,4X,A4,F8.0,F8.0,I8)", C.TSNAME(n), C.TSMODE(n), C.TSDEPTH(n),
+              M.TSCONST(n), C.TSSUB(n));
+    if (C.TSSUB(n) == 0) C.TSSUB(n) = 1;
+  }
+}
+
+void open_file_set(State& s) {
+  auto& M = s.MISC;
+  auto& C = s.CHA;
+
+  s.units.open(14, "INPUT.DAT", OpenMode::Old);
+  s.units.open(11, C.SUBFILE.view(), OpenMode::Old);
+  s.units.open(17, C.CROPFILE.view(), OpenMode::Old);
+  s.units.open(3, C.SOILFILE.view(), OpenMode::Old);
+  s.units.open(IU_WATER, "WASSER.VRK", OpenMode::Replace);
+  s.units.open(IU_CANOPY, "PLNTPEST.vrk", OpenMode::Replace);
+  write(s, IU_CANOPY,
+        "(' Date Time   Residue    volatilisation penetration','      wash-off  photo-degradation "
+        "(g/cm2)')");
+  write(s, IU_WATER, "*", "*** VORKA VERSION 5.0 DEC 2020 ***");
+  write(s, IU_WATER, "*");
+  s.units.open(IU_ECHOF, "ECHO.VRK", OpenMode::Replace);
+  s.units.open(21, "CHEM.VRK", OpenMode::Replace);
+  s.units.open(31, "KONZCHEM.VRK", OpenMode::Replace);
+  s.units.open(41, "PLOT.VRK", OpenMode::Replace);
+  s.IOUNITS.IUCHEM = 21;
+  s.IOUNITS.IUKONZ = 31;
+  s.IOUNITS.IUPLOT = 41;
+
+  // Patch number of the version tag: characters 5-6 of the crop file's title line. A value that is
+  // not a number gives 0; an empty crop file ends the run.
+  IoStat st = read(s, 17, "(4X,I2)", M.VERPATCH);
+  if (st == IoStat::Error) M.VERPATCH = 0;
+  if (st == IoStat::End) read_failed(s.units, 17, st, std::source_location::current());
+  s.units.rewind(17);
+
+  for (int unit : {21, 31, 41}) {
+    if (version_run(s))
+      write(s, unit, "('*** DALVE VORKA ',I2,'.',I2,'.',I2,' *** (VORKA ',A3,')')", M.VERMAJOR,
+            M.VERMINOR, M.VERPATCH, VERSION_TEXT);
+    else
+      write(s, unit, "*", "*** VORKA VERSION 5.0 DEC 2020 ***");
+  }
+}
+
+}  // namespace vorka

@@ -1,0 +1,112 @@
+// The crop file: general evapotranspiration settings, crop types with their derived curve numbers,
+// pan coefficients and spring points, the crop periods of the rotation and the mechanical
+// treatments.
+#include "input/input.hpp"
+
+namespace vorka {
+
+namespace {
+
+constexpr i4 NC = 499;  // capacity of crop types and of crop periods
+
+// Day of the year of day d of month m in simulation year y; sets the shared leap index LEAPIX.
+i4 day_of_year(State& s, i4 d, i4 m, i4 y) {
+  s.MISC.LEAPIX = (MOD(y, 4) == 0) ? 2 : 1;
+  return input_sum(d, s.MISC.CUMDAY(s.MISC.LEAPIX, m));
+}
+
+// Curve numbers of the dry (class I) and wet (class III) antecedent-moisture classes of crop type
+// c from the class II numbers, by interpolation in the two factor tables (4-byte table entries and
+// 4-byte 0.1, in double arithmetic). N <= 10 or N > 100 leaves classes I and III as they are.
+void derive_curve_numbers(State& s, int c) {
+  static constexpr double A[11] = {0,        f4(0.40), f4(0.45), f4(0.50), f4(0.55), f4(0.62),
+                                   f4(0.67), f4(0.73), f4(0.79), f4(0.87), f4(1.00)};
+  static constexpr double B[11] = {0,        f4(2.22), f4(1.85), f4(1.67), f4(1.50), f4(1.40),
+                                   f4(1.30), f4(1.21), f4(1.14), f4(1.07), f4(1.00)};
+  auto& CN = s.HYDR.CURVNUM;
+  for (int j = 1; j <= 3; ++j) {
+    i4 N = CN(c, j, 2);
+    for (int k = 1; k <= 9; ++k) {
+      if (N > 10 * k && N <= 10 * k + 10) {
+        double f = (N - 10 * k) * f4(0.1);
+        CN(c, j, 1) = INT(N * (A[k] + f * (A[k + 1] - A[k])));
+        CN(c, j, 3) = INT(N * (B[k] + f * (B[k + 1] - B[k])));
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void READ_CROP_GENERAL(State& s) {
+  auto& M = s.MET;
+  auto& C = s.CROP;
+  read_handled(s, UNIT_CROP, "*", M.PANNOCRP(0), M.SMELTCOF, M.ETFLAG, C.ETDEPTH, C.INICROP,
+               s.HYDR.CRPCOND, M.PANMID(0), M.PANLATE(0));
+}
+
+void READ_CROP_DATA(State& s) {
+  auto& M = s.MET;
+  auto& C = s.CROP;
+  auto& H = s.HYDR;
+
+  must_read(s, UNIT_CROP, "*");
+  read_handled(s, UNIT_CROP, "*", C.NDC);
+  if (C.NDC > NC)
+    input_error_stop(s, "(10X,' NDC VALUE OF ',I5,' IS GREATER THAN NC VALUE OF ',I5)", C.NDC, NC);
+
+  for (i4 c = 1; c <= C.NDC; ++c) {
+    read_format_only(s, UNIT_CROP, "*", C.CROPNO(c), C.INTPOTMX(c), C.ROOTMAX(c), C.LAIMAX(c),
+                     H.SURFCOND(c), H.CURVNUM(c, 1, 2), H.CURVNUM(c, 2, 2), H.CURVNUM(c, 3, 2),
+                     H.USLEC(c, 1), H.USLEC(c, 2), H.USLEC(c, 3), C.WGTMAX(c), C.RPENETR(c),
+                     C.RPHOTDEG(c), C.RVOLAT(c), C.RWASHOFF(c), C.IRRFLG(c), C.PERENFLG(c),
+                     M.PANMID(c), M.PANLATE(c), C.EXTCOEF(c), C.LAIMIN(c), C.WINCROP(c));
+    if (C.WINCROP(c) == 1) {
+      // Spring point as DDMM, taken as a 4-byte real: day = INT(0.01 * DDMM), month the rest.
+      float D = 0;
+      must_read(s, UNIT_CROP, "*");
+      read_format_only(s, UNIT_CROP, "*", D, C.SPRINTP(c), C.SPRROOT(c), C.SPRLAI(c));
+      float prod = 0.01f * D;
+      C.SPRDAY(c) = input_int(prod);
+      if (C.SPRDAY(c) > 21474836 || C.SPRDAY(c) < -21474836) throw InputStatus{2};
+      float rest = D - static_cast<float>(100 * C.SPRDAY(c));
+      C.SPRMON(c) = input_int(rest);
+    }
+    if (M.PANNOCRP(c) <= 0) M.PANNOCRP(c) = M.PANNOCRP(0);
+    if (M.PANMID(c) <= 0) M.PANMID(c) = M.PANMID(0);
+    if (M.PANLATE(c) <= 0) M.PANLATE(c) = M.PANLATE(0);
+    derive_curve_numbers(s, c);
+  }
+  if (C.NDC != 0 && C.INICROP == 0) C.INICROP = C.CROPNO(1);
+
+  must_read(s, UNIT_CROP, "*");
+  must_read(s, UNIT_CROP, "*");
+  read_handled(s, UNIT_CROP, "*", C.NCPDS, C.NTREAT);
+  if (C.NCPDS != 0 && C.NCPDS > NC)
+    input_error_stop(s, "(10X,' NCPDS VALUE OF ',I5,' IS GREATER THAN NC VALUE OF ',I5)", C.NCPDS,
+                     NC);
+
+  // Day and month of the dates being read (work values of the reader).
+  i4 ed = 0, em = 0, md = 0, mm = 0, hd = 0, hm = 0, sd = 0, sm = 0;
+  for (i4 p = 1; p <= C.NCPDS; ++p) {
+    read_handled(s, UNIT_CROP, "*", ed, em, C.EMERYR(p), md, mm, C.MATYR(p), hd, hm, C.HARVYR(p),
+                 C.PDCROP(p), sd, sm, C.SENYR(p));
+    C.EMERDAY(p) = day_of_year(s, ed, em, C.EMERYR(p));
+    C.MATDAY(p) = day_of_year(s, md, mm, C.MATYR(p));
+    C.SENDAY(p) = day_of_year(s, sd, sm, C.SENYR(p));
+    C.HARVDAY(p) = day_of_year(s, hd, hm, C.HARVYR(p));
+    C.PDTILDAY(p) = C.EMERDAY(p);
+  }
+
+  must_read(s, UNIT_CROP, "*");
+  must_read(s, UNIT_CROP, "*");
+  i4 td = 0, tm = 0;
+  for (i4 k = 1; k <= C.NTREAT; ++k) {
+    read_handled(s, UNIT_CROP, "*", td, tm, C.TRTYR(k), C.TRTDEPTH(k));
+    C.TRTDAY(k) = day_of_year(s, td, tm, C.TRTYR(k));
+  }
+  must_read(s, UNIT_CROP, "*");
+}
+
+}  // namespace vorka

@@ -1,0 +1,229 @@
+// The scenario file from the soil block on: general soil record, horizons, initial levels, output
+// control, run-off and macropore record, latitude; the derived values (dispersion switch, capped
+// root depths, compartment count, dissolved-organic-carbon factors, day lengths).
+#include <cmath>
+
+#include "input/input.hpp"
+#include "input/substance.hpp"
+
+namespace vorka {
+
+namespace {
+
+constexpr i4 NCMPTS = 402;  // capacity of compartments and of horizons
+
+// The compartment count must leave room for the interface entry NCOM2 + 1.
+void check_ncom2_capacity(State& s) {
+  i4 n1 = input_sum(s.HYDR.NCOM2, 1);
+  if (n1 > NCMPTS)
+    input_error_stop(s, "(10X,' NCOM2+1 VALUE OF ',I5,' IS GREATER THAN NCMPTS VALUE OF ',I5)", n1,
+                     NCMPTS);
+}
+
+}  // namespace
+
+void READ_SOIL_BLOCK(State& s) {
+  auto& M = s.MISC;
+  auto& H = s.HYDR;
+  auto& P = s.PEST;
+  auto& C = s.CROP;
+
+  // General soil record. The dispersion selector is a 4-byte real: its integer part selects a
+  // dispersion length (1 and above) unless it has a fractional part.
+  float DISPSEL = 0;
+  read_handled(s, UNIT_SCEN, "*", H.COREDEP, DISPSEL, H.NCOM2, M.BDFLAG, M.THFLAG, H.HYDMOD);
+  M.DPFLAG = input_int(DISPSEL);
+  if (DISPSEL - static_cast<float>(M.DPFLAG) > 1.0e-4f) M.DPFLAG = 0;
+  check_ncom2_capacity(s);
+  if (!(H.COREDEP > 0))
+    input_error_stop(s, "(10X,' COREDEP VALUE OF ',F10.3,' IS NOT GREATER THAN ZERO')", H.COREDEP);
+  for (i4 c = 1; c <= C.NDC; ++c)
+    if (H.COREDEP < C.ROOTMAX(c)) C.ROOTMAX(c) = H.COREDEP;
+
+  // Horizon count.
+  read_handled(s, UNIT_SCEN, "*", M.NHORIZ, P.CMPDFLAG);
+  if (M.NHORIZ > NCMPTS)
+    input_error_stop(s, "(10X,' NHORIZ VALUE OF ',I5,' IS GREATER THAN NCMPTS VALUE OF ',I5)",
+                     M.NHORIZ, NCMPTS);
+  if (M.NHORIZ < 1)
+    input_error_stop(s, "(10X,' NHORIZ VALUE OF ',I5,' IS LESS THAN THE MINIMUM OF ',I5)", M.NHORIZ,
+                     1);
+  if (P.NKD != 0 && P.NKD != M.NHORIZ)
+    input_error_stop(s,
+                     "(10X,' NHORIZ VALUE OF ',I5,' IS DIFFERENT ','FROM NUMBER OF KD-VALUES OF ',"
+                     "I5)",
+                     M.NHORIZ, P.NKD);
+
+  // Horizons: record a, record b by the field-capacity source, then the sorption coefficients and
+  // rates of the horizon for every compound.
+  for (i4 i = 1; i <= M.NHORIZ; ++i) {
+    read_handled(s, UNIT_SCEN, "*", M.HORNUM(i), M.HORTHICK(i), H.BULKDEN(i), P.DISPCOEF(i),
+                 H.SWCOLD(i), H.DRAINPAR(i));
+    if (M.THFLAG == 0)
+      read_handled(s, UNIT_SCEN, "*", H.FLDCAP(i), H.WILTPT(i), P.ORGCARB(i), H.SOILPH(i),
+                   P.BIODEGF(i));
+    else if (M.THFLAG > 0)
+      read_handled(s, UNIT_SCEN, "*", H.SANDPC(i), H.CLAYPC(i), P.ORGCARB(i), H.SOILPH(i),
+                   P.BIODEGF(i));
+    if (M.DPFLAG > 0) {
+      H.DISPLEN(i) = P.DISPCOEF(i);
+      P.DISPCOEF(i) = 0;
+    }
+    SORPTION_HORIZON(s, i);
+  }
+  RATE_DEPTH_OPTIONS(s);
+
+  // Compartments following the horizons: 5 cm where the transformation factor is at most 0.3,
+  // 2.5 cm where it is at most 0.5, else 1 cm; the running count is truncated after every horizon.
+  if (P.CMPDFLAG == 1) {
+    H.NCOM2 = 1;
+    for (i4 i = 1; i <= M.NHORIZ; ++i) {
+      float DZ = 1.0f;
+      if (P.BIODEGF(i) <= f4(0.3))
+        DZ = 5.0f;
+      else if (P.BIODEGF(i) <= 0.5)
+        DZ = 2.5f;
+      H.NCOM2 = input_int(H.NCOM2 + M.HORTHICK(i) * static_cast<double>(1.0f / DZ));
+    }
+    check_ncom2_capacity(s);
+  }
+  if (H.NCOM2 < 2)
+    input_error_stop(s, "(10X,' NCOM2 VALUE OF ',I5,' IS LESS THAN THE MINIMUM OF ',I5)", H.NCOM2,
+                     2);
+
+  for (int k = 1; k <= 9; ++k)
+    for (i4 n = 1; n <= H.NCOM2 + 1; ++n) P.CTOTAL(k, n) = 0;
+
+  // Initial levels of the active substance (mg/kg), eight 8-column fields per line.
+  read_handled(s, UNIT_SCEN, "*", M.INIPFLAG);
+  if (M.INIPFLAG == 1) read_handled(s, UNIT_SCEN, "(8F8.0)", P.CTOTAL.range(1, 1, H.NCOM2));
+
+  auto& X = s.CHA;
+  read_handled(s, UNIT_SCEN, "(3(4X,A4,4X,A4,I8))", X.OUTNAME1, X.OUTSTEP1, M.LAYFREQ1, X.OUTNAME2,
+               X.OUTSTEP2, M.LAYFREQ2, X.OUTNAME3, X.OUTSTEP3, M.LAYFREQ3);
+
+  // Run-off and macropore record. A file that ends inside it has the older layout, whose third
+  // value is the latitude; an unreadable value has no handler.
+  const Fmt runoff_fmt("*");
+  IoStat st = read(s, UNIT_SCEN, runoff_fmt, H.RUNFLG, H.RRECDEP, P.DOC, P.DOCSW, H.MPDEPTH,
+                   H.MPTHRES, H.MPFMAX, H.MPFMIN);
+  if (st == IoStat::Error) read_failed(s.units, UNIT_SCEN, st, runoff_fmt.loc);
+  if (st == IoStat::Ok) {
+    H.MPVARFLG = (H.MPFMAX - H.MPFMIN > f4(1.0e-6)) ? 1 : 0;
+    const Fmt lat_fmt("*");
+    IoStat sl = read(s, UNIT_SCEN, lat_fmt, H.LATITUDE);
+    if (sl == IoStat::Error) read_failed(s.units, UNIT_SCEN, sl, lat_fmt.loc);
+    if (sl == IoStat::End) H.LATITUDE = H.MPFMIN;
+  } else {
+    H.LATITUDE = P.DOC;
+    H.MPFRAC = 0;
+    H.MPTHRES = 1.0;
+    P.DOCSW = 0;
+    P.DOC = 0;
+  }
+
+  // Dissolved organic carbon: mg/L to kg/L, and the sorption reduction of every compound.
+  if (P.DOCSW == 0) P.DOC = 0;
+  P.DOC = P.DOC * 1.0e-6;
+  for (int k = 1; k <= 9; ++k) P.DOCFAC(k) = P.KDOC(k) * P.DOC + 1;
+
+  SONNE(s);
+  if (H.EROSFLG == 1) H.RUNFLG = 1;
+  M.READSTAT = 0;
+}
+
+void SONNE(State& s) {
+  auto& H = s.HYDR;
+  // Half-range of the day length (hours) by latitude (degrees, held as 4-byte reals).
+  static constexpr double LAT[10] = {0,         0,         f4(16.44), f4(30.48), f4(41.24),
+                                     f4(49.03), f4(54.31), f4(58.27), f4(63.23), f4(66.5)};
+  static constexpr double AMPT[10] = {0, 0, 1, 2, 3, 4, 5, 6, 8, 12};
+  static constexpr int NDAYS[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  constexpr double PI = f4(3.14159265358979);
+
+  double A = static_cast<double>(static_cast<float>(std::fabs(H.LATITUDE)));
+  if (A > 66.5) A = 66.5;
+  int j = 2;
+  while (j < 9 && !(LAT[j] >= A)) ++j;
+  double AMP =
+      AMPT[j - 1] + (AMPT[j] - AMPT[j - 1]) * (A - LAT[j - 1]) * (1 / (LAT[j] - LAT[j - 1]));
+  double S = (H.LATITUDE >= 0) ? 1.0 : -1.0;
+
+  int D = 0;
+  for (int m = 1; m <= 12; ++m) {
+    double sum = 0;
+    for (int d = 1; d <= NDAYS[m]; ++d) {
+      ++D;
+      sum += 12 + S * AMP * std::sin((2 * D - 160) * PI * (1.0 / 365));
+    }
+    s.MET.DAYLHRS(m) = sum * (1.0 / NDAYS[m]);
+  }
+}
+
+void SORTRX(i4 N, std::span<const double> DATA, std::span<i4> INDEX) {
+  if (N <= 0) return;
+  if (static_cast<size_t>(N) > DATA.size() || static_cast<size_t>(N) > INDEX.size())
+    throw RunFailure("SORTRX: N exceeds the arrays");
+  // 1-based views of the two arrays.
+  auto X = [&](i4 i) { return DATA[static_cast<size_t>(INDEX[static_cast<size_t>(i - 1)] - 1)]; };
+  auto IX = [&](i4 i) -> i4& { return INDEX[static_cast<size_t>(i - 1)]; };
+  for (i4 i = 1; i <= N; ++i) IX(i) = i;
+
+  constexpr int SMALL = 9;
+  struct Seg {
+    i4 l, r;
+  };
+  Seg stack[31];
+  int top = 0;
+  i4 L = 1, R = N;
+  while (R - L + 1 > SMALL) {
+    // Median of the first, middle and last entry: ordered in place, the middle one is the pivot.
+    i4 Mid = L + (R - L) / 2;
+    if (X(Mid) < X(L)) std::swap(IX(Mid), IX(L));
+    if (X(R) < X(L)) std::swap(IX(R), IX(L));
+    if (X(R) < X(Mid)) std::swap(IX(R), IX(Mid));
+    double pivot = X(Mid);
+    i4 i = L, j = R;
+    while (i <= j) {
+      while (X(i) < pivot) ++i;
+      while (pivot < X(j)) --j;
+      if (i <= j) {
+        std::swap(IX(i), IX(j));
+        ++i;
+        --j;
+      }
+    }
+    // Parts L..j and i..R: the larger one waits on the stack, the smaller one goes on.
+    Seg lo{L, j}, hi{i, R};
+    Seg big = (j - L >= R - i) ? lo : hi;
+    Seg small = (j - L >= R - i) ? hi : lo;
+    if (small.r - small.l + 1 > SMALL) {
+      if (top >= 31) throw RunFailure("SORTRX: stack exhausted");
+      stack[top++] = big;
+      L = small.l;
+      R = small.r;
+    } else if (big.r - big.l + 1 > SMALL) {
+      L = big.l;
+      R = big.r;
+    } else if (top > 0) {
+      --top;
+      L = stack[top].l;
+      R = stack[top].r;
+    } else {
+      break;
+    }
+  }
+  // Final straight insertion over the whole index, which finishes the parts of nine or fewer.
+  for (i4 i = 2; i <= N; ++i) {
+    i4 t = IX(i);
+    double v = DATA[static_cast<size_t>(t - 1)];
+    i4 k = i - 1;
+    while (k >= 1 && X(k) > v) {
+      IX(k + 1) = IX(k);
+      --k;
+    }
+    IX(k + 1) = t;
+  }
+}
+
+}  // namespace vorka

@@ -1,0 +1,286 @@
+// Substance file, first part: title and short name, Kd count, scenario letter, the application
+// list in calendar or crop-relative dates, and the extra application blocks of the scenarios.
+#include <cstdint>
+#include <string>
+
+#include "input/input.hpp"
+#include "input/substance.hpp"
+
+namespace vorka {
+
+namespace {
+
+// The truncated framed block (records 1-7) followed by status 2: the main program closes the
+// report with its own format-error block.
+template <class... A>
+[[noreturn]] void input_error_status2(State& s, Fmt msg, const A&... items) {
+  input_frame_head(s);
+  write(s, UNIT_ECHO, msg, items...);
+  throw InputStatus{2};
+}
+
+// Reads the application list and the extra blocks. The day and month of a calendar date and the
+// crop-period pointer are work values that persist from record to record.
+class ApplicationReader {
+ public:
+  explicit ApplicationReader(State& s) : s_(s), relative_(s.PEST.APRELFLG == 9) {}
+
+  // The main list (block 1): NAPS records.
+  void main_list() {
+    auto& P = s_.PEST;
+    period_ = 1;
+    i4 j = 1;
+    while (j <= P.NAPS) {
+      IoStat st = read_record(j);
+      bool dropped = false;
+      if (st == IoStat::Error) {
+        dropped = repair(j);
+      } else if (!relative_) {
+        if (month_ > 12) month_ = 12;
+        if (day_ > 31) day_ = 31;
+      }
+      if (!dropped) {
+        P.APINTC(j) = 0.01 * P.APINTC(j);
+        if (!relative_)
+          set_day_of_year(j);
+        else
+          dropped = !resolve_relative(j, 1);
+      }
+      if (dropped) {
+        --P.NAPS;  // the next record is read into the same position
+        continue;
+      }
+      ++j;
+    }
+  }
+
+  // Extra block b: header record, then its records (taken) or as many skipped lines.
+  void extra_block(i4 b) {
+    auto& P = s_.PEST;
+    i4 NB = 0;
+    FStr<3> code = FStr<3>::blank();
+    read_handled(s_, UNIT_SUBST, "(I3,9X,A3)", NB, code);
+    bool taken = relative_ ? b == 2 : code.view() == s_.MISC.SCENLET.view();
+    if (!taken) {
+      for (i4 n = 1; n <= NB; ++n) must_read(s_, UNIT_SUBST, "*");
+      return;
+    }
+    // A taken block replaces the list; its relative dates are resolved like the main list's.
+    P.NAPS = NB;
+    period_ = 1;
+    i4 j = 1;
+    while (j <= P.NAPS) {
+      IoStat st = read_record(j);
+      if (st == IoStat::Error) P.APHOUR(j) = 0;
+      P.APINTC(j) = 0.01 * P.APINTC(j);
+      bool dropped = false;
+      if (!relative_) {
+        dropped = before_start(j);
+        if (!dropped) {
+          if (month_ > 12) month_ = 12;
+          if (day_ > 31) day_ = 31;
+          cap_month_length();
+          P.APDAY(j) = day_;
+          P.APMON(j) = month_;
+          set_day_of_year(j);
+        }
+      } else {
+        dropped = !resolve_relative(j, b);
+      }
+      if (dropped) {
+        --P.NAPS;
+        continue;
+      }
+      ++j;
+    }
+  }
+
+ private:
+  // One application record into position j; end of file gives status 1.
+  IoStat read_record(i4 j) {
+    auto& P = s_.PEST;
+    IoStat st;
+    if (relative_)
+      st = read(s_, UNIT_SUBST, "*", P.APRELD(j), P.APEVENT(j), P.APYEAR(j), P.APAMT(j), P.APDEPU(j),
+                P.APDEPL(j), P.APINTC(j), P.FFIELD(j), P.APPOOR(j), P.APHOUR(j));
+    else
+      st = read(s_, UNIT_SUBST, "*", day_, month_, P.APYEAR(j), P.APAMT(j), P.APDEPU(j),
+                P.APDEPL(j), P.APINTC(j), P.FFIELD(j), P.APPOOR(j), P.APHOUR(j));
+    if (st == IoStat::End) throw InputStatus{1};
+    return st;
+  }
+
+  // Repair of a record with an unreadable value (main list). Returns true when it is dropped.
+  bool repair(i4 j) {
+    auto& P = s_.PEST;
+    P.APHOUR(j) = 0;
+    if (P.APPOOR(j) > 1) P.APPOOR(j) = 1.0;
+    if (relative_) return false;
+    if (before_start(j)) return true;
+    cap_month_length();
+    P.APDAY(j) = day_;
+    P.APMON(j) = month_;
+    return false;
+  }
+
+  // A calendar record of the first year dated in a month before the start month (only tested on
+  // the repair path and in extra blocks; it compares the month only).
+  bool before_start(i4 j) const {
+    return s_.PEST.NAPS > 1 && month_ < s_.MISC.STARTMON && s_.PEST.APYEAR(j) == 1;
+  }
+
+  // Months of 30 days, and February (always 28 days here).
+  void cap_month_length() {
+    bool long_month = month_ == 1 || month_ == 3 || month_ == 5 || month_ == 7 || month_ == 8 ||
+                      month_ == 10 || month_ == 12;
+    if (day_ > 30 && !long_month) day_ = 30;
+    if (month_ == 2 && day_ > 28) day_ = 28;
+  }
+
+  void set_day_of_year(i4 j) {
+    auto& M = s_.MISC;
+    auto& P = s_.PEST;
+    M.LEAPIX = MOD(P.APYEAR(j), 4) == 0 ? 2 : 1;
+    P.APJDAY(j) = input_sum(day_, M.CUMDAY(M.LEAPIX, month_));
+  }
+
+  // Year of event e (0 emergence, 1 maturation, 2 harvest) of crop period p; 0 beyond the last.
+  i4 event_year(i4 e, i4 p) const {
+    const auto& C = s_.CROP;
+    if (p < 1 || p > C.NCPDS) return 0;
+    return e == 0 ? C.EMERYR(p) : e == 1 ? C.MATYR(p) : C.HARVYR(p);
+  }
+  i4 event_day(i4 e, i4 p) const {
+    const auto& C = s_.CROP;
+    return e == 0 ? C.EMERDAY(p) : e == 1 ? C.MATDAY(p) : C.HARVDAY(p);
+  }
+
+  // Day of year of relative application j of block b from its crop event. Returns false when the
+  // record is dropped (dated before the event year of the current period, codes 0-2).
+  bool resolve_relative(i4 j, i4 b) {
+    auto& P = s_.PEST;
+    const i4 code = P.APEVENT(j);
+    if (code < 0 || code > 5)
+      input_error_status2(s_, "(10X,' APPLICATION ',I5,' OF BLOCK ',I2,': EVENT CODE ',I11,"
+                              "' IS NOT ONE OF 0 TO 5')",
+                          j, b, code);
+    const i4 e = code % 3;
+    const i4 y = P.APYEAR(j);
+    const i4 yprev = P.APYEAR(j - 1);
+    if (code <= 2) {
+      if (y < event_year(e, period_)) return false;
+      if (y > yprev)
+        while (event_year(e, period_) != 0 && event_year(e, period_) < y) ++period_;
+    } else {
+      if (y > yprev)
+        while (period_ <= s_.CROP.NCPDS && event_year(e, period_) < y) ++period_;
+      if (period_ <= s_.CROP.NCPDS && event_year(e, period_ + 1) == event_year(e, period_))
+        ++period_;
+    }
+    // The search found no period with the event in the application's year.
+    if (period_ > s_.CROP.NCPDS || event_year(e, period_) > y)
+      input_error_status2(s_, "(10X,' APPLICATION ',I5,' OF BLOCK ',I2,': NO CROP PERIOD WITH ',"
+                              "'THE EVENT OF CODE ',I1,' IN YEAR ',I11)",
+                          j, b, code, y);
+    P.APJDAY(j) = input_sum(event_day(e, period_), P.APRELD(j));
+    if (P.APJDAY(j) <= 0) {
+      if (y == 1) start_date_error(code);
+      if (y > 1) {
+        P.APJDAY(j) = P.APJDAY(j) + 365;
+        P.APYEAR(j) = y - 1;
+      }
+    }
+    if (P.APJDAY(j) > 365) {
+      P.APJDAY(j) = P.APJDAY(j) - 365;
+      P.APYEAR(j) = input_sum(P.APYEAR(j), 1);
+    }
+    return true;
+  }
+
+  // A relative date before day 1 of year 1: unframed, to the echo file and the console.
+  [[noreturn]] void start_date_error(i4 code) {
+    static const Format l1("(10X,'F A T A L   E R R O R')");
+    static const Format l2(
+        "(10X,'First ','application before the start of the simulation. ','  Please correct!')");
+    const int first = code <= 2 ? UNIT_ECHO : CONSOLE;
+    const int second = code <= 2 ? CONSOLE : UNIT_ECHO;
+    write(s_, first, l1);
+    write(s_, first, l2);
+    write(s_, second, l1);
+    write(s_, second, l2);
+    throw Stop{0};
+  }
+
+  State& s_;
+  bool relative_;
+  i4 day_ = 0, month_ = 0;  // calendar date of the record being read
+  i4 period_ = 1;           // crop-period pointer of relative dates
+};
+
+// Cuts the short name "<...>" out of the title.
+void title_and_short_name(State& s) {
+  auto& X = s.CHA;
+  const std::string title = X.SUBTITLE.str();
+  const size_t lt = title.find('<');
+  if (lt == std::string::npos) return;
+  const int i = static_cast<int>(lt) + 1;
+  const FStr<40> rest = std::string_view(title).substr(lt + 1);  // the 40 characters after "<"
+  const size_t gt = rest.view().find('>');
+  // A "<" without a ">" in the 40 characters after it: the name has no end within its text.
+  if (gt == std::string_view::npos)
+    index_fail("SUBTITLE short name", 0, 1, 40, std::source_location::current());
+  X.SUBNAME(1) = rest.view().substr(0, gt);
+  X.SUBTITLE = std::string_view(title).substr(0, static_cast<size_t>(i - 1));
+}
+
+// Scenario letter from characters 10-11 of the scenario file name (groundwater runs only).
+void scenario_letter(State& s) {
+  auto& M = s.MISC;
+  M.SCENLET = FStr<3>::blank();
+  if (!(s.CHA.RUNMODE == "GRWT")) return;
+  const char c10 = s.CHA.SOILFILE.at(10), c11 = s.CHA.SOILFILE.at(11);
+  for (char L : {'C', 'H', 'J', 'K', 'N', 'P', 'O', 'S', 'T', 'G'}) {
+    if ((c10 == L || c10 == L - 'A' + 'a') && c11 == '.') {
+      M.SCENLET = std::string_view(&L, 1);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void READ_SUBSTANCE_APPLICATIONS(State& s) {
+  auto& P = s.PEST;
+  auto& X = s.CHA;
+  read_handled(s, UNIT_SUBST, "*");
+  read_handled(s, UNIT_SUBST, "(A160)", X.SUBTITLE);
+  title_and_short_name(s);
+  scenario_letter(s);
+  read_handled(s, UNIT_SUBST, "*");
+  read_handled(s, UNIT_SUBST, "*");
+  read_handled(s, UNIT_SUBST, "*", P.NKD);
+  read_handled(s, UNIT_SUBST, "*");
+  read_handled(s, UNIT_SUBST, "*");
+  i4 NAPBLK = 0, unused = 0;
+  read_handled(s, UNIT_SUBST, "*", NAPBLK, unused, P.APRELFLG);
+  if (P.APRELFLG == 9 && s.CROP.NDC == 0)
+    input_error_status2(s, "(10X,' relative applications cannot be used if no crops are defined')");
+  read_handled(s, UNIT_SUBST, "*", P.NAPS);
+  if (P.NAPS > 10000)
+    input_error_stop(s, "(10X,' NAPS VALUE OF ',I5,' IS GREATER THAN NAPP VALUE OF ',I5)", P.NAPS,
+                     10000);
+
+  ApplicationReader apps(s);
+  apps.main_list();
+  for (i4 b = 2; b <= NAPBLK; ++b) apps.extra_block(b);
+
+  if (!(s.MISC.SCENLET == "")) {
+    std::string t = "(";
+    t += s.MISC.SCENLET.view();
+    t += ") ";
+    t += X.SUBTITLE.view();
+    X.SUBTITLE = t;
+  }
+}
+
+}  // namespace vorka

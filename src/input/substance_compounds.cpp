@@ -1,0 +1,260 @@
+// Substance file, compound data: canopy method and plant record, volatilisation (one- or
+// two-temperature layout), uptake, transformation rows, rate-depth option, soil photolysis,
+// sorption and Kd records of the active substance, then the transformation-product blocks.
+#include <cmath>
+#include <source_location>
+
+#include "input/input.hpp"
+#include "input/substance.hpp"
+
+namespace vorka {
+
+namespace {
+
+// Header of the two-temperature volatilisation layout (97 characters, compared over 101 columns).
+constexpr std::string_view kTwoTempHeader =
+    "<henry       solub.      molmass     vap.press   diff air    depth volat.  Hv        "
+    "Temperature>";
+static_assert(kTwoTempHeader.size() == 97);
+
+// Labels of the transformation products, compound k = 2 .. 9, and their codes.
+constexpr std::string_view kProductLabel[8] = {"METABOLITE A1", "METABOLITE B1", "METABOLITE C1",
+                                               "METABOLITE D1", "METABOLITE A2", "METABOLITE B2",
+                                               "METABOLITE C2", "METABOLITE D2"};
+
+void skip(State& s, int n) {
+  for (int i = 0; i < n; ++i) read_handled(s, UNIT_SUBST, "*");
+}
+
+// Transformation rows j = 1 .. npath of compound k; IPATH counts the rows.
+void read_rows(State& s, i4 k, i4 npath) {
+  auto& P = s.PEST;
+  for (P.IPATH = 1; P.IPATH <= npath; ++P.IPATH) {
+    const i4 j = P.IPATH;
+    read_handled(s, UNIT_SUBST, "*", P.TRATE(k, j, 1), P.TSTUDY(k, j), P.Q10(k, j),
+                 P.MOISABS(k, j), P.MOISREL(k, j), P.MOISEXP(k, j), P.RELNEQ(k, j),
+                 P.FORMFAC(j, k));
+    P.TRATE0(k, j) = P.TRATE(k, j, 1);
+  }
+}
+
+// Rate-depth option code of compound k and its phase switch. A text that is no code (an older
+// file without the record) consumes the line and keeps the phase switch.
+void read_option_code(State& s, i4 k) {
+  auto& P = s.PEST;
+  FStr<3> OPTCODE = FStr<3>::blank();
+  must_read(s, UNIT_SUBST, "*", OPTCODE);
+  const i4 n = IWERT(OPTCODE);
+  if (n == -1) {
+    P.RDEPOPT(k) = 0;
+    return;
+  }
+  if (n <= 2) {
+    P.RDEPOPT(k) = n;
+    P.TRPHASE(k) = 1.0;
+  } else {
+    P.RDEPOPT(k) = n - 3;
+    P.TRPHASE(k) = 0.0;
+  }
+  skip(s, 1);
+  if (P.RDEPOPT(k) == 1 && P.RDEPOPT(0) == 0) P.RDEPOPT(0) = 1;
+}
+
+// Twelve-value sorption record of compound k and the defaults common to every compound.
+void read_sorption(State& s, i4 k) {
+  auto& P = s.PEST;
+  IoStat st = read(s, UNIT_SUBST, "*", P.KOC(k), s.RDWORK.FREXPIN(k), P.PHKOC(k), P.PKA(k),
+                   P.CMINFR(k), P.SORPINC(k), P.KDOC(k), P.RELSORP(k), P.KOC2(k), P.PHKOC2(k),
+                   P.FNEQ(k), P.KDES(k, 1));
+  if (st == IoStat::End) throw InputStatus{1};
+  if (st == IoStat::Ok) {
+    skip(s, 1);
+  } else {
+    // An older, shorter record: the failing line is consumed and the rest keep safe values.
+    if (P.RELSORP(k) < 1) P.RELSORP(k) = 1.0;
+    P.KDOC(k) = 0;
+  }
+  if (P.PHKOC(k) == 0 && P.PKA(k) == 0) {
+    P.PHKOC(k) = 7.0;
+    P.PKA(k) = 20.0;
+  }
+  if (P.CMINFR(k) == 0) P.CMINFR(k) = f4(1.0E-20);
+}
+
+// NKD Kd records of compound k with nfac rate factors each; the rates of pathways 1..nj are
+// scaled per horizon. HORFAC keeps the factors of the last record read (also across compounds).
+void read_kd_records(State& s, i4 k, i4 nfac, i4 nj, FArr<double, 1, 5>& HORFAC) {
+  auto& P = s.PEST;
+  for (i4 i = 1; i <= P.NKD; ++i) {
+    read_handled(s, UNIT_SUBST, "*", P.KD(k, i), P.FREXP(k, i), HORFAC.range(1, nfac));
+    for (i4 j = 1; j <= nj; ++j) P.TRATE(k, j, i) = HORFAC(j) * s.RDWORK.RATEIN(k, j);
+    if (P.FREXP(k, i) <= 0) P.FREXP(k, i) = f4(0.9);
+  }
+}
+
+// Canopy method, plant record, volatilisation, uptake, transformation rows, option code and soil
+// photolysis of the active substance.
+void read_active_substance(State& s) {
+  auto& P = s.PEST;
+  read_handled(s, UNIT_SUBST, "*", P.INTMETH, P.APDAILY);
+
+  IoStat st = IoStat::Ok;
+  if (P.INTMETH == 2 || P.INTMETH == 4)
+    st = read(s, UNIT_SUBST, "*", P.FOLDECAY, P.WASHCOEF, P.PENRATE, P.FPHRATE, P.FPHIRR,
+              P.LAMLAYER);
+  else if (P.INTMETH == 3)
+    st = read(s, UNIT_SUBST, "*", P.FOLDECAY, P.WASHCOEF, P.FILTRPAR, P.PENRATE, P.FPHRATE,
+              P.FPHIRR, P.LAMLAYER);
+  if (st == IoStat::End) read_failed(s.units, UNIT_SUBST, st, std::source_location::current());
+  if (st == IoStat::Error) {
+    P.PENRATE = 0;
+    P.FPHRATE = 0;
+    P.FPHIRR = 500.0;
+    P.LAMLAYER = f4(0.03);
+  }
+
+  skip(s, 2);
+  read_handled(s, UNIT_SUBST, "*", P.HENOPT, s.MISC.PCFLAG(1));
+  skip(s, 2);
+  FStr<101> HDRLINE = FStr<101>::blank();
+  read_handled(s, UNIT_SUBST, "(A101)", HDRLINE);
+  if (HDRLINE == kTwoTempHeader) {
+    read_handled(s, UNIT_SUBST, "*", P.HENRY(1, 1), P.SOLUB(1), P.MOLMAS(1), P.VAPPR(1), P.DIFFAIR,
+                 P.VOLDEPTH, P.VOLENTH, P.HENTEMP(1));
+    read_handled(s, UNIT_SUBST, "*", P.HENRY(2, 1), P.SOLUB(2), P.MOLMAS(1), P.VAPPR(2), P.DIFFAIR,
+                 P.VOLDEPTH, P.VOLENTH, P.HENTEMP(2));
+    if (std::abs(P.HENTEMP(1) - P.HENTEMP(2)) < f4(1.0E-5)) P.HENTEMP(2) = P.HENTEMP(1) + 10;
+  } else {
+    read_handled(s, UNIT_SUBST, "*", P.HENRY(1, 1), P.SOLUB(1), P.MOLMAS(1), P.VAPPR(1), P.DIFFAIR,
+                 P.VOLDEPTH);
+    P.VAPPR(2) = P.VAPPR(1);
+    P.HENRY(2, 1) = P.HENRY(1, 1);
+    P.SOLUB(2) = P.SOLUB(1);
+    P.Q10HENRY = 1.0;
+    P.VOLENTH = 98400.0;
+    P.HENTEMP(1) = 20.0;
+    P.HENTEMP(2) = 20.0;
+  }
+  P.DIFFAIR = (24 * P.DIFFAIR) * 3600;  // cm2/s -> cm2/d
+  if (P.HENOPT == 1) {
+    if (P.SOLUB(2) * P.SOLUB(1) == 0) {
+      input_frame_head(s);
+      write(s, UNIT_ECHO, "(10X,'WATER SOLUBILITY IS ZERO.')");
+      throw Stop{0};
+    }
+    for (int t = 1; t <= 2; ++t) P.HENRY(t, 1) = (1 / P.SOLUB(t)) * (P.MOLMAS(1) * P.VAPPR(t));
+  }
+  if (P.HENRY(1, 1) * P.HENRY(2, 1) == 0) {
+    P.Q10HENRY = 1.0;
+  } else if (std::abs(P.HENTEMP(1) - P.HENTEMP(2)) > f4(1.0E-10)) {
+    P.Q10HENRY = std::pow(10.0, std::log10(P.HENRY(2, 1) / P.HENRY(1, 1)) *
+                                    (1 / ((P.HENTEMP(2) - P.HENTEMP(1)) * 0.1)));
+  }
+
+  skip(s, 2);
+  read_handled(s, UNIT_SUBST, "*", P.UPTFAC(1));
+  skip(s, 3);
+  read_rows(s, 1, 5);
+
+  P.RDEPOPT(0) = 0;
+  read_option_code(s, 1);
+
+  // Soil photolysis, unless the (quoted) end marker stands in its place.
+  read_handled(s, UNIT_SUBST, "*", HDRLINE);
+  if (!(HDRLINE == "<END DEGRADATION>")) {
+    st = read(s, UNIT_SUBST, "*", P.SPHRATE(1), P.SPHIRR(1), P.SPHRATE(2), P.SPHIRR(2), P.SPHRATE(3),
+              P.SPHIRR(3), P.SPHRATE(4), P.SPHIRR(4), P.SPHRATE(5), P.SPHIRR(5));
+    if (st == IoStat::End) throw InputStatus{1};
+    if (st == IoStat::Ok) {
+      skip(s, 1);
+    } else {
+      P.SPHRATE(5) = 0;
+      P.SPHIRR(5) = P.SPHIRR(1);
+    }
+    for (i4 j = 1; j <= 5; ++j)
+      if (P.SPHIRR(j) <= 0) P.SPHIRR(j) = 500.0;
+    skip(s, 1);
+  }
+}
+
+}  // namespace
+
+i4 IWERT(const FStr<3>& CODE) {
+  static constexpr std::string_view digits[6] = {"0", "1", "2", "3", "4", "5"};
+  for (i4 n = 0; n <= 5; ++n)
+    if (CODE == digits[n]) return n;
+  return -1;
+}
+
+void READ_SUBSTANCE_COMPOUNDS(State& s) {
+  auto& P = s.PEST;
+  auto& M = s.MISC;
+  auto& W = s.RDWORK;
+  read_active_substance(s);
+
+  // Sorption of the active substance.
+  FStr<101> header = FStr<101>::blank();
+  read_handled(s, UNIT_SUBST, "*", header);
+  read_sorption(s, 1);
+  if (P.CMINFR(1) < f4(1.0E-22)) P.CMINFR(1) = f4(1.0E-20);
+  if (P.VOLDEPTH == 0) P.VOLDEPTH = f4(0.1);
+  skip(s, 2);
+  for (i4 j = 1; j <= 5; ++j) W.RATEIN(1, j) = P.TRATE(1, j, 1);
+  FArr<double, 1, 5> HORFAC{"HORFAC"};
+  read_kd_records(s, 1, 5, 5, HORFAC);
+
+  // Transformation products, up to eight blocks, ended early by a stop tag.
+  for (int b = 1; b <= 8; ++b) {
+    skip(s, 1);
+    FStr<9> PRODTAG = FStr<9>::blank();
+    must_read(s, UNIT_SUBST, "(A9)", PRODTAG);
+    if (PRODTAG == "<END PSM>" || PRODTAG == "<THE FOLL") break;
+    skip(s, 1);
+    FStr<13> PRODLABEL = FStr<13>::blank();
+    FStr<40> PRODNAME = FStr<40>::blank();
+    must_read(s, UNIT_SUBST, "(A13,5X,A)", PRODLABEL, PRODNAME);
+    i4 k = 0;
+    for (i4 n = 0; n < 8; ++n)
+      if (PRODLABEL == kProductLabel[n]) k = n + 2;
+    if (k == 0) {
+      // Never let a mistyped label overwrite the compound read before it.
+      input_frame_head(s);
+      write(s, UNIT_ECHO, "(10X,' UNKNOWN METABOLITE LABEL: ',A13)", PRODLABEL);
+      throw InputStatus{2};
+    }
+    P.ISUBST = k;
+    s.CHA.SUBNAME(k) = PRODNAME.trimmed();
+
+    skip(s, 2);
+    read_handled(s, UNIT_SUBST, "*", M.PCFLAG(k));
+    skip(s, 2);
+    read_handled(s, UNIT_SUBST, "*", P.MOLMAS(k));
+    skip(s, 2);
+    read_handled(s, UNIT_SUBST, "*", P.UPTFAC(k));
+    skip(s, 3);
+    const i4 NPATH = k <= 5 ? 4 : 2;
+    read_rows(s, k, NPATH);
+    read_option_code(s, k);
+    skip(s, 2);
+    read_sorption(s, k);
+    skip(s, 2);
+    for (i4 j = 1; j <= 4; ++j) W.RATEIN(k, j) = P.TRATE(k, j, 1);
+    read_kd_records(s, k, k <= 5 ? 4 : 2, 4, HORFAC);
+  }
+  P.ISUBST = 1;
+  P.IPATH = 1;
+
+  // A present compound whose sorption comes from Kd records needs them.
+  if (P.NKD == 0) {
+    for (i4 k = 1; k <= 9; ++k) {
+      if (M.PCFLAG(k) >= 0 && M.PCFLAG(k) != 1) {
+        input_frame_head(s);
+        write(s, UNIT_ECHO, "(10X,' COMPOUND ',I1,' HAS PCFLAG ',I11,' BUT THERE ARE NO KD RECORDS')",
+              k, M.PCFLAG(k));
+        throw InputStatus{2};
+      }
+    }
+  }
+}
+
+}  // namespace vorka

@@ -1,0 +1,176 @@
+// Free-format (list-directed) reads.
+//
+// Values are separated by blanks, tabs, a comma (with blanks around it) or the end of a line; a
+// read takes as many lines as it needs (blank lines are skipped) and ignores the rest of its last
+// line. Two commas with nothing between them, or a comma first, give a null value: the target keeps
+// its value. r*value repeats a value, r* repeats a null value. A slash ends the read, leaving the
+// remaining targets unchanged. Text may be quoted ('...' or "...", the quote doubled inside, across
+// lines) or not (then it ends at a blank, tab, comma or slash); only as many bytes as the target
+// holds are stored, padded with blanks. A semicolon is no separator. After a value that cannot be
+// read, the targets read before keep their values and the next read starts on the following line.
+#include "textio/format_impl.hpp"
+
+namespace vorka {
+
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool ends_value(char c) { return is_blank(c) || c == ',' || c == '/'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+struct Cursor {
+  Units::Impl& u;
+  int unit;
+  const Fmt& fmt;
+  std::string_view rec;
+  size_t pos = 0;
+  long line = 0;
+
+  bool next_record() {
+    if (!u.get_record(unit, rec, line, fmt.loc)) {
+      u.set_failure(unit, "end of file", line);
+      return false;
+    }
+    pos = 0;
+    return true;
+  }
+  bool eol() const { return pos >= rec.size(); }
+  char peek() const { return rec[pos]; }
+};
+
+const char* target_name(InItem::Kind k) {
+  switch (k) {
+    case InItem::Int:
+      return "an integer";
+    case InItem::Real:
+    case InItem::Real4:
+      return "a real";
+    case InItem::Text:
+      return "a text";
+  }
+  return "?";
+}
+
+enum class Got { Ok, End, Error };
+
+// Reads one value at the cursor into `value` (quoted text may continue on the next lines).
+Got read_value(Cursor& c, std::string& value, bool& quoted) {
+  value.clear();
+  quoted = false;
+  char q = c.peek();
+  if (q == '\'' || q == '"') {
+    quoted = true;
+    ++c.pos;
+    for (;;) {
+      if (c.eol()) {
+        if (!c.next_record()) return Got::End;
+        continue;
+      }
+      char ch = c.rec[c.pos++];
+      if (ch == q) {
+        if (!c.eol() && c.peek() == q) {
+          value.push_back(q);
+          ++c.pos;
+          continue;
+        }
+        break;
+      }
+      value.push_back(ch);
+    }
+    if (!c.eol() && !ends_value(c.peek())) return Got::Error;
+    return Got::Ok;
+  }
+  while (!c.eol() && !ends_value(c.peek())) value.push_back(c.rec[c.pos++]);
+  return Got::Ok;
+}
+
+bool assign(const InItem& it, const std::string& value, bool quoted) {
+  switch (it.kind) {
+    case InItem::Int:
+      return !quoted && parse_int(value, false, *static_cast<i4*>(it.p));
+    case InItem::Real:
+    case InItem::Real4:
+      return !quoted && parse_real(value, 0, false, it);
+    case InItem::Text: {
+      char* dst = static_cast<char*>(it.p);
+      for (size_t j = 0; j < it.len; ++j) dst[j] = j < value.size() ? value[j] : ' ';
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+IoStat list_read(Units::Impl& u, int unit, const Fmt& fmt, std::span<const InItem> items) {
+  Cursor c{u, unit, fmt, {}, 0, 0};
+  if (!c.next_record()) return IoStat::End;
+  bool at_start = true;       // no value or separator seen yet
+  bool comma_pending = false;  // the separator after the last value already held its comma
+  long repeat = 0;            // copies of `value` (or nulls) still to hand out
+  bool repeat_null = false;
+  static std::string value;
+  bool quoted = false;
+  auto fail = [&](size_t k, const std::string& text) {
+    u.set_failure(unit,
+                  "unreadable value '" + text + "' for item " + std::to_string(k + 1) + " (" +
+                      target_name(items[k].kind) + ")",
+                  c.line);
+    return IoStat::Error;
+  };
+  for (size_t k = 0; k < items.size(); ++k) {
+    if (repeat == 0) {
+      bool null = false;
+      for (;;) {
+        while (!c.eol() && is_blank(c.peek())) ++c.pos;
+        if (c.eol()) {
+          if (!c.next_record()) return IoStat::End;
+          continue;
+        }
+        char ch = c.peek();
+        if (ch == ',') {
+          ++c.pos;
+          if (at_start || comma_pending) {
+            null = true;
+            at_start = false;
+            comma_pending = true;
+            break;
+          }
+          comma_pending = true;
+          continue;
+        }
+        if (ch == '/') return IoStat::Ok;
+        break;
+      }
+      if (null) continue;
+      at_start = false;
+      comma_pending = false;
+      // r*value or r*: a count of digits directly followed by '*'.
+      size_t p = c.pos;
+      while (p < c.rec.size() && is_digit(c.rec[p])) ++p;
+      if (p > c.pos && p < c.rec.size() && c.rec[p] == '*') {
+        long r = 0;
+        for (size_t j = c.pos; j < p; ++j)
+          if (r < 1000000000) r = r * 10 + (c.rec[j] - '0');
+        if (r == 0) return fail(k, std::string(c.rec.substr(c.pos, p + 1 - c.pos)));
+        c.pos = p + 1;
+        repeat = r;
+        repeat_null = c.eol() || ends_value(c.peek());
+      } else {
+        repeat = 1;
+        repeat_null = false;
+      }
+      if (!repeat_null) {
+        Got g = read_value(c, value, quoted);
+        if (g == Got::End) return IoStat::End;
+        if (g == Got::Error) return fail(k, value);
+      }
+    }
+    --repeat;
+    if (repeat_null) continue;
+    if (!assign(items[k], value, quoted)) return fail(k, value);
+  }
+  return IoStat::Ok;
+}
+
+}  // namespace vorka

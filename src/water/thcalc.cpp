@@ -1,0 +1,116 @@
+// Field capacity, wilting point and drainage parameter of every horizon from its texture, with
+// their table in the echo file; and two routines of the soil side that nothing calls.
+#include <cmath>
+#include <numbers>
+
+#include "water/water.hpp"
+
+namespace vorka {
+
+namespace {
+
+constexpr int ECHO_FILE_UNIT = 15;  // echo file "ECHO.VRK"
+
+void write_table_with_drainage(State& s) {
+  auto& H = s.HYDR;
+  write(s, ECHO_FILE_UNIT,
+        "(/,/,/,/,20X,'CALCULATED HYDRAULIC PROPERTIES',/,/,"
+        "1X,'HORIZON    FIELD CAPACITY        WILTING POINT         ','DRAINAGE PARAMETER',/,"
+        "12X,'  [CM3/CM3]             [CM3/CM3]   ','              [1/D]',/,1X,72('-'))");
+  for (i4 h = 1; h <= s.MISC.NHORIZ; ++h)
+    write(s, ECHO_FILE_UNIT, "(1X,I3,8X,F11.4,10X,F11.4,13X,F11.4)", h, H.FLDCAP(h), H.WILTPT(h),
+          H.DRAINPAR(h));
+}
+
+void write_table(State& s) {
+  auto& H = s.HYDR;
+  write(s, ECHO_FILE_UNIT,
+        "(/,/,/,/,10X,'CALCULATED HYDRAULIC PROPERTIES',/,/,"
+        "1X,'HORIZON    FIELD CAPACITY        WILTING POINT         ',/,"
+        "12X,'  [CM3/CM3]             [CM3/CM3]   ',/,1X,50('-'))");
+  for (i4 h = 1; h <= s.MISC.NHORIZ; ++h)
+    write(s, ECHO_FILE_UNIT, "(1X,I3,8X,F11.4,10X,F11.4)", h, H.FLDCAP(h), H.WILTPT(h));
+}
+
+// A horizon of pure sand (no silt, no clay) has no finite drainage parameter. The value is kept;
+// the echo file says why it is infinite.
+void warn_infinite_drainage(State& s, i4 h) {
+  write(s, ECHO_FILE_UNIT,
+        "(1X,110('*'),/,1X,110('*'),/,/,50X,'W A R N I N G',/,/,"
+        "10X,'THE CALCULATED DRAINAGE PARAMETER OF HORIZON ',I3,"
+        "' IS INFINITE (NO SILT AND NO CLAY)',/,"
+        "10X,'CHECK SAND AND CLAY VALUES',/,/,/,1X,110('*'))",
+        h);
+}
+
+}  // namespace
+
+void THCALC(State& s) {
+  auto& H = s.HYDR;
+  auto& P = s.PEST;
+  const i4 n = s.MISC.NHORIZ;
+
+  // Regression on texture, organic matter and bulk density: 4-byte coefficients, the organic
+  // term multiplied left to right, the terms added in the order written. No drainage parameter
+  // and no table with this method.
+  if (s.MISC.THFLAG == 1) {
+    for (i4 h = 1; h <= n; ++h) {
+      H.FLDCAP(h) = f4(0.3486) - f4(0.0018) * H.SANDPC(h) + f4(0.0039) * H.CLAYPC(h) +
+                    P.ORGCARB(h) * f4(0.0228) * f4(1.724) - f4(0.0738) * H.BULKDEN(h);
+      H.WILTPT(h) = f4(0.0854) - f4(0.0004) * H.SANDPC(h) + f4(0.0044) * H.CLAYPC(h) +
+                    P.ORGCARB(h) * f4(0.0122) * f4(1.724) - f4(0.0182) * H.BULKDEN(h);
+    }
+    return;
+  }
+
+  // Texture method, all in double precision.
+  for (i4 h = 1; h <= n; ++h) {
+    const double SILT = (100 - H.CLAYPC(h)) - H.SANDPC(h);
+    H.FLDCAP(h) = (60 * H.CLAYPC(h) + 20 * H.SANDPC(h) + 40 * SILT) * 0.0001;
+    if (H.CLAYPC(h) > 50)
+      H.WILTPT(h) = (40 * H.CLAYPC(h) + 3 * H.SANDPC(h) + 7 * SILT) * 0.0001;
+    else
+      H.WILTPT(h) = (30 * H.CLAYPC(h) + 3 * H.SANDPC(h) + 7 * SILT) * 0.0001;
+  }
+
+  if (H.HYDMOD == 1) {
+    for (i4 h = 1; h <= n; ++h) {
+      const double SILT = (100 - H.CLAYPC(h)) - H.SANDPC(h);
+      const double X = (3 * SILT + 5 * H.CLAYPC(h)) * 0.01;
+      H.DRAINPAR(h) = std::numbers::ln2 / X;
+    }
+    write_table_with_drainage(s);
+    for (i4 h = 1; h <= n; ++h)
+      if (std::isinf(H.DRAINPAR(h))) warn_infinite_drainage(s, h);
+  } else if (H.HYDMOD == 0) {
+    write_table(s);
+  }
+}
+
+// Rate of the current compound and pathway with a reaction order: first order (the rate as
+// given) when RORDER is 1 or the compartment holds nothing, else the rate scaled by the
+// concentration per dry soil (mg/kg) to the power RORDER - 1, with the concentration held at the
+// threshold ORDCTHR below it. Nothing calls it.
+void CALORD(State& s) {
+  auto& H = s.HYDR;
+  auto& P = s.PEST;
+  const i4 k = P.ISUBST, j = P.IPATH;
+  for (i4 i = 1; i <= H.NCOM2; ++i) {
+    if (std::fabs(P.RORDER - 1) < f4(0.001) || P.CTOTAL(k, i) == 0) {
+      P.ORDRATE(i) = P.TRATE(k, j, i);
+      continue;
+    }
+    const double C = P.CTOTAL(k, i) * H.SWCOLD(i) / H.BULKDEN(i);
+    if (1e9 * C > P.ORDCTHR)
+      P.ORDRATE(i) = std::pow(1e6 * C, P.RORDER - 1) * P.TRATE(k, j, i);
+    else
+      P.ORDRATE(i) =
+          std::pow(f4(0.001) * P.ORDCTHR * H.BULKDEN(i) / H.SWCOLD(i), P.RORDER - 1) *
+          P.TRATE(k, j, i);
+  }
+}
+
+// Macropore flow as a routine of its own: it does nothing (the macropore scheme does this work).
+void MACFLO(State&) {}
+
+}  // namespace vorka

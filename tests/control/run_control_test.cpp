@@ -1,0 +1,385 @@
+// Start and end of a run: run-control file, file set, banner and tag records, the stops of the
+// start sequence, the summary record. Whole runs on a small scenario (tests/fixtures/run) in a
+// scratch directory, in-process and through the program itself.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <sys/wait.h>
+#include <vector>
+
+#include "control/control.hpp"
+#include "run_test_util.hpp"
+
+namespace vorka {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::put;
+using testing::slurp;
+using testing::stars;
+using testing::TempDir;
+using testing::weather_year;
+
+const std::string TAG = "*** VORKA VERSION 5.0 DEC 2020 ***";
+
+// Run header in its columns (5I3,1X,A7,I2,F10.5,A4,1X,A2,2F10.0).
+std::string header(int nyear, int sd, int sm, int ed, int em, const char* key = "", int minor = 0,
+                   const char* mode = "GRWT", const char* tempdiff = "0.0",
+                   const char* precfac = "1.0") {
+  char buf[128];
+  std::snprintf(buf, sizeof buf, "%3d%3d%3d%3d%3d %-7s%2d%10s%-4s %-2s%10s%10s\n", nyear, sd, sm,
+                ed, em, key, minor, "1.00000", mode, "", tempdiff, precfac);
+  return buf;
+}
+
+// Time-series header (I8,F10.0,2I8).
+std::string series_header(int n1, int n2, int stepopt) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%8d%10s%8d%8d\n", n1, "0.0", n2, stepopt);
+  return buf;
+}
+
+// A scenario in <scratch>/run, so that "..\summary.VRK" lands in the scratch directory.
+struct Scenario {
+  TempDir top{"ctl"};
+  fs::path dir = top.path / "run";
+  std::unique_ptr<State> s;
+
+  Scenario() {
+    fs::create_directories(dir);
+    for (const char* f : {"INPUT.DAT", "maize.crp", "scen_test.sco", "subst.sub"})
+      fs::copy_file(fs::path(VORKA_FIXTURES) / "run" / f, dir / f);
+    put(dir / "weather01.met", weather_year(1901));
+  }
+
+  // A one-year run on weather01.met (daily steps unless said otherwise).
+  void control(const std::string& head, const std::string& series = series_header(0, 0, 1),
+               const std::string& defs = "") {
+    put(dir / "VORKA.INP",
+        head + "scen_test.sco\nmaize.crp\nsubst.sub\nweather01.met\n" + series + defs);
+  }
+
+  int run() {
+    s = std::make_unique<State>();
+    s->units.set_directory(dir.string());
+    s->units.capture_console(true);
+    ::testing::internal::CaptureStderr();
+    int status = run_program(*s);
+    err = ::testing::internal::GetCapturedStderr();
+    return status;
+  }
+
+  std::string file(const char* name) const { return slurp(dir / name); }
+  bool exists(const char* name) const { return fs::exists(dir / name); }
+  std::string console() const { return s->units.contents(CONSOLE); }
+  std::vector<std::string> lines(const char* name) const {
+    std::vector<std::string> out;
+    std::string t = file(name), cur;
+    for (char c : t) {
+      if (c == '\n') {
+        out.push_back(cur);
+        cur.clear();
+      } else {
+        cur += c;
+      }
+    }
+    if (!cur.empty()) out.push_back(cur);
+    return out;
+  }
+
+  std::string err;
+};
+
+bool starts_with(const std::string& s, const std::string& p) { return s.compare(0, p.size(), p) == 0; }
+
+const std::string BANNER = "\n\n\n" + std::string(14, ' ') +
+                           "SIMULATION OF PESTICIDE AND METABOLITE TRANSPORT WITH\n\n" +
+                           std::string(28, ' ') + "VORKA 5.0  (VERSION DEC 2020)\n\n\n\n\n";
+
+TEST(RunControl, StandardRunFileSetAndRecords) {
+  Scenario sc;
+  sc.control(header(1, 1, 1, 31, 12));
+  ASSERT_EQ(sc.run(), 0) << sc.err;
+  const State& s = *sc.s;
+
+  EXPECT_TRUE(starts_with(sc.console(), BANNER)) << sc.console().substr(0, 300);
+  EXPECT_TRUE(starts_with(sc.file("WASSER.VRK"), TAG + "\n\n"));
+  EXPECT_TRUE(starts_with(sc.file("PLNTPEST.vrk"),
+                          " Date Time   Residue    volatilisation penetration      wash-off  "
+                          "photo-degradation (g/cm2)\n"));
+  for (const char* f : {"CHEM.VRK", "KONZCHEM.VRK", "PLOT.VRK"})
+    EXPECT_TRUE(starts_with(sc.file(f), TAG + "\n")) << f;
+
+  // Time-series file: tag, the reader's three title records, the run's header records (no
+  // series), the closing empty record.
+  auto plot = sc.lines("PLOT.VRK");
+  ASSERT_EQ(plot.size(), 10u) << sc.file("PLOT.VRK");
+  EXPECT_TRUE(starts_with(plot[4], "  Climate:  Test station 1901"));
+  EXPECT_EQ(plot[5], "    12     0     0");
+  for (int n : {6, 7, 8, 9}) EXPECT_EQ(plot[n], "") << n;
+
+  // A run without the keyword keeps the marker and writes no summary.
+  EXPECT_TRUE(sc.exists("VORKA_is_running"));
+  EXPECT_EQ(sc.file("VORKA_is_running"), "");
+  EXPECT_FALSE(fs::exists(sc.top.path / "summary.VRK"));
+
+  EXPECT_EQ(s.MISC.VERMAJOR, 6);
+  EXPECT_EQ(s.MISC.NWARMUP, 6);
+  EXPECT_EQ(s.IOUNITS.IUPLOT, 41);
+  EXPECT_EQ(s.MISC.IYEAR, 2);  // the year loop has run to its end
+  // Retention curve through pF 4.2 at the wilting point (0.10) and pF 2 at field capacity (0.30).
+  EXPECT_DOUBLE_EQ(s.HYDR.PFCOEFB, 3.709686723646887);
+  EXPECT_DOUBLE_EQ(s.HYDR.PFCOEFA, 6.086377956998488);
+}
+
+TEST(RunControl, HeaderDefaultsAndReadValues) {
+  struct Case {
+    const char* mode;
+    const char* tempdiff;
+    const char* precfac;
+    const char* runmode;
+    double temp, prec;
+  } cases[] = {
+      {"    ", "0.0", "", "GRWT", 0, 1.0},
+      {"GRWT", "-1.5", "0", "GRWT", -1.5, 1.0},
+      {"STD ", "2.0", "1.25", "STD", 2.0, 1.25},
+  };
+  for (const auto& c : cases) {
+    Scenario sc;
+    sc.control(header(1, 1, 1, 31, 1, "", 0, c.mode, c.tempdiff, c.precfac));
+    ASSERT_EQ(sc.run(), 0) << sc.err;
+    EXPECT_TRUE(sc.s->CHA.RUNMODE == c.runmode) << c.mode;
+    EXPECT_EQ(sc.s->MISC.TEMPDIFF, c.temp);
+    EXPECT_EQ(sc.s->MISC.PRECFAC, c.prec);
+    EXPECT_EQ(sc.s->MISC.JDAY, 32);
+  }
+}
+
+TEST(RunControl, VersionRunTagsSummaryAndMarker) {
+  struct Case {
+    const char* crop_title;
+    i4 patch;
+    const char* summary_before;  // nullptr: no summary file yet
+  } cases[] = {
+      {"CROP 3 rotation", 3, nullptr},
+      {"CROP12 rotation", 12, "old record\n"},
+      {"TEST MAIZE / WHEAT ROTATION", 0, "old record without line end"},
+      {"CROP-1", -1, ""},
+      {"CRO", 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    Scenario sc;
+    std::string crop = sc.file("maize.crp");
+    put(sc.dir / "maize.crp", c.crop_title + crop.substr(crop.find('\n')));
+    if (c.summary_before) put(sc.top.path / "summary.VRK", c.summary_before);
+    sc.control(header(1, 1, 1, 31, 12, "Version", 1));
+    ASSERT_EQ(sc.run(), 0) << sc.err;
+
+    char tag[64];
+    std::snprintf(tag, sizeof tag, "*** DALVE VORKA  6. 1.%2d *** (VORKA 5.0)\n", c.patch);
+    for (const char* f : {"CHEM.VRK", "KONZCHEM.VRK", "PLOT.VRK"})
+      EXPECT_TRUE(starts_with(sc.file(f), tag)) << f << ": " << sc.file(f).substr(0, 60);
+    EXPECT_TRUE(starts_with(sc.file("WASSER.VRK"), TAG + "\n\n"));
+    char line[64];
+    std::snprintf(line, sizeof line, "%29sDALVE VORKA  6. 1.%2d\n\n\n", "", c.patch);
+    EXPECT_NE(sc.console().find(line), std::string::npos) << c.crop_title;
+
+    // One record appended after the existing ones, never glued to an unterminated last line.
+    std::string before = c.summary_before ? c.summary_before : "";
+    if (!before.empty() && before.back() != '\n') before += '\n';
+    const std::string summary = slurp(sc.top.path / "summary.VRK");
+    ASSERT_TRUE(starts_with(summary, before)) << summary;
+    const std::string rec = summary.substr(before.size());
+    EXPECT_TRUE(starts_with(rec, "subst.sub\tscen_test.sco\tmaize.crp\t")) << rec;
+    EXPECT_EQ(std::count(rec.begin(), rec.end(), '\t'), 11) << rec;
+    EXPECT_EQ(rec.size(), 3 * 1 + 9 + 13 + 9 + 8 * 11 + 1) << rec;
+    EXPECT_EQ(rec.back(), '\n');
+    EXPECT_FALSE(sc.exists("VORKA_is_running"));
+    EXPECT_EQ(sc.lines("PLOT.VRK").back(), "");
+  }
+}
+
+TEST(RunControl, SummaryRecordAndEndOfRun) {
+  for (bool version : {true, false}) {
+    TempDir top("end");
+    fs::create_directories(top.path / "run");
+    put(top.path / "summary.VRK", "x\ty\n");
+    auto s = std::make_unique<State>();
+    s->units.set_directory((top.path / "run").string());
+    s->MISC.VERSKEY = version ? "Version" : "version";
+    s->CHA.SUBFILE = "..\\sub\\active.sub";
+    s->CHA.SOILFILE = "soil.sco";
+    s->CHA.CROPFILE = "crop.crp";
+    auto& A = s->ACCUM;
+    A.PRECIP20 = 1234.5678, A.IRRIG20 = 10.0006, A.VIACAN20 = 0.0004, A.RUNWAT20 = -2.5;
+    A.PERC20 = 123456.7891, A.ETPROF20 = 612.25, A.PET20 = 1e7;
+    s->IOUNITS.IUPLOT = 41;
+    int status = run_guarded(*s, [](State& st) {
+      st.units.open(IU_MARKER, "VORKA_is_running", OpenMode::Marker);
+      st.units.open(41, "PLOT.VRK", OpenMode::Replace);
+      if (version_run(st)) st.units.open(IU_SUMMARY, "..\\summary.VRK", OpenMode::Append);
+      end_of_run(st);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(slurp(top.path / "run" / "PLOT.VRK"), "\n");
+    if (version) {
+      EXPECT_EQ(slurp(top.path / "summary.VRK"),
+                "x\ty\n..\\sub\\active.sub\tsoil.sco\tcrop.crp\t  1234.568\t    10.001\t  "
+                "1244.568\t     0.000\t    -2.500\t123456.789\t   612.250\t**********\t\n");
+      EXPECT_FALSE(fs::exists(top.path / "run" / "VORKA_is_running"));
+    } else {
+      EXPECT_EQ(slurp(top.path / "summary.VRK"), "x\ty\n");
+      EXPECT_TRUE(fs::exists(top.path / "run" / "VORKA_is_running"));
+    }
+  }
+}
+
+// Stops at the run header: a console block, before any file but the marker and the run-control
+// file is opened.
+TEST(RunControl, RunHeaderStops) {
+  const std::string S = std::string(110, '*') + "\n";
+  auto block = [&](const std::string& msg) {
+    return S + S + "\n\n" + std::string(49, ' ') + "E R R O R\n\n" + std::string(10, ' ') + msg +
+           "\n\n\n" + S;
+  };
+  struct Case {
+    std::string head, series, expect;
+  } cases[] = {
+      {header(1, 1, 1, 31, 12), series_header(150, 51, 1),
+       block("NPLOTS VALUE OF   201 IS GREATER THAN 200")},
+      {header(1, 1, 13, 31, 12), series_header(0, 0, 1),
+       block("STARTMON VALUE OF    13 IS NOT A MONTH (1 TO 12)")},
+      {header(1, 30, 2, 31, 12), series_header(0, 0, 1),
+       block("STARTDAY VALUE OF    30 IS NOT A DAY OF MONTH  2")},
+      {header(1, 0, 4, 31, 12), series_header(0, 0, 1),
+       block("STARTDAY VALUE OF     0 IS NOT A DAY OF MONTH  4")},
+      {header(1, 1, 1, 31, 0), series_header(0, 0, 1),
+       block("ENDMON VALUE OF     0 IS NOT A MONTH (1 TO 12)")},
+      {header(1, 1, 1, 40, 12), series_header(0, 0, 1),
+       block("ENDDAY VALUE OF    40 IS NOT A DAY OF MONTH 12")},
+      {header(1, 1, 1, 31, 4), series_header(0, 0, 1),
+       block("ENDDAY VALUE OF    31 IS NOT A DAY OF MONTH  4")},
+  };
+  for (const auto& c : cases) {
+    Scenario sc;
+    sc.control(c.head, c.series);
+    EXPECT_EQ(sc.run(), 0) << sc.err;
+    EXPECT_EQ(sc.console(), c.expect);
+    for (const char* f : {"ECHO.VRK", "WASSER.VRK", "PLOT.VRK", "PLNTPEST.vrk"})
+      EXPECT_FALSE(sc.exists(f)) << f;
+    EXPECT_TRUE(sc.exists("VORKA_is_running"));
+  }
+}
+
+TEST(RunControl, TwoHundredSeriesAreAccepted) {
+  Scenario sc;
+  std::string defs;
+  for (int n = 1; n <= 200; ++n) defs += "    THET    TSER    10.0     0.0       0\n";
+  sc.control(header(1, 1, 1, 31, 1), series_header(120, 80, 1), defs);
+  ASSERT_EQ(sc.run(), 0) << sc.err;
+  EXPECT_EQ(sc.s->MISC.NPLOTS, 200);
+  EXPECT_EQ(sc.s->CHA.TSSUB(200), 1);  // compound 0 counts as 1
+  EXPECT_TRUE(sc.s->CHA.TSMODE(200) == "TSER");
+  EXPECT_EQ(sc.lines("PLOT.VRK")[5], "     1   200    80");
+}
+
+TEST(RunControl, InputReaderStatusBlocks) {
+  struct Case {
+    const char* what;
+    std::string (*edit)(const std::string&);
+    std::string text;
+  } cases[] = {
+      {"substance file cut short",
+       [](const std::string& t) { return t.substr(0, t.find("1 0.0 ")); },
+       "END OF INPUT FILE FOUND TOO SOON - RECHECK INPUT SEQUENCE"},
+      {"unreadable value",
+       [](const std::string& t) {
+         std::string u = t;
+         u.replace(u.find("1 0.0 "), 6, "x 0.0 ");
+         return u;
+       },
+       "FORMAT ERROR IN THE INPUT SEQUENCE - RECHECK INPUT FILE"},
+  };
+  for (const auto& c : cases) {
+    Scenario sc;
+    put(sc.dir / "subst.sub", c.edit(sc.file("subst.sub")));
+    sc.control(header(1, 1, 1, 31, 12, "Version", 1));
+    EXPECT_EQ(sc.run(), 0) << sc.err;
+    const std::string block = stars() + stars() + "\n" + std::string(50, ' ') + "E R R O R\n\n" +
+                              std::string(10, ' ') + c.text + "\n\n\n" + stars();
+    const std::string echo = sc.file("ECHO.VRK");
+    ASSERT_GE(echo.size(), block.size()) << c.what;
+    EXPECT_EQ(echo.substr(echo.size() - block.size()), block) << c.what;
+    // An error stop skips the end of the run.
+    EXPECT_TRUE(sc.exists("VORKA_is_running")) << c.what;
+    EXPECT_EQ(slurp(sc.top.path / "summary.VRK"), "") << c.what;  // opened, never written
+    EXPECT_NE(sc.lines("PLOT.VRK").back(), "") << c.what;
+  }
+}
+
+TEST(RunControl, UnhandledFailuresEndWithStatus4) {
+  struct Case {
+    const char* what;
+    void (*prepare)(Scenario&);
+  } cases[] = {
+      {"no run-control file", [](Scenario& sc) { fs::remove(sc.dir / "VORKA.INP"); }},
+      {"unreadable year count",
+       [](Scenario& sc) {
+         std::string h = header(1, 1, 1, 31, 12);
+         h[2] = 'x';
+         sc.control(h);
+       }},
+      {"run-control file ends early",
+       [](Scenario& sc) { put(sc.dir / "VORKA.INP", header(1, 1, 1, 31, 12) + "scen_test.sco\n"); }},
+      {"no time-series header",
+       [](Scenario& sc) {
+         put(sc.dir / "VORKA.INP",
+             header(1, 1, 1, 31, 12) + "scen_test.sco\nmaize.crp\nsubst.sub\nweather01.met\n");
+       }},
+      {"scenario file missing", [](Scenario& sc) { fs::remove(sc.dir / "scen_test.sco"); }},
+      {"crop-name list missing", [](Scenario& sc) { fs::remove(sc.dir / "INPUT.DAT"); }},
+      {"empty crop file", [](Scenario& sc) { put(sc.dir / "maize.crp", ""); }},
+      {"weather file missing", [](Scenario& sc) { fs::remove(sc.dir / "weather01.met"); }},
+      {"unreadable weather value",
+       [](Scenario& sc) {
+         std::string w = weather_year(1901);
+         w.replace(w.find(" 5  1 1901"), 10, " 5  1 19x1");
+         put(sc.dir / "weather01.met", w);
+       }},
+  };
+  for (const auto& c : cases) {
+    Scenario sc;
+    sc.control(header(1, 1, 1, 31, 12));
+    c.prepare(sc);
+    EXPECT_EQ(sc.run(), 4) << c.what;
+    EXPECT_NE(sc.err.find("VORKA:"), std::string::npos) << c.what;
+    EXPECT_TRUE(sc.exists("VORKA_is_running")) << c.what;
+  }
+}
+
+// The program itself, in its working directory: normal end and an unhandled failure.
+TEST(RunControl, ProgramExitStatus) {
+  Scenario sc;
+  sc.control(header(1, 1, 1, 28, 2, "Version", 2));
+  const std::string cmd = "cd '" + sc.dir.string() + "' && '" + VORKA_BINARY +
+                          "' > console.txt 2> errors.txt";
+  int rc = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(rc));
+  EXPECT_EQ(WEXITSTATUS(rc), 0) << sc.file("errors.txt");
+  EXPECT_TRUE(starts_with(sc.file("console.txt"), BANNER));
+  EXPECT_FALSE(sc.exists("VORKA_is_running"));
+  EXPECT_TRUE(fs::exists(sc.top.path / "summary.VRK"));
+
+  fs::remove(sc.dir / "subst.sub");
+  rc = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(rc));
+  EXPECT_EQ(WEXITSTATUS(rc), 4);
+  EXPECT_NE(sc.file("errors.txt").find("subst.sub"), std::string::npos) << sc.file("errors.txt");
+  EXPECT_TRUE(sc.exists("VORKA_is_running"));
+}
+
+}  // namespace
+}  // namespace vorka

@@ -1,0 +1,207 @@
+// Crop file: curve numbers of the dry and wet classes, spring points, pan coefficients, days of the
+// year of the rotation, the limits and the handlers of its records.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "input/input.hpp"
+#include "reader_test_util.hpp"
+
+namespace vorka {
+namespace {
+
+using namespace vorka::testing;
+
+const char* kGeneral = "0.8 0.5 2 30.0 0 1 0.9 0.7\n";
+
+// One crop-type record (23 values).
+std::string type_line(int cropno, int cn1, int cn2, int cn3, const char* panmid = "0.0",
+                      const char* panlate = "0.0", int wincrop = 0) {
+  char b[256];
+  std::snprintf(b, sizeof b,
+                "%d 0.25 120.0 4.5 3 %d %d %d 0.45 0.30 0.20 1.5 1.0 1.0 1.0 1.0 0 0 %s %s 0.6 "
+                "0.0 %d\n",
+                cropno, cn1, cn2, cn3, panmid, panlate, wincrop);
+  return b;
+}
+
+// A crop file from its general record on: the crop-type part, then periods and treatments.
+std::string crop_file(const std::vector<std::string>& types, const std::string& counts = "0 0",
+                      const std::string& periods = "", const std::string& treatments = "") {
+  std::string t =
+      std::string(kGeneral) + "--- crop types ---\n" + std::to_string(types.size()) + "\n";
+  for (const auto& x : types) t += x;
+  t += "--- crop periods ---\n--- heading ---\n" + counts + "\n" + periods +
+       "--- treatments ---\n--- heading ---\n" + treatments + "--- end ---\n";
+  return t;
+}
+
+Outcome read_crop(State& s, const std::string& text) {
+  s.units.open_memory(UNIT_CROP, text);
+  return run_step([&] {
+    READ_CROP_GENERAL(s);
+    READ_CROP_DATA(s);
+  });
+}
+
+TEST(CropFile, CurveNumbersOfTheDryAndWetClasses) {
+  struct Case {
+    int n, dry, wet;
+  };
+  const std::vector<Case> cases = {
+      {20, 8, 37},     {50, 31, 69},      {75, 57, 88}, {85, 70, 93}, {100, 100, 99},
+      {25, 11, 43},    {40, 22, 59},      {60, 40, 77}, {86, 72, 94}, {78, 60, 90},
+      {82, 66, 92},    {88, 75, 95},      {80, 63, 91}, {84, 69, 93}, {10, -999, -999},
+      {0, -999, -999}, {101, -999, -999}, {20, 8, 37}};
+  std::vector<std::string> types;
+  for (size_t c = 0; c < cases.size(); c += 3)
+    types.push_back(type_line(1, cases[c].n, cases[c + 1].n, cases[c + 2].n));
+  auto s = new_state();
+  ASSERT_EQ(read_crop(*s, crop_file(types)), kReturned);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    int c = static_cast<int>(i / 3) + 1, j = static_cast<int>(i % 3) + 1;
+    SCOPED_TRACE("N = " + std::to_string(cases[i].n));
+    EXPECT_EQ(s->HYDR.CURVNUM(c, j, 2), cases[i].n);
+    EXPECT_EQ(s->HYDR.CURVNUM(c, j, 1), cases[i].dry);
+    EXPECT_EQ(s->HYDR.CURVNUM(c, j, 3), cases[i].wet);
+  }
+}
+
+TEST(CropFile, WinterCropsPanCoefficientsAndInitialCrop) {
+  auto s = new_state();
+  std::vector<std::string> types = {
+      type_line(7, 86, 78, 82, "0.0", "-0.5"),  // general pan values
+      type_line(8, 88, 80, 84, "1.1", "0.8", 1) + "--- spring point ---\n1503 0.15 40.0 2.0\n",
+      type_line(9, 88, 80, 84, "1.2", "0.0", 1) + "--- spring point ---\n3004 0.1 30.0 1.5\n",
+  };
+  ASSERT_EQ(read_crop(*s, crop_file(types)), kReturned);
+  const auto& C = s->CROP;
+  const auto& M = s->MET;
+  EXPECT_EQ(C.INICROP, 7);  // 0 in the general record: the first type's crop number
+  for (int c = 1; c <= 3; ++c) EXPECT_EQ(M.PANNOCRP(c), 0.8);
+  EXPECT_EQ(M.PANMID(1), 0.9);
+  EXPECT_EQ(M.PANLATE(1), 0.7);
+  EXPECT_EQ(M.PANMID(2), 1.1);
+  EXPECT_EQ(M.PANLATE(2), 0.8);
+  EXPECT_EQ(M.PANLATE(3), 0.7);
+  EXPECT_EQ(C.SPRDAY(1), 0);
+  EXPECT_EQ(C.SPRDAY(2), 15);
+  EXPECT_EQ(C.SPRMON(2), 3);
+  EXPECT_EQ(C.SPRINTP(2), 0.15);
+  EXPECT_EQ(C.SPRROOT(2), 40.0);
+  EXPECT_EQ(C.SPRLAI(2), 2.0);
+  EXPECT_EQ(C.SPRDAY(3), 30);
+  EXPECT_EQ(C.SPRMON(3), 4);
+  EXPECT_EQ(C.WINCROP(3), 1);
+  EXPECT_EQ(C.ROOTMAX(3), 120.0);
+  EXPECT_EQ(s->HYDR.USLEC(1, 2), 0.30);
+  EXPECT_EQ(C.NCPDS, 0);
+}
+
+TEST(CropFile, RotationDatesAndTreatments) {
+  auto s = new_state();
+  // Emergence 1 March of year 4 (a leap year) and of year 3; the harvest is converted last.
+  const std::string periods =
+      " 1 3 4   1 3 3   1 3 3  5   1 3 4\n"
+      "15 10 1  15 6 2  31 7 2  2  1 7 2\n";
+  const std::string treatments = "15 4 1 25.0\n1 13 4 10.0\n";
+  ASSERT_EQ(read_crop(*s, crop_file({type_line(1, 86, 78, 82)}, "2 2", periods, treatments)),
+            kReturned);
+  const auto& C = s->CROP;
+  EXPECT_EQ(C.EMERDAY(1), 61);
+  EXPECT_EQ(C.MATDAY(1), 60);
+  EXPECT_EQ(C.HARVDAY(1), 60);
+  EXPECT_EQ(C.SENDAY(1), 61);
+  EXPECT_EQ(C.PDCROP(1), 5);
+  EXPECT_EQ(C.PDTILDAY(1), 61);
+  EXPECT_EQ(C.PDTILDEP(1), 0.0);
+  EXPECT_EQ(C.EMERDAY(2), 288);
+  EXPECT_EQ(C.MATDAY(2), 166);
+  EXPECT_EQ(C.HARVDAY(2), 212);
+  EXPECT_EQ(C.SENDAY(2), 182);
+  EXPECT_EQ(C.HARVYR(2), 2);
+  EXPECT_EQ(C.TRTDAY(1), 105);
+  EXPECT_EQ(C.TRTYR(1), 1);
+  EXPECT_EQ(C.TRTDEPTH(1), 25.0);
+  EXPECT_EQ(C.TRTDAY(2), 367);  // month 13 gives the year length
+  EXPECT_EQ(s->MISC.LEAPIX, 2);
+  // The reader stops after the heading line that follows the treatments.
+  EXPECT_EQ(read(*s, UNIT_CROP, "*"), IoStat::End);
+}
+
+TEST(CropFile, NoCropTypesAndNoPeriodsWithBlankHeadings) {
+  // An empty heading line is still a heading: a skip takes exactly one line, while a value read
+  // passes over blank lines (here before the count record of the periods).
+  auto s = new_state();
+  auto text = std::string(kGeneral) + "\n0\n\n\n\n0 2\n\n\n1 1 1 5.0\n2 1 1 6.0\n\n";
+  ASSERT_EQ(read_crop(*s, text), kReturned);
+  EXPECT_EQ(s->CROP.INICROP, 0);  // stays as read without crop types
+  EXPECT_EQ(s->CROP.NCPDS, 0);
+  EXPECT_EQ(s->CROP.NTREAT, 2);
+  EXPECT_EQ(s->CROP.TRTDAY(2), 2);
+  EXPECT_EQ(s->CROP.TRTDEPTH(2), 6.0);
+  EXPECT_EQ(read(*s, UNIT_CROP, "*"), IoStat::End);
+}
+
+TEST(CropFile, LimitsOfCropTypesAndPeriods) {
+  std::vector<std::string> many(499, type_line(1, 86, 78, 82));
+  {
+    auto s = new_state();
+    EXPECT_EQ(read_crop(*s, crop_file(many)), kReturned);
+    EXPECT_EQ(s->CROP.NDC, 499);
+  }
+  {
+    many.push_back(type_line(1, 86, 78, 82));
+    auto s = new_state();
+    EXPECT_EQ(read_crop(*s, crop_file(many)), kStopped);
+    EXPECT_EQ(s->units.contents(UNIT_ECHO),
+              error_frame(" NDC VALUE OF   500 IS GREATER THAN NC VALUE OF   499"));
+  }
+  {
+    auto s = new_state();
+    EXPECT_EQ(read_crop(*s, crop_file({}, "500 0")), kStopped);
+    EXPECT_EQ(s->units.contents(UNIT_ECHO),
+              error_frame(" NCPDS VALUE OF   500 IS GREATER THAN NC VALUE OF   499"));
+  }
+}
+
+TEST(CropFile, HandlersOfTheRecords) {
+  const std::string type = type_line(1, 86, 78, 82);
+  const std::string type_text = std::string(kGeneral) + "--- crop types ---\n1\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    Outcome expect;
+  };
+  const std::vector<Case> cases = {
+      {"general record ends", "0.8 0.5 2\n", status(1)},
+      {"general record unreadable", "0.8 0.5 x 30.0 0 1 0.9 0.7\n", status(2)},
+      {"crop-type record ends: no handler", type_text + "1 0.25 100.0\n", kFailed},
+      {"crop-type record unreadable", type_text + "1 0.25 abc\n", status(2)},
+      {"spring point unreadable", type_text + type_line(1, 86, 78, 82, "0", "0", 1) + "--\nxx\n",
+       status(2)},
+      {"heading after the crop types missing", type_text + type, kFailed},
+      {"period record ends", std::string(kGeneral) + "--\n0\n--\n--\n1 0\n1 3 4 1 3\n", status(1)},
+      {"period record unreadable", std::string(kGeneral) + "--\n0\n--\n--\n1 0\n1 3 4 1.5 3\n",
+       status(2)},
+      {"treatment record unreadable", std::string(kGeneral) + "--\n0\n--\n--\n0 1\n--\n--\n1 x\n",
+       status(2)},
+      {"closing heading missing: no handler",
+       std::string(kGeneral) + "--\n0\n--\n--\n0 1\n--\n--\n1 1 1 5.0\n", kFailed},
+      {"day that overflows the day of the year",
+       std::string(kGeneral) + "--\n0\n--\n--\n0 1\n--\n--\n2147483647 3 1 5.0\n--\n", status(2)},
+      {"spring point beyond any integer",
+       type_text + type_line(1, 86, 78, 82, "0", "0", 1) + "--\n1e30 0 0 0\n", status(2)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = new_state();
+    EXPECT_EQ(read_crop(*s, c.text), c.expect);
+    EXPECT_EQ(s->units.contents(UNIT_ECHO), "");
+  }
+}
+
+}  // namespace
+}  // namespace vorka

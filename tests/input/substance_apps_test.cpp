@@ -1,0 +1,322 @@
+// Substance file, first part: title and short name, scenario letter, the application list in
+// calendar and crop-relative dates (caps, repair, drops, extra blocks) and its messages.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "input/input.hpp"
+#include "input/substance.hpp"
+#include "reader_test_util.hpp"
+
+namespace vorka {
+namespace {
+
+using namespace vorka::testing;
+
+const std::string kStars = " " + std::string(110, '*') + "\n";
+// Records 1-7 of the reader's frame: the truncated block that precedes a status-2 return.
+std::string frame_head(const std::string& msg) {
+  return kStars + kStars + "\n\n" + std::string(50, ' ') + "E R R O R\n\n" +
+         std::string(10, ' ') + msg + "\n";
+}
+
+// The substance file up to the application header: title record, NKD 0, then record 8 and the
+// rest. A line "NEXT" after the last record the reader should take shows where it stopped.
+std::string substance_head(const std::string& title, const std::string& rec8,
+                           const std::string& rest) {
+  return "* heading\n" + title + "\n*\n* Kd records\n0\n* applications\n* header\n" + rec8 + "\n" +
+         rest + "NEXT\n";
+}
+
+// A rotation of five crop periods: year 1, year 2, two periods in year 3 and one in year 5
+// (emergence, maturation, harvest as year and day of the year).
+void set_rotation(State& s) {
+  auto& C = s.CROP;
+  C.NDC = 1;
+  C.NCPDS = 5;
+  const int p[5][6] = {{1, 120, 1, 200, 1, 250},
+                       {2, 120, 2, 200, 2, 280},
+                       {3, 60, 3, 200, 3, 300},
+                       {3, 305, 3, 330, 3, 350},
+                       {5, 100, 5, 150, 5, 200}};
+  for (int i = 0; i < 5; ++i) {
+    C.EMERYR(i + 1) = p[i][0];
+    C.EMERDAY(i + 1) = p[i][1];
+    C.MATYR(i + 1) = p[i][2];
+    C.MATDAY(i + 1) = p[i][3];
+    C.HARVYR(i + 1) = p[i][4];
+    C.HARVDAY(i + 1) = p[i][5];
+  }
+}
+
+struct AppsRun {
+  std::unique_ptr<State> s;
+  Outcome out;
+  std::string next;  // the next line of the substance file after the reader's last read
+};
+
+AppsRun read_apps(const std::string& text, int startmon = 1) {
+  AppsRun r{new_state(), {}, {}};
+  r.s->MISC.STARTMON = startmon;
+  set_rotation(*r.s);
+  r.s->units.open_memory(UNIT_SUBST, text);
+  r.out = run_step([&] { READ_SUBSTANCE_APPLICATIONS(*r.s); });
+  FStr<20> line = FStr<20>::blank();
+  if (read(*r.s, UNIT_SUBST, "(A20)", line) == IoStat::Ok) r.next = line.trimmed();
+  return r;
+}
+
+// An application record: date part (3 values) + amount 1.0, depths 0, interception, ffield 0,
+// poorly exposed fraction and hour.
+std::string rec(const std::string& date, const std::string& intc = "0.0",
+                const std::string& poor = "0.0", const std::string& hour = "0") {
+  return date + " 1.0 0.0 0.0 " + intc + " 0.0 " + poor + " " + hour + "\n";
+}
+
+TEST(SubstanceApplications, TitleShortNameScenarioLetterAndPrefix) {
+  struct Case {
+    const char* title;
+    const char* runmode;
+    const char* soilfile;
+    std::string subtitle;  // expected, before padding
+    std::string subname;   // expected SUBNAME(1), "?" = unchanged (zero bytes)
+    const char* scenlet;
+  };
+  const std::vector<Case> cases = {
+      {"Test compou<TST> rest", "GRWT", "loam.sco", "Test compou", "TST", "   "},
+      {"<ABC> starts with the name", "GRWT", "loam.sco", "", "ABC", "   "},
+      {"No short name here", "GRWT", "loam.sco", "No short name here", "?", "   "},
+      {"Title <X>", "GRWT", "scenario_h.sco", "(H  ) Title", "X", "H  "},
+      {"Title <X>", "GRWT", "dir\\abcdeC.sco", "(C  ) Title", "X", "C  "},
+      {"Title <X>", "SOIL", "scenario_h.sco", "Title", "X", "   "},
+      {"Title <X>", "GRWT", "scenario_x.sco", "Title", "X", "   "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title + std::string(" / ") + c.soilfile);
+    auto s = new_state();
+    s->CHA.RUNMODE = c.runmode;
+    s->CHA.SOILFILE = c.soilfile;
+    s->units.open_memory(UNIT_SUBST, substance_head(c.title, "1 0 0", "0\n"));
+    EXPECT_EQ(run_step([&] { READ_SUBSTANCE_APPLICATIONS(*s); }), kReturned);
+    EXPECT_EQ(s->CHA.SUBTITLE.str(), c.subtitle + std::string(160 - c.subtitle.size(), ' '));
+    if (std::string(c.subname) == "?")
+      EXPECT_EQ(s->CHA.SUBNAME(1).str(), std::string(40, '\0'));
+    else
+      EXPECT_EQ(s->CHA.SUBNAME(1).str(), c.subname + std::string(40 - c.subname.size(), ' '));
+    EXPECT_EQ(s->MISC.SCENLET.str(), c.scenlet);
+  }
+}
+
+TEST(SubstanceApplications, ShortNameWithoutClosingBracketEndsTheRun) {
+  auto s = new_state();
+  s->units.open_memory(UNIT_SUBST,
+                       substance_head("Title <" + std::string(45, 'x') + ">", "1 0 0", "0\n"));
+  EXPECT_EQ(run_step([&] { READ_SUBSTANCE_APPLICATIONS(*s); }), kFailed);
+}
+
+// One table of application-list cases: the list as it stands after the reader.
+TEST(SubstanceApplications, ApplicationListCases) {
+  struct App {
+    int jday, year;
+  };
+  struct Case {
+    const char* name;
+    int startmon;
+    std::string rec8;
+    std::string body;  // NAPS, records, extra blocks
+    std::vector<App> list;
+    std::string next = "NEXT";
+  };
+  const std::string blk3 = "  3         \n";  // block header NB 3, blank code
+  const std::vector<Case> cases = {
+      // Calendar dates, good path: month 13 -> 12, day stays 31; no drop before the start month.
+      {"caps on a good read", 3, "1 0 0", "2\n" + rec("31 13 1") + rec("15 1 1"),
+       {{365, 1}, {15, 1}}},
+      {"31 December of a leap year", 1, "1 0 0", "1\n" + rec("31 12 4"), {{366, 4}}},
+      // Repair path: the bad hour sets hour 0 and caps the poorly exposed fraction, 31 April ->
+      // 30, 29 February -> 28 also in year 4, month 13 is not capped (year length + day).
+      {"repair caps", 1, "1 0 0",
+       "3\n" + rec("31 4 2", "0.0", "3.0", "x") + rec("29 2 4", "0.0", "0.0", "x") +
+           rec("5 13 1", "0.0", "0.0", "x"),
+       {{120, 2}, {59, 4}, {370, 1}}},
+      // Repair path drops a first-year record dated before the start month; the next record is
+      // read into its place.
+      {"repair drop", 4, "1 0 0",
+       "3\n" + rec("15 2 1", "0.0", "0.0", "x") + rec("15 5 1") + rec("15 6 1"),
+       {{135, 1}, {166, 1}}},
+      {"dropping the last record reads no further line", 4, "1 0 0",
+       "3\n" + rec("15 5 1") + rec("15 6 1") + rec("15 2 1", "0.0", "0.0", "x") + "ignored\n",
+       {{135, 1}, {166, 1}}, "ignored"},
+      // Extra block with the blank code (no scenario letter): it replaces the main list; its
+      // first record (February of year 1, start month 4) is dropped, 31 April becomes 30.
+      {"extra block taken", 4, "2 0 0",
+       "1\n" + rec("1 1 1") + blk3 + rec("15 2 1") + rec("31 4 1") + rec("15 6 1"),
+       {{120, 1}, {166, 1}}},
+      {"extra block with another code is skipped", 1, "2 0 0",
+       "1\n" + rec("1 7 1") + "  2         C\nnot a record\nnot a record either\n", {{182, 1}}},
+      {"taken block with no records", 1, "2 0 0", "1\n" + rec("1 7 1") + "  0\n", {}},
+      // Relative dates (event code 0 emergence, 2 harvest, 5 harvest with the later period).
+      {"emergence of year 2 minus 130 days", 1, "1 0 9", "1\n" + rec("-130 0 2"), {{355, 1}}},
+      {"harvest of year 3 plus 100 days", 1, "1 0 9", "1\n" + rec("100 2 3"), {{35, 4}}},
+      {"codes 3-5 take the later of two periods", 1, "1 0 9", "1\n" + rec("0 5 3"), {{350, 3}}},
+      {"codes 0-2 take the first of two periods", 1, "1 0 9", "1\n" + rec("0 2 3"), {{300, 3}}},
+      {"chronological list", 1, "1 0 9", "2\n" + rec("0 0 1") + rec("10 1 2"),
+       {{120, 1}, {210, 2}}},
+      // A year before the event year of the current period drops the record.
+      {"relative drop", 1, "1 0 9", "3\n" + rec("0 0 2") + rec("0 0 1") + rec("5 0 2"),
+       {{120, 2}, {125, 2}}},
+      // Relative block 2 is taken whatever its code and resolved with the main list's rules;
+      // block 3 is skipped line by line.
+      {"relative extra blocks", 1, "3 0 9",
+       "1\n" + rec("0 0 1") + "  2         XYZ\n" + rec("-130 0 2") + rec("10 2 2") +
+           "  2         ABC\nskipped\nskipped\n",
+       {{355, 1}, {290, 2}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppsRun r = read_apps(substance_head("Title", c.rec8, c.body), c.startmon);
+    ASSERT_EQ(r.out, kReturned);
+    const auto& P = r.s->PEST;
+    ASSERT_EQ(P.NAPS, static_cast<int>(c.list.size()));
+    for (size_t j = 0; j < c.list.size(); ++j) {
+      EXPECT_EQ(P.APJDAY(j + 1), c.list[j].jday) << "application " << j + 1;
+      EXPECT_EQ(P.APYEAR(j + 1), c.list[j].year) << "application " << j + 1;
+    }
+    EXPECT_EQ(r.next, c.next);
+  }
+}
+
+TEST(SubstanceApplications, RepairKeepsEarlierValuesAndSetsTheDate) {
+  // The second record fails on its month: the day is read, the month and the fields after it
+  // keep what the first record left (the month) or what position 2 held (start values).
+  AppsRun r = read_apps(substance_head("Title", "1 0 0",
+                                   "2\n" + rec("20 6 2", "40.0", "0.5", "12") + "10 x\n"));
+  ASSERT_EQ(r.out, kReturned);
+  const auto& P = r.s->PEST;
+  EXPECT_EQ(P.APINTC(1), 0.01 * 40.0);
+  EXPECT_EQ(P.APHOUR(1), 12);
+  EXPECT_EQ(P.APDAY(1), 0);  // the good path leaves day and month to the echo
+  EXPECT_EQ(P.APDAY(2), 10);
+  EXPECT_EQ(P.APMON(2), 6);
+  EXPECT_EQ(P.APYEAR(2), -999);
+  EXPECT_EQ(P.APJDAY(2), 10 + 151);
+  EXPECT_EQ(P.APHOUR(2), 0);
+  EXPECT_EQ(P.APAMT(2), -999.0);
+}
+
+TEST(SubstanceApplications, ScenarioBlockAndTitlePrefix) {
+  auto s = new_state();
+  s->CHA.RUNMODE = "GRWT";
+  s->CHA.SOILFILE = "scenario_h.sco";
+  s->units.open_memory(UNIT_SUBST,
+                       substance_head("Compound <CPD>", "3 0 0",
+                                      "1\n" + rec("1 5 1") + "  1         H\n" + rec("1 6 1") +
+                                          "  1\nskipped\n"));
+  ASSERT_EQ(run_step([&] { READ_SUBSTANCE_APPLICATIONS(*s); }), kReturned);
+  EXPECT_EQ(s->PEST.NAPS, 1);
+  EXPECT_EQ(s->PEST.APJDAY(1), 152);
+  EXPECT_EQ(s->PEST.APMON(1), 6);
+  EXPECT_EQ(s->CHA.SUBTITLE.trimmed(), "(H  ) Compound");
+}
+
+TEST(SubstanceApplications, Messages) {
+  // Relative dates without crop types: truncated frame, status 2.
+  {
+    auto s = new_state();
+    s->CROP.NDC = 0;
+    s->units.open_memory(UNIT_SUBST, substance_head("T", "1 0 9", "1\n" + rec("0 0 1")));
+    EXPECT_EQ(run_step([&] { READ_SUBSTANCE_APPLICATIONS(*s); }), status(2));
+    EXPECT_EQ(s->units.contents(UNIT_ECHO),
+              frame_head(" relative applications cannot be used if no crops are defined"));
+  }
+  // More than 10000 applications: the whole frame, then stop.
+  {
+    AppsRun r = read_apps(substance_head("T", "1 0 0", "10001\n"));
+    EXPECT_EQ(r.out, kStopped);
+    EXPECT_EQ(r.s->units.contents(UNIT_ECHO),
+              error_frame(" NAPS VALUE OF 10001 IS GREATER THAN NAPP VALUE OF 10000"));
+  }
+  // A relative date before the start of the run: unframed, echo first for codes 0-2, console
+  // first for codes 3-5 (the console shows each record without its first byte).
+  const std::string l1 = std::string(10, ' ') + "F A T A L   E R R O R\n";
+  const std::string l2 = std::string(10, ' ') +
+                         "First application before the start of the simulation.   Please correct!\n";
+  for (const char* date : {"-130 0 1", "-300 5 1"}) {
+    SCOPED_TRACE(date);
+    AppsRun r = read_apps(substance_head("T", "1 0 9", "1\n" + rec(date)));
+    EXPECT_EQ(r.out, kStopped);
+    EXPECT_EQ(r.s->units.contents(UNIT_ECHO), l1 + l2);
+    EXPECT_EQ(r.s->units.contents(CONSOLE), l1.substr(1) + l2.substr(1));
+  }
+  // The order of the two units, seen through an echo unit that cannot be written: codes 3-5
+  // reach the console before the echo fails, codes 0-2 do not.
+  for (const char* date : {"-130 0 1", "-300 5 1"}) {
+    auto s = new_state();
+    set_rotation(*s);
+    s->units.close(UNIT_ECHO);
+    s->units.open_memory(UNIT_SUBST, substance_head("T", "1 0 9", "1\n" + rec(date)));
+    EXPECT_EQ(run_step([&] { READ_SUBSTANCE_APPLICATIONS(*s); }), kFailed);
+    EXPECT_EQ(s->units.contents(CONSOLE),
+              date[5] == '5' ? l1.substr(1) + l2.substr(1) : std::string());
+  }
+  // A year without a crop period with the event, and event codes outside 0..5: status 2 with
+  // a message naming the application.
+  struct Bad {
+    std::string body;
+    std::string msg;
+    const char* rec8 = "1 0 9";
+  };
+  const std::vector<Bad> bad = {
+      {"2\n" + rec("0 0 1") + rec("0 0 4"),
+       " APPLICATION     2 OF BLOCK  1: NO CROP PERIOD WITH THE EVENT OF CODE 0 IN YEAR           4"},
+      {"1\n" + rec("0 3 9"),
+       " APPLICATION     1 OF BLOCK  1: NO CROP PERIOD WITH THE EVENT OF CODE 3 IN YEAR           9"},
+      {"1\n" + rec("0 6 1"),
+       " APPLICATION     1 OF BLOCK  1: EVENT CODE           6 IS NOT ONE OF 0 TO 5"},
+      {"1\n" + rec("0 -1 1"),
+       " APPLICATION     1 OF BLOCK  1: EVENT CODE          -1 IS NOT ONE OF 0 TO 5"},
+      {"1\n" + rec("0 0 1") + "  1\n" + rec("0 1 4"),
+       " APPLICATION     1 OF BLOCK  2: NO CROP PERIOD WITH THE EVENT OF CODE 1 IN YEAR           4",
+       "2 0 9"},
+  };
+  for (const auto& b : bad) {
+    SCOPED_TRACE(b.msg);
+    AppsRun r = read_apps(substance_head("T", b.rec8, b.body));
+    EXPECT_EQ(r.out, status(2));
+    EXPECT_EQ(r.s->units.contents(UNIT_ECHO), frame_head(b.msg));
+  }
+  // No crop periods at all (crop types given): the same message, no search past the table.
+  {
+    auto s = new_state();
+    s->CROP.NDC = 1;
+    s->CROP.NCPDS = 0;
+    s->units.open_memory(UNIT_SUBST, substance_head("T", "1 0 9", "1\n" + rec("0 4 1")));
+    EXPECT_EQ(run_step([&] { READ_SUBSTANCE_APPLICATIONS(*s); }), status(2));
+  }
+}
+
+TEST(SubstanceApplications, Handlers) {
+  // End of file in the header records and in an application record: status 1; an unreadable
+  // header value: status 2; an offset whose day of the year does not fit: status 2.
+  struct Case {
+    std::string text;
+    Outcome out;
+  };
+  const std::vector<Case> cases = {
+      {"* heading\n", status(1)},
+      {"* heading\nTitle\n*\n*\nx\n", status(2)},
+      {"* heading\nTitle\n*\n*\n0\n*\n*\n1 0 0\n2\n" + rec("1 5 1"), status(1)},
+      {"* heading\nTitle\n*\n*\n0\n*\n*\n1 0 9\n1\n" + rec("2147483647 0 1"), status(2)},
+      {"* heading\nTitle\n*\n*\n0\n*\n*\n2 0 0\n0\nx\n", status(2)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    AppsRun r = read_apps(c.text);
+    EXPECT_EQ(r.out, c.out);
+  }
+}
+
+}  // namespace
+}  // namespace vorka
