@@ -19,7 +19,7 @@ int run_guarded(State& s, void (*body)(State&));
 void OBRI_PECSOIL_TIER1(State& s, i4 flag);
 // The run extension that follows the set-up: NWARMUP - 6 more years at the start of the weather
 // list and the application list.
-void EXTEND_WARMUP(State& s);
+void extend_run_for_warmup(State& s);
 
 // Initialisation: grid and soil profile, then initial state, crop calendar, initial amounts and the
 // temperature-variation table.

@@ -11,9 +11,9 @@ namespace vorka {
 
 namespace {
 
-constexpr int ECHO_FILE_UNIT = 15;    // echo file "ECHO.VRK"
-constexpr int NCMPTS = 402;    // capacity of the per-compartment arrays
-constexpr float SURF = 0.1f;   // thickness of the surface compartment (cm), a 4-byte real
+constexpr int ECHO_FILE_UNIT = 15;  // echo file "ECHO.VRK"
+constexpr int NCMPTS = 402;         // capacity of the per-compartment arrays
+constexpr float SURF = 0.1f;        // thickness of the surface compartment (cm), a 4-byte real
 
 // Echo-file records of the grid and profile.
 const Format FMT_TOPM("(/,/,T2,'Total number of layers in the top meter:',T59,I4)");
@@ -52,7 +52,7 @@ const char* const SUBSTANCE_LABEL[9] = {"PESTIC", "MET A1", "MET B1", "MET C1", 
 
 float r4(double x) { return static_cast<float>(x); }
 
-// Step 2: uniform grid of NCOM2 compartments over the core.
+// Uniform grid of NCOM2 compartments over the core.
 void uniform_grid(State& s) {
   auto& H = s.HYDR;
   for (i4 i = 1; i <= H.NCOM2; ++i) {
@@ -62,7 +62,7 @@ void uniform_grid(State& s) {
   s.MISC.NLAYTOPM = INT(100 / H.CMPTHK(1) + 1);
 }
 
-// Step 3: depth-dependent grid. Each horizon gets compartments of one thickness chosen by its
+// Depth-dependent grid. Each horizon gets compartments of one thickness chosen by its
 // transformation factor; a compartment is never split at a horizon boundary. The grid must leave
 // room for the surface compartment and the flux below the core: a larger one stops the run with
 // the reader's capacity message (the count goes on without storing, so the message shows it).
@@ -101,7 +101,7 @@ void depth_grid(State& s) {
   }
 }
 
-// Step 6: the 0.1 cm surface compartment. The thicknesses move down by one; compartment 2 keeps
+// The 0.1 cm surface compartment. The thicknesses move down by one; compartment 2 keeps
 // the thickness of the former second compartment less 0.1 cm (the former first thickness is
 // dropped; in the uniform grid they are equal). A grid of one compartment splits that one.
 void surface_split(State& s) {
@@ -113,7 +113,7 @@ void surface_split(State& s) {
   H.CMPTHK(1) = SURF;
 }
 
-// Step 7: compartment of each time series: the first one whose bottom reaches the series depth
+// Compartment of each time series: the first one whose bottom reaches the series depth
 // (one deeper for the infiltration code). The walk stops at the last compartment.
 void series_compartments(State& s) {
   auto& H = s.HYDR;
@@ -132,7 +132,7 @@ void series_compartments(State& s) {
   }
 }
 
-// Step 8: the plot-file table of the echo file.
+// The plot-file table of the echo file.
 void plot_table(State& s) {
   auto& M = s.MISC;
   auto& C = s.CHA;
@@ -144,7 +144,7 @@ void plot_table(State& s) {
           M.TSCONST(n), label(C.TSSUB(n)));
 }
 
-// Step 9: runoff depth floor and the year-round evapotranspiration compartments, counted in
+// Runoff depth floor and the year-round evapotranspiration compartments, counted in
 // compartments of the former first thickness plus the surface compartment, or walked through the
 // horizons in the depth-dependent grid (stopping at the last horizon). The count never exceeds
 // the grid.
@@ -169,7 +169,7 @@ void et_compartments(State& s) {
   H.NCOMM1 = H.NCOM2 - 1;
 }
 
-// Step 10: bulk density from organic matter (when asked) and porosity, per horizon.
+// Bulk density from organic matter (when asked) and porosity, per horizon.
 void bulk_density_porosity(State& s) {
   auto& H = s.HYDR;
   auto& M = s.MISC;
@@ -255,7 +255,7 @@ void assign(State& s, const HorizonValues& v, i4 M, i4 ha, double a, i4 hb, doub
   H.DISPLEN(M) = mix(v.DISPLEN);
 }
 
-// Step 12: horizons onto compartments, from the bottom of the core upwards. A compartment that a
+// Horizons onto compartments, from the bottom of the core upwards. A compartment that a
 // horizon boundary crosses gets the thickness-weighted blend of the two horizons and the number
 // of the horizon with the larger share (the upper one on a tie). The values are read from a copy
 // of the horizon values, so no compartment can overwrite a horizon slot still to be read.
@@ -312,7 +312,7 @@ void horizons_onto_compartments(State& s) {
   }
 }
 
-// Step 13: reference moisture of the curve-number method over the top compartments (at least
+// Reference moisture of the curve-number method over the top compartments (at least
 // 10 cm, at most the whole grid; counted in third compartments, or the second of a grid of two).
 void curve_number_reference(State& s) {
   auto& H = s.HYDR;
@@ -325,7 +325,7 @@ void curve_number_reference(State& s) {
   H.AMCREF = sum / n;
 }
 
-// Step 15: deepest root compartment over every crop type, never beyond the grid.
+// Deepest root compartment over every crop type, never beyond the grid.
 void root_compartments(State& s) {
   auto& H = s.HYDR;
   auto& C = s.CROP;

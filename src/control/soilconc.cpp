@@ -3,7 +3,9 @@
 
 namespace vorka {
 
-void OBRI_PECSOIL_TIER1(State&, i4) {}  // warm-up years from the zone file: filled by the soil-concentration work
-void EXTEND_WARMUP(State&) {}           // warm-up years added to the run: filled by the soil-concentration work
+// Warm-up years from the zone file: filled by the soil-concentration work.
+void OBRI_PECSOIL_TIER1(State&, i4) {}
+// Warm-up years added to the weather and application lists: filled by the soil-concentration work.
+void extend_run_for_warmup(State&) {}
 
 }  // namespace vorka

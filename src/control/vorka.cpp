@@ -57,7 +57,7 @@ void VORKA(State& s) {
   M.NWARMUP = 6;
   if (s.CHA.RUNMODE == "SOIL") {
     OBRI_PECSOIL_TIER1(s, 1);
-    EXTEND_WARMUP(s);
+    extend_run_for_warmup(s);
   }
 
   ECHO(s);

@@ -26,7 +26,7 @@ bool iequals(std::string_view a, const char* b) {
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 template <class T>
-void store_special(const InItem& it, T v) {
+void store_value(const InItem& it, T v) {
   if (it.kind == InItem::Real4)
     *static_cast<float*>(it.p) = static_cast<float>(v);
   else
@@ -63,11 +63,11 @@ bool parse_real(std::string_view s, int implied, bool lenient, const InItem& it)
   std::string_view rest = s.substr(i);
   if (iequals(rest, "INF") || iequals(rest, "INFINITY")) {
     double inf = std::numeric_limits<double>::infinity();
-    store_special(it, neg ? -inf : inf);
+    store_value(it, neg ? -inf : inf);
     return true;
   }
   if (iequals(rest, "NAN")) {
-    store_special(it, std::numeric_limits<double>::quiet_NaN());
+    store_value(it, std::numeric_limits<double>::quiet_NaN());
     return true;
   }
   static std::string m;  // sign, mantissa digits, 'e', exponent
@@ -110,7 +110,7 @@ bool parse_real(std::string_view s, int implied, bool lenient, const InItem& it)
   }
   if (nd == 0) {
     if (!lenient || has_exp) return false;
-    store_special(it, 0.0);
+    store_value(it, 0.0);
     return true;
   }
   if (!point) frac += implied;
@@ -132,7 +132,7 @@ bool parse_real(std::string_view s, int implied, bool lenient, const InItem& it)
   if (r.ec == std::errc::result_out_of_range) {
     // Too large: infinity; too small: zero (with the sign).
     double big = (lead > 0 && lead + e10 > 0) ? std::numeric_limits<double>::infinity() : 0.0;
-    store_special(it, neg ? -big : big);
+    store_value(it, neg ? -big : big);
     return true;
   }
   return r.ec == std::errc() && r.ptr == e;

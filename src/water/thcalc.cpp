@@ -104,9 +104,8 @@ void CALORD(State& s) {
     if (1e9 * C > P.ORDCTHR)
       P.ORDRATE(i) = std::pow(1e6 * C, P.RORDER - 1) * P.TRATE(k, j, i);
     else
-      P.ORDRATE(i) =
-          std::pow(f4(0.001) * P.ORDCTHR * H.BULKDEN(i) / H.SWCOLD(i), P.RORDER - 1) *
-          P.TRATE(k, j, i);
+      P.ORDRATE(i) = std::pow(f4(0.001) * P.ORDCTHR * H.BULKDEN(i) / H.SWCOLD(i), P.RORDER - 1) *
+                     P.TRATE(k, j, i);
   }
 }
 

@@ -303,11 +303,12 @@ TEST(Calendar, RecordConversion) {
 }
 
 // Records that cover one step each: one record per hour, the step takes the record's own
-// precipitation; the daily option cannot use them.
+// precipitation, the irrigation of day 7 is spread over the day's steps; the daily option cannot
+// use such records.
 TEST(Calendar, RecordsOfOneStepEach) {
   auto hourly = [] {
     std::string t = "hourly title\n";
-    for (int d = 1; d <= 2; ++d)
+    for (int d = 1; d <= 7; ++d)
       for (int h = 1; h <= 24; ++h)
         t += std::to_string(d) + " 1 1901 " + std::to_string(h * 0.01) + " 0.1 5 5 5 80 100 1\n";
     return t;
@@ -315,19 +316,28 @@ TEST(Calendar, RecordsOfOneStepEach) {
   for (i4 stepopt : {0, 2}) {
     Calendar cal;
     auto& M = cal.s->MISC;
-    M.ENDDAY = 2, M.ENDMON = 1, M.STEPOPT = stepopt, M.PRECFAC = 1.5;
+    M.ENDDAY = 7, M.ENDMON = 1, M.STEPOPT = stepopt, M.PRECFAC = 1.5;
+    auto& CR = cal.s->CROP;
+    CR.GRSTAGE = 1, CR.CURCROP = 1, CR.IRRFLG(1) = 1;
+    cal.s->HYDR.NCMPRZ = 1;
+    cal.s->HYDR.FLDCAP(1) = 0.5, cal.s->HYDR.SWCNEW(1) = 0, cal.s->HYDR.CMPTHK(1) = 4;
     cal.weather(1, hourly);
     EXPECT_EQ(cal.run(), 0) << cal.echo();
-    ASSERT_EQ(cal.steps.size(), 48u) << stepopt;
-    for (size_t n = 0; n < 48; ++n) {
+    ASSERT_EQ(cal.steps.size(), 7u * 24) << stepopt;
+    double irrigation = 0;
+    for (size_t n = 0; n < cal.steps.size(); ++n) {
       const auto& st = cal.steps[n];
       const int h = static_cast<int>(n % 24) + 1;
       EXPECT_EQ(st.jday, static_cast<int>(n / 24) + 1);
       EXPECT_EQ(st.hour, h);
       EXPECT_EQ(st.dt, 1.0 / 24);
       EXPECT_EQ(st.wstepflg, 1);
-      EXPECT_EQ(st.rain, double(float(std::stod(std::to_string(h * 0.01)) * 1.5))) << n;
+      const double irr = st.jday == 7 ? 2.0 * (1.0 / 24) : 0.0;
+      EXPECT_EQ(st.irrstep, irr) << n;
+      EXPECT_EQ(st.rain, irr + double(float(std::stod(std::to_string(h * 0.01)) * 1.5))) << n;
+      irrigation += st.irrstep;
     }
+    EXPECT_DOUBLE_EQ(irrigation, 2.0);
   }
 
   Calendar cal;

@@ -98,8 +98,8 @@ TEST(Initl, UniformGridSplitsOffTheSurfaceCompartment) {
   EXPECT_EQ(H.CMPTHKSQ(2), H.CMPTHK(2) * H.CMPTHK(2));
   EXPECT_EQ(H.FCAMT(2), H.CMPTHK(2) * 0.31);
   EXPECT_EQ(H.NCOMPHOR(1), 101);
-  EXPECT_EQ(c.echo(), "\n\n Total number of layers in the top meter:                  101\n" +
-                          PLOT_HEAD_0);
+  EXPECT_EQ(c.echo(),
+            "\n\n Total number of layers in the top meter:                  101\n" + PLOT_HEAD_0);
 }
 
 TEST(Initl, CompartmentThicknessFollowsTheTransformationFactor) {
@@ -144,8 +144,8 @@ TEST(Initl, DepthDependentGridOfTwoHorizons) {
   ASSERT_EQ(c.run(), -1);
   auto& H = c->HYDR;
   ASSERT_EQ(H.NCOM2, 11);
-  const double want[] = {0.10000000149011612, 5 - 0.10000000149011612, 5, 5, 5, 5, 5,
-                         2.5, 2.5, 2.5, 2.5};
+  const double want[] = {
+      0.10000000149011612, 5 - 0.10000000149011612, 5, 5, 5, 5, 5, 2.5, 2.5, 2.5, 2.5};
   for (int i = 1; i <= 11; ++i) {
     EXPECT_EQ(H.CMPTHK(i), want[i - 1]) << i;
     EXPECT_EQ(c->MISC.HORNUM(i), i <= 7 ? 1 : 2) << i;
@@ -212,8 +212,10 @@ TEST(Initl, SeriesCompartmentsAndPlotTable) {
     const char *name, *mode;
     double depth, constant;
     i4 sub, arg;
-  } series[] = {{"LEAC", "TSER", 0, 1, 1, 1},       {"INFL", "TCUM", 0, 1e5, 9, 2},
-                {"CONC", "MSER", 10, 0.25, 2, 11},  {"INFL", "TSER", 10, 0, 1, 12},
+  } series[] = {{"LEAC", "TSER", 0, 1, 1, 1},
+                {"INFL", "TCUM", 0, 1e5, 9, 2},
+                {"CONC", "MSER", 10, 0.25, 2, 11},
+                {"INFL", "TSER", 10, 0, 1, 12},
                 {"LEAC", "TSER", 150, 1, 1, 101}};
   M.NPLOTS = 5;
   for (i4 n = 1; n <= 5; ++n) {
@@ -265,7 +267,7 @@ TEST(Initl, RootAndEvapotranspirationCountsStayOnTheGrid) {
     i4 ncmpety, nrzmax;
   } cases[] = {
       {100, 100, {100}, {}, 35, 20, 36, 21},
-      {100, 100, {100}, {}, 150, 100, 101, 101},   // evapotranspiration depth below the core
+      {100, 100, {100}, {}, 150, 100, 101, 101},        // evapotranspiration depth below the core
       {40, 11, {30, 10}, {0.2, 0.4}, 100, 60, 11, 11},  // both depths below the horizons
       {40, 11, {30, 10}, {0.2, 0.4}, 30, 0, 7, 1},      // no roots: one compartment
   };
@@ -330,8 +332,8 @@ TEST(Initl, RequiredCompartmentCount) {
   }
   Column c(100, 100, {50, 52});
   ASSERT_EQ(c.run(), 0);
-  const std::string block = error_block(
-      "          FATAL ERROR: SUM OF HORIZON THICKNESSES ( 102) EXCEEDS CORE DEPTH\n");
+  const std::string block =
+      error_block("          FATAL ERROR: SUM OF HORIZON THICKNESSES ( 102) EXCEEDS CORE DEPTH\n");
   const std::string echo = c.echo();
   ASSERT_GE(echo.size(), block.size());
   EXPECT_EQ(echo.substr(echo.size() - block.size()), block);
@@ -345,12 +347,14 @@ TEST(Initl, HorizonsThatCannotBeMovedOntoTheGridStopTheRun) {
   } cases[] = {
       // 2 cm compartments: the 0.5 cm horizon lies inside the compartment it shares with the
       // horizon below.
-      {5, {5, 0.5, 4.5},
+      {5,
+       {5, 0.5, 4.5},
        "          FATAL ERROR: HORIZON   2 IS THINNER THAN THE PART OF A COMPARTMENT IT SHARES "
        "WITH THE HORIZON BELOW\n"
        "          CHECK THE HORIZON THICKNESSES AND THE NUMBER OF COMPARTMENTS\n"},
       // Three horizons on a uniform grid of two compartments.
-      {2, {4, 3, 3},
+      {2,
+       {4, 3, 3},
        "          FATAL ERROR: HORIZON   3 HAS NO COMPARTMENT THICKNESS (MORE HORIZONS THAN "
        "COMPARTMENTS)\n"
        "          CHECK THE NUMBER OF HORIZONS AND THE NUMBER OF COMPARTMENTS\n"},
@@ -376,10 +380,11 @@ TEST(Initl, DepthDependentGridBeyondTheCapacityStops) {
     Column c(depth, 400, {depth}, {1.0});
     ASSERT_EQ(c.run(), 0);
     const std::string count = depth == 402 ? "  403" : " 1001";
-    EXPECT_EQ(c.echo(),
-              STARS + STARS + "\n\n" + std::string(50, ' ') + "E R R O R\n\n" +
-                  "           NCOM2+1 VALUE OF " + count + " IS GREATER THAN NCMPTS VALUE OF   402\n"
-                  "\n\n" + STARS);
+    EXPECT_EQ(c.echo(), STARS + STARS + "\n\n" + std::string(50, ' ') + "E R R O R\n\n" +
+                            "           NCOM2+1 VALUE OF " + count +
+                            " IS GREATER THAN NCMPTS VALUE OF   402\n"
+                            "\n\n" +
+                            STARS);
   }
 }
 

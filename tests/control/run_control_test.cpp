@@ -102,6 +102,7 @@ const std::string BANNER = "\n\n\n" + std::string(14, ' ') +
 TEST(RunControl, StandardRunFileSetAndRecords) {
   Scenario sc;
   sc.control(header(1, 1, 1, 31, 12));
+  put(sc.dir / "VORKA_is_running", "left by an earlier run\n");
   ASSERT_EQ(sc.run(), 0) << sc.err;
   const State& s = *sc.s;
 
@@ -121,9 +122,8 @@ TEST(RunControl, StandardRunFileSetAndRecords) {
   EXPECT_EQ(plot[5], "    12     0     0");
   for (int n : {6, 7, 8, 9}) EXPECT_EQ(plot[n], "") << n;
 
-  // A run without the keyword keeps the marker and writes no summary.
-  EXPECT_TRUE(sc.exists("VORKA_is_running"));
-  EXPECT_EQ(sc.file("VORKA_is_running"), "");
+  // A run without the keyword keeps the marker (never truncated nor written) and writes no summary.
+  EXPECT_EQ(sc.file("VORKA_is_running"), "left by an earlier run\n");
   EXPECT_FALSE(fs::exists(sc.top.path / "summary.VRK"));
 
   EXPECT_EQ(s.MISC.VERMAJOR, 6);

@@ -267,13 +267,15 @@ TEST(SubstanceCompounds, SoilPhotolysis) {
     EXPECT_EQ(P.SPHIRR(5), 200.0);
     EXPECT_EQ(P.SPHIRR(2), 500.0);
   }
-  // The marker without quotes is read up to its blank and does not match: the lines after it
-  // are taken as photolysis values, and the sorption record ends up unread (KOC stays 0).
+  // The marker without quotes is read up to its blank and does not match: the sorption header
+  // fails as a photolysis value, the sorption record is skipped, a heading takes the header's
+  // place and the sorption read fails on the next heading (no status): KOC stays 0, and the
+  // rest of the file is read two lines late (here it ends in the product part).
   {
     Part p;
     p.photolysis = "<END DEGRADATION>\n";
     Read r = read_compounds(p.text());
-    ASSERT_EQ(r.out, kReturned);
+    EXPECT_EQ(r.out, status(1));
     EXPECT_EQ(r.s->PEST.KOC(1), 0.0);
     EXPECT_EQ(r.s->PEST.KDOC(1), 0.0);
   }

@@ -162,6 +162,13 @@ std::vector<OutCase> out_cases() {
     c.push_back({"(1X,10A14)", v});
   }
   c.push_back({"(T70,I10)", {}});
+  c.push_back({"(A,2(I3,'x'),'|',I2)", {S("AB"), I(1), I(2), I(3), I(4), I(5), I(6)}});
+  {
+    std::vector<Val> v;
+    for (int k = 1; k <= 11; ++k) v.push_back(I(k));
+    c.push_back({"(I3,2(1X,2(I2,'.')),'/')", v});
+  }
+  c.push_back({"(1x,i3,f6.2,a,e10.3,g10.3)", {I(5), D(2.25), S("t"), D(-3e-5), D(42.0)}});
   c.push_back({"(1X,5G10.4,3(1X,F5.2))", {D(1), D(2), D(3), D(4), D(5), D(6), D(7), D(8)}});
   return c;
 }
@@ -265,6 +272,8 @@ std::vector<ReadCase> read_cases() {
   c.push_back({"(I2,/,I2)", "11\n22\nnext\n", "i i"});
   c.push_back({"(I2,/,I2)", "11\n", "i i"});
   c.push_back({"(A)", "skipped\nnext\n", ""});
+  c.push_back({"(A4,2(I3))", "ABCD  1  2\n  3  4\n  5\nnext\n", "c4 i i i i i"});
+  c.push_back({"(/,I3,/)", "  1\n  2\n  3\nnext\n", "i"});
 
   // Free-format reads.
   auto L = [&](const char* in, const char* t) { c.push_back({"*", std::string(in), t}); };

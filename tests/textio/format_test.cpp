@@ -231,6 +231,20 @@ TEST(FormattedRead, FieldsImpliedDecimalsAndPadding) {
   EXPECT_EQ(v, 0);
 }
 
+TEST(FormattedRead, FieldOfOnlyASignOrPointReadsZero) {
+  Units u;
+  u.open_memory(3, " - \n+\n  .   -    \n");
+  i4 a = -1, b = -1;
+  double x = -1, y = -1;
+  ASSERT_EQ(read(u, 3, "(I3)", a), IoStat::Ok);
+  ASSERT_EQ(read(u, 3, "(I3)", b), IoStat::Ok);
+  ASSERT_EQ(read(u, 3, "(2F5.2)", x, y), IoStat::Ok);
+  EXPECT_EQ(a, 0);
+  EXPECT_EQ(b, 0);
+  EXPECT_EQ(x, 0.0);
+  EXPECT_EQ(y, 0.0);
+}
+
 TEST(FormattedRead, ErrorsAndEndOfFile) {
   Units u;
   u.open_memory(3, "VORKA4.1\nVORK 4.1\n");

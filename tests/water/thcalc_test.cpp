@@ -42,25 +42,23 @@ TEST(Thcalc, TextureMethodWithDrainageTableAndPureSandWarning) {
   EXPECT_EQ(H.DRAINPAR(1), 0.31506690025452055);  // ln 2 / 2.2
   EXPECT_EQ(H.FLDCAP(3), 0.2);
   EXPECT_TRUE(std::isinf(H.DRAINPAR(3)));  // kept as computed
-  EXPECT_EQ(s->units.contents(15),
-            "\n\n\n\n"
-            "                    CALCULATED HYDRAULIC PROPERTIES\n"
-            "\n"
-            " HORIZON    FIELD CAPACITY        WILTING POINT         DRAINAGE PARAMETER\n"
-            "              [CM3/CM3]             [CM3/CM3]                 [1/D]\n"
-            " " + std::string(72, '-') + "\n"
-            "   1             0.3600               0.1000                  0.3151\n"
-            "   2             0.3000               0.0690                  0.4951\n"
-            "   3             0.2000               0.0300                Infinity\n" +
-                STARS + STARS +
-                "\n"
-                "                                                  W A R N I N G\n"
-                "\n"
-                "          THE CALCULATED DRAINAGE PARAMETER OF HORIZON   3 IS INFINITE (NO SILT "
-                "AND NO CLAY)\n"
-                "          CHECK SAND AND CLAY VALUES\n"
-                "\n\n" +
-                STARS);
+  const std::string table =
+      "\n\n\n\n"
+      "                    CALCULATED HYDRAULIC PROPERTIES\n"
+      "\n"
+      " HORIZON    FIELD CAPACITY        WILTING POINT         DRAINAGE PARAMETER\n"
+      "              [CM3/CM3]             [CM3/CM3]                 [1/D]\n"
+      " ------------------------------------------------------------------------\n"
+      "   1             0.3600               0.1000                  0.3151\n"
+      "   2             0.3000               0.0690                  0.4951\n"
+      "   3             0.2000               0.0300                Infinity\n";
+  const std::string warning =
+      STARS + STARS + "\n" + std::string(50, ' ') + "W A R N I N G\n\n" +
+      "          THE CALCULATED DRAINAGE PARAMETER OF HORIZON   3 IS INFINITE (NO SILT AND NO "
+      "CLAY)\n"
+      "          CHECK SAND AND CLAY VALUES\n\n\n" +
+      STARS;
+  EXPECT_EQ(s->units.contents(15), table + warning);
 }
 
 TEST(Thcalc, WiltingPointFactorChangesAboveFiftyPercentClay) {
@@ -82,7 +80,7 @@ TEST(Thcalc, FreeDrainageTableHasNoDrainageColumn) {
             "\n"
             " HORIZON    FIELD CAPACITY        WILTING POINT         \n"
             "              [CM3/CM3]             [CM3/CM3]   \n"
-            " " + std::string(50, '-') + "\n"
+            " --------------------------------------------------\n"
             "   1             0.3600               0.1000\n"
             "   2             0.3000               0.0690\n");
 }
@@ -109,7 +107,7 @@ TEST(Calord, RateScaledByTheReactionOrderAboveAndAtTheThreshold) {
   }
   P.CTOTAL(2, 1) = 0;     // an empty compartment keeps the first-order rate
   P.CTOTAL(2, 2) = 3e-6;  // 0.6 mg/kg of dry soil
-  CALORD(*s);  // first order
+  CALORD(*s);             // first order
   EXPECT_EQ(P.ORDRATE(2), 0.1);
   P.RORDER = 2;
   CALORD(*s);
