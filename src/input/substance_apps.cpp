@@ -101,8 +101,8 @@ class ApplicationReader {
     auto& P = s_.PEST;
     IoStat st;
     if (relative_)
-      st = read(s_, UNIT_SUBST, "*", P.APRELD(j), P.APEVENT(j), P.APYEAR(j), P.APAMT(j), P.APDEPU(j),
-                P.APDEPL(j), P.APINTC(j), P.FFIELD(j), P.APPOOR(j), P.APHOUR(j));
+      st = read(s_, UNIT_SUBST, "*", P.APRELD(j), P.APEVENT(j), P.APYEAR(j), P.APAMT(j),
+                P.APDEPU(j), P.APDEPL(j), P.APINTC(j), P.FFIELD(j), P.APPOOR(j), P.APHOUR(j));
     else
       st = read(s_, UNIT_SUBST, "*", day_, month_, P.APYEAR(j), P.APAMT(j), P.APDEPU(j),
                 P.APDEPL(j), P.APINTC(j), P.FFIELD(j), P.APPOOR(j), P.APHOUR(j));
@@ -161,8 +161,9 @@ class ApplicationReader {
     auto& P = s_.PEST;
     const i4 code = P.APEVENT(j);
     if (code < 0 || code > 5)
-      input_error_status2(s_, "(10X,' APPLICATION ',I5,' OF BLOCK ',I2,': EVENT CODE ',I11,"
-                              "' IS NOT ONE OF 0 TO 5')",
+      input_error_status2(s_,
+                          "(10X,' APPLICATION ',I5,' OF BLOCK ',I2,': EVENT CODE ',I11,"
+                          "' IS NOT ONE OF 0 TO 5')",
                           j, b, code);
     const i4 e = code % 3;
     const i4 y = P.APYEAR(j);
@@ -179,8 +180,9 @@ class ApplicationReader {
     }
     // The search found no period with the event in the application's year.
     if (period_ > s_.CROP.NCPDS || event_year(e, period_) > y)
-      input_error_status2(s_, "(10X,' APPLICATION ',I5,' OF BLOCK ',I2,': NO CROP PERIOD WITH ',"
-                              "'THE EVENT OF CODE ',I1,' IN YEAR ',I11)",
+      input_error_status2(s_,
+                          "(10X,' APPLICATION ',I5,' OF BLOCK ',I2,': NO CROP PERIOD WITH ',"
+                          "'THE EVENT OF CODE ',I1,' IN YEAR ',I11)",
                           j, b, code, y);
     P.APJDAY(j) = input_sum(event_day(e, period_), P.APRELD(j));
     if (P.APJDAY(j) <= 0) {

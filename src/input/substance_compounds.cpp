@@ -31,9 +31,8 @@ void read_rows(State& s, i4 k, i4 npath) {
   auto& P = s.PEST;
   for (P.IPATH = 1; P.IPATH <= npath; ++P.IPATH) {
     const i4 j = P.IPATH;
-    read_handled(s, UNIT_SUBST, "*", P.TRATE(k, j, 1), P.TSTUDY(k, j), P.Q10(k, j),
-                 P.MOISABS(k, j), P.MOISREL(k, j), P.MOISEXP(k, j), P.RELNEQ(k, j),
-                 P.FORMFAC(j, k));
+    read_handled(s, UNIT_SUBST, "*", P.TRATE(k, j, 1), P.TSTUDY(k, j), P.Q10(k, j), P.MOISABS(k, j),
+                 P.MOISREL(k, j), P.MOISEXP(k, j), P.RELNEQ(k, j), P.FORMFAC(j, k));
     P.TRATE0(k, j) = P.TRATE(k, j, 1);
   }
 }
@@ -63,9 +62,9 @@ void read_option_code(State& s, i4 k) {
 // Twelve-value sorption record of compound k and the defaults common to every compound.
 void read_sorption(State& s, i4 k) {
   auto& P = s.PEST;
-  IoStat st = read(s, UNIT_SUBST, "*", P.KOC(k), s.RDWORK.FREXPIN(k), P.PHKOC(k), P.PKA(k),
-                   P.CMINFR(k), P.SORPINC(k), P.KDOC(k), P.RELSORP(k), P.KOC2(k), P.PHKOC2(k),
-                   P.FNEQ(k), P.KDES(k, 1));
+  IoStat st =
+      read(s, UNIT_SUBST, "*", P.KOC(k), s.RDWORK.FREXPIN(k), P.PHKOC(k), P.PKA(k), P.CMINFR(k),
+           P.SORPINC(k), P.KDOC(k), P.RELSORP(k), P.KOC2(k), P.PHKOC2(k), P.FNEQ(k), P.KDES(k, 1));
   if (st == IoStat::End) throw InputStatus{1};
   if (st == IoStat::Ok) {
     skip(s, 1);
@@ -162,8 +161,8 @@ void read_active_substance(State& s) {
   // Soil photolysis, unless the (quoted) end marker stands in its place.
   read_handled(s, UNIT_SUBST, "*", HDRLINE);
   if (!(HDRLINE == "<END DEGRADATION>")) {
-    st = read(s, UNIT_SUBST, "*", P.SPHRATE(1), P.SPHIRR(1), P.SPHRATE(2), P.SPHIRR(2), P.SPHRATE(3),
-              P.SPHIRR(3), P.SPHRATE(4), P.SPHIRR(4), P.SPHRATE(5), P.SPHIRR(5));
+    st = read(s, UNIT_SUBST, "*", P.SPHRATE(1), P.SPHIRR(1), P.SPHRATE(2), P.SPHIRR(2),
+              P.SPHRATE(3), P.SPHIRR(3), P.SPHRATE(4), P.SPHIRR(4), P.SPHRATE(5), P.SPHIRR(5));
     if (st == IoStat::End) throw InputStatus{1};
     if (st == IoStat::Ok) {
       skip(s, 1);
@@ -249,8 +248,9 @@ void READ_SUBSTANCE_COMPOUNDS(State& s) {
     for (i4 k = 1; k <= 9; ++k) {
       if (M.PCFLAG(k) >= 0 && M.PCFLAG(k) != 1) {
         input_frame_head(s);
-        write(s, UNIT_ECHO, "(10X,' COMPOUND ',I1,' HAS PCFLAG ',I11,' BUT THERE ARE NO KD RECORDS')",
-              k, M.PCFLAG(k));
+        write(s, UNIT_ECHO,
+              "(10X,' COMPOUND ',I1,' HAS PCFLAG ',I11,' BUT THERE ARE NO KD RECORDS')", k,
+              M.PCFLAG(k));
         throw InputStatus{2};
       }
     }

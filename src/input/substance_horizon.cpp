@@ -49,17 +49,20 @@ void SORPTION_HORIZON(State& s, int i) {
       P.KOCNEU(k) = (1 / (FNEUT + (1 - FNEUT) * f4(0.001))) * P.KOC(k);
       P.KOCANI(k) = f4(0.001) * P.KOCNEU(k);
       const double FSOIL = neutral_fraction(H.SOILPH(i), P.PKA(k));
-      P.KD(k, i) = ((1 / (FNEUT + (1 - FNEUT) * 0.001)) * (FSOIL + (1 - FSOIL) * 0.001)) * P.KD(k, i);
+      P.KD(k, i) =
+          ((1 / (FNEUT + (1 - FNEUT) * 0.001)) * (FSOIL + (1 - FSOIL) * 0.001)) * P.KD(k, i);
       P.FREXP(k, i) = W.FREXPIN(k);
     } else if (std::abs(H.SOILPH(1) - (-99.0)) > tol && std::abs(P.PHKOC2(k) - (-99.0)) > tol) {
-      // Two Koc values at two pH: Koc of the neutral and the anionic species, then the horizon's.
+      // Two Koc values at two pH: Koc of the neutral and of the anionic form, then the horizon's.
       const float FNEU1 = static_cast<float>(neutral_fraction(P.PHKOC(k), P.PKA(k)));
       const float FNEU2 = static_cast<float>(neutral_fraction(P.PHKOC2(k), P.PKA(k)));
       // Equal neutral fractions (both Koc at one pH) leave nothing to extrapolate from.
       if (FNEU2 - FNEU1 == 0) two_koc_stop(s, k, FNEU1, FNEU2);
-      P.KOCANI(k) = (P.KOC(k) * FNEU2 - FNEU1 * P.KOC2(k)) * (1 / (static_cast<double>(FNEU2) - FNEU1));
+      P.KOCANI(k) =
+          (P.KOC(k) * FNEU2 - FNEU1 * P.KOC2(k)) * (1 / (static_cast<double>(FNEU2) - FNEU1));
       if (P.KOCANI(k) < 0) P.KOCANI(k) = 0;
-      P.KOCNEU(k) = (P.KOC(k) - P.KOCANI(k) * (1 - static_cast<double>(FNEU1))) * (1 / static_cast<double>(FNEU1));
+      P.KOCNEU(k) = (P.KOC(k) - P.KOCANI(k) * (1 - static_cast<double>(FNEU1))) *
+                    (1 / static_cast<double>(FNEU1));
       if (P.KOCNEU(k) < 0) P.KOCNEU(k) = 0;
       const double FSOIL = neutral_fraction(H.SOILPH(i), P.PKA(k));
       P.KOCHOR(i) = P.KOCNEU(k) * FSOIL + (1 - FSOIL) * P.KOCANI(k);
@@ -99,8 +102,7 @@ void RATE_DEPTH_OPTIONS(State& s) {
 }
 
 void OPEN_PRODUCT_FILES(State& s) {
-  static constexpr std::string_view PRODCODES[8] = {"A1", "B1", "C1", "D1",
-                                                     "A2", "B2", "C2", "D2"};
+  static constexpr std::string_view PRODCODES[8] = {"A1", "B1", "C1", "D1", "A2", "B2", "C2", "D2"};
   for (i4 k = 2; k <= 9; ++k) {
     if (s.MISC.PCFLAG(k) < 0) continue;
     const FStr<2> PRODCODE(PRODCODES[k - 2]);

@@ -18,8 +18,8 @@ using namespace vorka::testing;
 const std::string kStars = " " + std::string(110, '*') + "\n";
 // Records 1-7 of the reader's frame: the truncated block that precedes a status-2 return.
 std::string frame_head(const std::string& msg) {
-  return kStars + kStars + "\n\n" + std::string(50, ' ') + "E R R O R\n\n" +
-         std::string(10, ' ') + msg + "\n";
+  return kStars + kStars + "\n\n" + std::string(50, ' ') + "E R R O R\n\n" + std::string(10, ' ') +
+         msg + "\n";
 }
 
 // The substance file up to the application header: title record, NKD 0, then record 8 and the
@@ -132,44 +132,67 @@ TEST(SubstanceApplications, ApplicationListCases) {
   const std::string blk3 = "  3         \n";  // block header NB 3, blank code
   const std::vector<Case> cases = {
       // Calendar dates, good path: month 13 -> 12, day stays 31; no drop before the start month.
-      {"caps on a good read", 3, "1 0 0", "2\n" + rec("31 13 1") + rec("15 1 1"),
+      {"caps on a good read",
+       3,
+       "1 0 0",
+       "2\n" + rec("31 13 1") + rec("15 1 1"),
        {{365, 1}, {15, 1}}},
       {"31 December of a leap year", 1, "1 0 0", "1\n" + rec("31 12 4"), {{366, 4}}},
       // Repair path: the bad hour sets hour 0 and caps the poorly exposed fraction, 31 April ->
       // 30, 29 February -> 28 also in year 4, month 13 is not capped (year length + day).
-      {"repair caps", 1, "1 0 0",
+      {"repair caps",
+       1,
+       "1 0 0",
        "3\n" + rec("31 4 2", "0.0", "3.0", "x") + rec("29 2 4", "0.0", "0.0", "x") +
            rec("5 13 1", "0.0", "0.0", "x"),
        {{120, 2}, {59, 4}, {370, 1}}},
       // Repair path drops a first-year record dated before the start month; the next record is
       // read into its place.
-      {"repair drop", 4, "1 0 0",
+      {"repair drop",
+       4,
+       "1 0 0",
        "3\n" + rec("15 2 1", "0.0", "0.0", "x") + rec("15 5 1") + rec("15 6 1"),
        {{135, 1}, {166, 1}}},
-      {"dropping the last record reads no further line", 4, "1 0 0",
+      {"dropping the last record reads no further line",
+       4,
+       "1 0 0",
        "3\n" + rec("15 5 1") + rec("15 6 1") + rec("15 2 1", "0.0", "0.0", "x") + "ignored\n",
-       {{135, 1}, {166, 1}}, "ignored"},
+       {{135, 1}, {166, 1}},
+       "ignored"},
       // Extra block with the blank code (no scenario letter): it replaces the main list; its
       // first record (February of year 1, start month 4) is dropped, 31 April becomes 30.
-      {"extra block taken", 4, "2 0 0",
+      {"extra block taken",
+       4,
+       "2 0 0",
        "1\n" + rec("1 1 1") + blk3 + rec("15 2 1") + rec("31 4 1") + rec("15 6 1"),
        {{120, 1}, {166, 1}}},
-      {"extra block with another code is skipped", 1, "2 0 0",
-       "1\n" + rec("1 7 1") + "  2         C\nnot a record\nnot a record either\n", {{182, 1}}},
+      {"extra block with another code is skipped",
+       1,
+       "2 0 0",
+       "1\n" + rec("1 7 1") + "  2         C\nnot a record\nnot a record either\n",
+       {{182, 1}}},
       {"taken block with no records", 1, "2 0 0", "1\n" + rec("1 7 1") + "  0\n", {}},
       // Relative dates (event code 0 emergence, 2 harvest, 5 harvest with the later period).
       {"emergence of year 2 minus 130 days", 1, "1 0 9", "1\n" + rec("-130 0 2"), {{355, 1}}},
       {"harvest of year 3 plus 100 days", 1, "1 0 9", "1\n" + rec("100 2 3"), {{35, 4}}},
       {"codes 3-5 take the later of two periods", 1, "1 0 9", "1\n" + rec("0 5 3"), {{350, 3}}},
       {"codes 0-2 take the first of two periods", 1, "1 0 9", "1\n" + rec("0 2 3"), {{300, 3}}},
-      {"chronological list", 1, "1 0 9", "2\n" + rec("0 0 1") + rec("10 1 2"),
+      {"chronological list",
+       1,
+       "1 0 9",
+       "2\n" + rec("0 0 1") + rec("10 1 2"),
        {{120, 1}, {210, 2}}},
       // A year before the event year of the current period drops the record.
-      {"relative drop", 1, "1 0 9", "3\n" + rec("0 0 2") + rec("0 0 1") + rec("5 0 2"),
+      {"relative drop",
+       1,
+       "1 0 9",
+       "3\n" + rec("0 0 2") + rec("0 0 1") + rec("5 0 2"),
        {{120, 2}, {125, 2}}},
       // Relative block 2 is taken whatever its code and resolved with the main list's rules;
       // block 3 is skipped line by line.
-      {"relative extra blocks", 1, "3 0 9",
+      {"relative extra blocks",
+       1,
+       "3 0 9",
        "1\n" + rec("0 0 1") + "  2         XYZ\n" + rec("-130 0 2") + rec("10 2 2") +
            "  2         ABC\nskipped\nskipped\n",
        {{355, 1}, {290, 2}}},
@@ -191,8 +214,8 @@ TEST(SubstanceApplications, ApplicationListCases) {
 TEST(SubstanceApplications, RepairKeepsEarlierValuesAndSetsTheDate) {
   // The second record fails on its month: the day is read, the month and the fields after it
   // keep what the first record left (the month) or what position 2 held (start values).
-  AppsRun r = read_apps(substance_head("Title", "1 0 0",
-                                   "2\n" + rec("20 6 2", "40.0", "0.5", "12") + "10 x\n"));
+  AppsRun r = read_apps(
+      substance_head("Title", "1 0 0", "2\n" + rec("20 6 2", "40.0", "0.5", "12") + "10 x\n"));
   ASSERT_EQ(r.out, kReturned);
   const auto& P = r.s->PEST;
   EXPECT_EQ(P.APINTC(1), 0.01 * 40.0);
@@ -210,10 +233,9 @@ TEST(SubstanceApplications, ScenarioBlockAndTitlePrefix) {
   auto s = new_state();
   s->CHA.RUNMODE = "GRWT";
   s->CHA.SOILFILE = "scenario_h.sco";
-  s->units.open_memory(UNIT_SUBST,
-                       substance_head("Compound <CPD>", "3 0 0",
-                                      "1\n" + rec("1 5 1") + "  1         H\n" + rec("1 6 1") +
-                                          "  1\nskipped\n"));
+  s->units.open_memory(UNIT_SUBST, substance_head("Compound <CPD>", "3 0 0",
+                                                  "1\n" + rec("1 5 1") + "  1         H\n" +
+                                                      rec("1 6 1") + "  1\nskipped\n"));
   ASSERT_EQ(run_step([&] { READ_SUBSTANCE_APPLICATIONS(*s); }), kReturned);
   EXPECT_EQ(s->PEST.NAPS, 1);
   EXPECT_EQ(s->PEST.APJDAY(1), 152);
@@ -241,8 +263,9 @@ TEST(SubstanceApplications, Messages) {
   // A relative date before the start of the run: unframed, echo first for codes 0-2, console
   // first for codes 3-5 (the console shows each record without its first byte).
   const std::string l1 = std::string(10, ' ') + "F A T A L   E R R O R\n";
-  const std::string l2 = std::string(10, ' ') +
-                         "First application before the start of the simulation.   Please correct!\n";
+  const std::string l2 =
+      std::string(10, ' ') +
+      "First application before the start of the simulation.   Please correct!\n";
   for (const char* date : {"-130 0 1", "-300 5 1"}) {
     SCOPED_TRACE(date);
     AppsRun r = read_apps(substance_head("T", "1 0 9", "1\n" + rec(date)));
@@ -270,15 +293,18 @@ TEST(SubstanceApplications, Messages) {
   };
   const std::vector<Bad> bad = {
       {"2\n" + rec("0 0 1") + rec("0 0 4"),
-       " APPLICATION     2 OF BLOCK  1: NO CROP PERIOD WITH THE EVENT OF CODE 0 IN YEAR           4"},
+       " APPLICATION     2 OF BLOCK  1: NO CROP PERIOD WITH THE EVENT OF CODE 0 IN YEAR           "
+       "4"},
       {"1\n" + rec("0 3 9"),
-       " APPLICATION     1 OF BLOCK  1: NO CROP PERIOD WITH THE EVENT OF CODE 3 IN YEAR           9"},
+       " APPLICATION     1 OF BLOCK  1: NO CROP PERIOD WITH THE EVENT OF CODE 3 IN YEAR           "
+       "9"},
       {"1\n" + rec("0 6 1"),
        " APPLICATION     1 OF BLOCK  1: EVENT CODE           6 IS NOT ONE OF 0 TO 5"},
       {"1\n" + rec("0 -1 1"),
        " APPLICATION     1 OF BLOCK  1: EVENT CODE          -1 IS NOT ONE OF 0 TO 5"},
       {"1\n" + rec("0 0 1") + "  1\n" + rec("0 1 4"),
-       " APPLICATION     1 OF BLOCK  2: NO CROP PERIOD WITH THE EVENT OF CODE 1 IN YEAR           4",
+       " APPLICATION     1 OF BLOCK  2: NO CROP PERIOD WITH THE EVENT OF CODE 1 IN YEAR           "
+       "4",
        "2 0 9"},
   };
   for (const auto& b : bad) {

@@ -20,8 +20,8 @@ using namespace vorka::testing;
 
 const std::string kStars = " " + std::string(110, '*') + "\n";
 std::string frame_head(const std::string& msg) {
-  return kStars + kStars + "\n\n" + std::string(50, ' ') + "E R R O R\n\n" +
-         std::string(10, ' ') + msg + "\n";
+  return kStars + kStars + "\n\n" + std::string(50, ' ') + "E R R O R\n\n" + std::string(10, ' ') +
+         msg + "\n";
 }
 
 const char* kTwoTempHeader =
@@ -29,7 +29,7 @@ const char* kTwoTempHeader =
     "Temperature>";
 
 // The compound part of a substance file (from the canopy-method record on), built from its
-// pieces so that each test changes only the piece it is about.
+// parts so that each test changes only the part it is about.
 struct Part {
   std::string canopy = "1 0.0\n";
   std::string plant;  // plant record, none for method 1
@@ -56,11 +56,13 @@ struct Part {
 };
 
 // One product block (label, partition flag, molar mass, rows, option code, sorption record, Kd).
-std::string product(const std::string& label, const std::string& pcflag, int nrows,
-                     const std::string& sorption = "50.0 0.9 0.0 0.0 0.0 0.0 0.0 1.0 0.0 -99.0 0.0 0.0\n* skipped\n",
-                     const std::string& kd = "") {
-  std::string t = "* heading\n<METABOLITES>\n* heading\n" + label +
-                  "\n* heading\n* heading\n" + pcflag + "\n* heading\n* heading\n250.0\n"
+std::string product(
+    const std::string& label, const std::string& pcflag, int nrows,
+    const std::string& sorption = "50.0 0.9 0.0 0.0 0.0 0.0 0.0 1.0 0.0 -99.0 0.0 0.0\n* skipped\n",
+    const std::string& kd = "") {
+  std::string t = "* heading\n<METABOLITES>\n* heading\n" + label + "\n* heading\n* heading\n" +
+                  pcflag +
+                  "\n* heading\n* heading\n250.0\n"
                   "* heading\n* heading\n0.0\n* heading\n* heading\n* heading\n";
   for (int j = 0; j < nrows; ++j) t += "0.01 20.0 2.58 0.0 100.0 0.7 0.0 0.0\n";
   return t + "0\n* skipped\n* heading\n* heading\n" + sorption + "* heading\n* heading\n" + kd;
@@ -128,21 +130,24 @@ TEST(SubstanceCompounds, HenryConstantsAndTheirTemperatureFactor) {
   const std::vector<Case> cases = {
       // Equal temperatures: the second becomes the first + 10.
       {"two temperatures 20/20", "0 1",
-       hdr + "1.0 100.0 300.0 1.0E-5 0.05 0.1 98400.0 20.0\n2.0 150.0 300.0 1.0E-5 0.05 0.1 98400.0 20.0\n",
+       hdr + "1.0 100.0 300.0 1.0E-5 0.05 0.1 98400.0 20.0\n2.0 150.0 300.0 1.0E-5 0.05 0.1 "
+             "98400.0 20.0\n",
        1.0, 2.0, 30.0, 2.0},
       // Henry constants from solubility, molar mass and vapour pressure.
       {"derived Henry constants", "1 1",
-       hdr + "0.0 100.0 300.0 0.001 0.05 0.1 98400.0 20.0\n0.0 200.0 300.0 0.004 0.05 0.1 98400.0 30.0\n",
+       hdr + "0.0 100.0 300.0 0.001 0.05 0.1 98400.0 20.0\n0.0 200.0 300.0 0.004 0.05 0.1 98400.0 "
+             "30.0\n",
        0.003, 0.006, 30.0, 2.0},
       {"zero Henry constant", "0 1",
-       hdr + "0.0 100.0 300.0 0.0 0.05 0.1 98400.0 20.0\n2.0 150.0 300.0 1.0E-5 0.05 0.1 98400.0 30.0\n",
+       hdr + "0.0 100.0 300.0 0.0 0.05 0.1 98400.0 20.0\n2.0 150.0 300.0 1.0E-5 0.05 0.1 98400.0 "
+             "30.0\n",
        0.0, 2.0, 30.0, 1.0},
       // A character after column 97 makes the line the one-temperature layout's header.
       {"header with a character in column 98", "0 1",
        std::string(kTwoTempHeader) + "x\n1.0 100.0 300.0 1.0E-5 0.05 0.1\n", 1.0, 1.0, 20.0, 1.0},
       {"header with a tab", "0 1",
-       std::string(kTwoTempHeader).replace(6, 1, "\t") + "\n1.0 100.0 300.0 1.0E-5 0.05 0.1\n",
-       1.0, 1.0, 20.0, 1.0},
+       std::string(kTwoTempHeader).replace(6, 1, "\t") + "\n1.0 100.0 300.0 1.0E-5 0.05 0.1\n", 1.0,
+       1.0, 20.0, 1.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -213,8 +218,8 @@ TEST(SubstanceCompounds, OptionCodes) {
     const char* code;
     int n;
   };
-  for (const Case& c : std::vector<Case>{{"0", 0}, {"4", 4}, {"5", 5}, {"04", -1}, {"4a", -1},
-                                         {"6", -1}, {" 4", -1}, {"", -1}}) {
+  for (const Case& c : std::vector<Case>{
+           {"0", 0}, {"4", 4}, {"5", 5}, {"04", -1}, {"4a", -1}, {"6", -1}, {" 4", -1}, {"", -1}}) {
     EXPECT_EQ(IWERT(FStr<3>(std::string_view(c.code))), c.n) << '"' << c.code << '"';
   }
   struct Rec {
@@ -299,8 +304,8 @@ TEST(SubstanceCompounds, SorptionRecords) {
   // A product keeps a minimum concentration of 1e-25.
   {
     Part p;
-    p.products = product("METABOLITE B1     Product B",
-                         "1", 4, "50.0 0.9 0.0 0.0 1.0E-25 0.0 0.0 1.0 0.0 -99.0 0.0 0.0\n* s\n") +
+    p.products = product("METABOLITE B1     Product B", "1", 4,
+                         "50.0 0.9 0.0 0.0 1.0E-25 0.0 0.0 1.0 0.0 -99.0 0.0 0.0\n* s\n") +
                  "* end\n<END PSM>\n";
     Read r = read_compounds(p.text());
     ASSERT_EQ(r.out, kReturned);
@@ -346,8 +351,8 @@ TEST(SubstanceCompounds, ProductBlocksAndLabels) {
   // A stop tag after A1 and B1.
   {
     Part p;
-    p.products = product("METABOLITE A1     Acid", "1", 4) + product("METABOLITE B1     Diol", "0", 4) +
-                 "* end\n<END PSM>\n";
+    p.products = product("METABOLITE A1     Acid", "1", 4) +
+                 product("METABOLITE B1     Diol", "0", 4) + "* end\n<END PSM>\n";
     Read r = read_compounds(p.text());
     // B1 takes its sorption from Kd records, and there are none.
     EXPECT_EQ(r.out, status(2));
@@ -356,8 +361,8 @@ TEST(SubstanceCompounds, ProductBlocksAndLabels) {
   }
   {
     Part p;
-    p.products = product("METABOLITE A1     Acid", "1", 4) + product("METABOLITE B1     Diol", "1", 4) +
-                 "* end\n<THE FOLLOWING>\n";
+    p.products = product("METABOLITE A1     Acid", "1", 4) +
+                 product("METABOLITE B1     Diol", "1", 4) + "* end\n<THE FOLLOWING>\n";
     Read r = read_compounds(p.text());
     ASSERT_EQ(r.out, kReturned);
     EXPECT_EQ(r.next, "NEXT");
@@ -374,7 +379,8 @@ TEST(SubstanceCompounds, ProductBlocksAndLabels) {
     p.products = product("metabolite a1     Acid", "1", 4) + "* end\n<END PSM>\n";
     Read r = read_compounds(p.text());
     EXPECT_EQ(r.out, status(2));
-    EXPECT_EQ(r.s->units.contents(UNIT_ECHO), frame_head(" UNKNOWN METABOLITE LABEL: metabolite a1"));
+    EXPECT_EQ(r.s->units.contents(UNIT_ECHO),
+              frame_head(" UNKNOWN METABOLITE LABEL: metabolite a1"));
     EXPECT_EQ(r.s->PEST.MOLMAS(1), 300.0);
     EXPECT_EQ(r.s->MISC.PCFLAG(1), 1);
   }
@@ -452,9 +458,9 @@ TEST(SubstanceCompounds, RichFixtureEndToEnd) {
   EXPECT_EQ(P.NKD, 2);
   EXPECT_EQ(P.TRATE(5, 1, 1), 0.0);  // an absent compound: rate 0 from a rate read as 0
 
-  EXPECT_EQ(s->units.contents(41),
-            "  Compound: Test compound" + std::string(47, ' ') + "\n" + "  Soil:     Soil" +
-                std::string(64, ' ') + "\n" + "  Crop:     Crop" + std::string(64, ' ') + "\n");
+  EXPECT_EQ(s->units.contents(41), "  Compound: Test compound" + std::string(47, ' ') + "\n" +
+                                       "  Soil:     Soil" + std::string(64, ' ') + "\n" +
+                                       "  Crop:     Crop" + std::string(64, ' ') + "\n");
   s->units.close_all();
   auto file = [&](const char* name) {
     std::ifstream f(dir / name, std::ios::binary);

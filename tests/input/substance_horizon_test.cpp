@@ -19,8 +19,8 @@ using namespace vorka::testing;
 struct KocCase {
   const char* name;
   double KOC, PHKOC, PKA, KOC2, PHKOC2, ph1, ph2;
-  double kd;                              // expected KD(1, 2)
-  double kocneu = NAN, kocani = NAN;      // expected, where the case forms them
+  double kd;                          // expected KD(1, 2)
+  double kocneu = NAN, kocani = NAN;  // expected, where the case forms them
   double kochor = NAN;
 };
 
@@ -60,9 +60,15 @@ TEST(SorptionHorizon, KocCases) {
     ASSERT_EQ(run_step([&] { SORPTION_HORIZON(*s, 2); }), kReturned);
     EXPECT_NEAR(P.KD(1, 2), c.kd, 1e-14 * std::abs(c.kd));
     EXPECT_EQ(P.FREXP(1, 2), 0.9);
-    if (!std::isnan(c.kocneu)) EXPECT_NEAR(P.KOCNEU(1), c.kocneu, 1e-9 * c.kocneu);
-    if (!std::isnan(c.kocani)) EXPECT_NEAR(P.KOCANI(1), c.kocani, 1e-9 * c.kocani);
-    if (!std::isnan(c.kochor)) EXPECT_NEAR(P.KOCHOR(2), c.kochor, 1e-9 * c.kochor);
+    if (!std::isnan(c.kocneu)) {
+      EXPECT_NEAR(P.KOCNEU(1), c.kocneu, 1e-9 * c.kocneu);
+    }
+    if (!std::isnan(c.kocani)) {
+      EXPECT_NEAR(P.KOCANI(1), c.kocani, 1e-9 * c.kocani);
+    }
+    if (!std::isnan(c.kochor)) {
+      EXPECT_NEAR(P.KOCHOR(2), c.kochor, 1e-9 * c.kochor);
+    }
     EXPECT_EQ(P.KD(1, 1), -999.0);  // other horizons untouched
   }
 }
@@ -136,7 +142,7 @@ TEST(SorptionHorizon, RatesPerHorizonAndRateDepthOptions) {
   EXPECT_EQ(P.TRATE(1, 1, 2), 0.5 * 0.01);  // option 0: horizon factor
   EXPECT_EQ(P.TRATE(2, 1, 2), 0.01);        // option 1: the same rate in every horizon
   EXPECT_EQ(P.TRATE(2, 5, 2), 0.05);
-  EXPECT_EQ(P.TRATE(3, 1, 2), 7.0);         // option 2: unchanged
+  EXPECT_EQ(P.TRATE(3, 1, 2), 7.0);  // option 2: unchanged
 }
 
 }  // namespace

@@ -15,11 +15,21 @@ TEST(AppDates, DayOfYearToDayAndMonth) {
     int d, y, day, month, leapix;
   };
   const std::vector<Case> cases = {
-      {60, 4, 29, 2, 2},   {60, 3, 1, 3, 1},    {1, 1, 1, 1, 1},      {365, 3, 31, 12, 1},
-      {366, 4, 31, 12, 2}, {31, 1, 31, 1, 1},   {32, 1, 1, 2, 1},     {335, 4, 30, 11, 2},
-      {60, 8, 29, 2, 2},   {60, -999, 1, 3, 1},  // -999 leaves remainder -3: not a leap year
+      {60, 4, 29, 2, 2},
+      {60, 3, 1, 3, 1},
+      {1, 1, 1, 1, 1},
+      {365, 3, 31, 12, 1},
+      {366, 4, 31, 12, 2},
+      {31, 1, 31, 1, 1},
+      {32, 1, 1, 2, 1},
+      {335, 4, 30, 11, 2},
+      {60, 8, 29, 2, 2},
+      {60, -999, 1, 3, 1},  // -999 leaves remainder -3: not a leap year
       // Days outside their year stay in the first or last month (they match no calendar day).
-      {0, 1, 0, 1, 1},     {-5, 2, -5, 1, 1},   {366, 3, 32, 12, 1},  {370, 1, 36, 12, 1},
+      {0, 1, 0, 1, 1},
+      {-5, 2, -5, 1, 1},
+      {366, 3, 32, 12, 1},
+      {370, 1, 36, 12, 1},
   };
   auto s = std::make_unique<State>();
   for (const auto& c : cases) {
