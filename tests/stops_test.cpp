@@ -36,6 +36,7 @@ TEST(Stops, EveryEndFlushesTheUnitsAndGivesItsStatus) {
     const char* name;
     void (*body)(State&);
     int status;
+    const char* named;  // what the message of a failure names
   } cases[] = {
       {"own stop",
        [](State& s) {
@@ -43,7 +44,7 @@ TEST(Stops, EveryEndFlushesTheUnitsAndGivesItsStatus) {
          write(s, 15, "(1X,110('*'))");
          throw Stop{0};
        },
-       0},
+       0, ""},
       {"index guard",
        [](State& s) {
          s.units.open(15, "ECHO.VRK", OpenMode::Replace);
@@ -51,14 +52,14 @@ TEST(Stops, EveryEndFlushesTheUnitsAndGivesItsStatus) {
          FArr<double, 1, 402> a("SWCNEW");
          a(403) = 1.0;
        },
-       4},
+       4, "index 403 outside SWCNEW(1:402)"},
       {"missing input file",
        [](State& s) {
          s.units.open(15, "ECHO.VRK", OpenMode::Replace);
          write(s, 15, "(1X,110('*'))");
          s.units.open(7, "VORKA.INP", OpenMode::Old);
        },
-       4},
+       4, "'VORKA.INP'"},
       {"end of file without a handler",
        [](State& s) {
          s.units.open(15, "ECHO.VRK", OpenMode::Replace);
@@ -67,7 +68,7 @@ TEST(Stops, EveryEndFlushesTheUnitsAndGivesItsStatus) {
          i4 n = 0;
          must_read(s, 7, "(I3)", n);
        },
-       4},
+       4, "end of file"},
   };
   for (const auto& c : cases) {
     TempDir d;
@@ -78,9 +79,13 @@ TEST(Stops, EveryEndFlushesTheUnitsAndGivesItsStatus) {
     std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, c.status) << c.name;
     EXPECT_EQ(slurp(d.path / "ECHO.VRK"), " " + std::string(110, '*') + "\n") << c.name;
-    if (c.status == 4)
+    if (c.status == 4) {
       EXPECT_NE(err.find("stops_test.cpp"), std::string::npos) << c.name << ": " << err;
-    else
+      EXPECT_NE(err.find(c.named), std::string::npos) << c.name << ": " << err;
+      if (std::string(c.name) == "index guard") {  // not reported as an input/output failure
+        EXPECT_EQ(err.find("input/output"), std::string::npos) << err;
+      }
+    } else
       EXPECT_EQ(err, "") << c.name;
   }
 }

@@ -272,7 +272,10 @@ void horizons_onto_compartments(State& s) {
       write(s, ECHO_FILE_UNIT, FMT_NO_THICKNESS, h);
       throw Stop{0};
     }
-    const double X = (M.HORTHICK(h) - H.HCMPTHK(h) * (1 - static_cast<double>(F))) / H.HCMPTHK(h);
+    double X = (M.HORTHICK(h) - H.HCMPTHK(h) * (1 - static_cast<double>(F))) / H.HCMPTHK(h);
+    // A horizon that just fills the share left by the horizon below can come out a rounding
+    // error below zero (the share is held as a 4-byte real): it has no compartment of its own.
+    if (X < 0 && X > -1e-6) X = 0;
     const i4 NW = INT(X);
     i4 L = J - NW + 1;
     F = r4(X - NW);

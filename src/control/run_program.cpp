@@ -14,13 +14,13 @@ int run_guarded(State& s, void (*body)(State&)) {
   } catch (const Stop& st) {
     status = st.status;
   } catch (const RunFailure& e) {
-    std::fprintf(stderr, "VORKA: run ended by an input/output failure: %s\n", e.what());
+    std::fprintf(stderr, "VORKA: run failed: %s\n", e.what());
     status = 4;
   }
   try {
     s.units.close_all();
   } catch (const RunFailure& e) {
-    std::fprintf(stderr, "VORKA: run ended by an input/output failure: %s\n", e.what());
+    std::fprintf(stderr, "VORKA: run failed: %s\n", e.what());
     status = 4;
   }
   return status;

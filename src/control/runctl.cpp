@@ -54,7 +54,8 @@ void read_run_control(State& s) {
             M.PRECFAC);
   if (M.PRECFAC == 0) M.PRECFAC = 1.0;
   if (C.RUNMODE == "") C.RUNMODE = "GRWT";
-  M.DT = (std::abs(INT(M.DT) - 24.0) < 0.001) ? 1.0 / 24.0 : 1.0;
+  // Truncated in double: a selector too large for an integer must not end the run.
+  M.DT = (std::abs(std::trunc(M.DT) - 24.0) < 0.001) ? 1.0 / 24.0 : 1.0;
   check_run_dates(s);
 
   must_read(s, IU_RUNCTL, "(A120)", C.SOILFILE);

@@ -73,9 +73,10 @@ void READ_CROP_DATA(State& s) {
       float rest = D - static_cast<float>(100 * C.SPRDAY(c));
       C.SPRMON(c) = input_int(rest);
     }
-    if (M.PANNOCRP(c) <= 0) M.PANNOCRP(c) = M.PANNOCRP(0);
-    if (M.PANMID(c) <= 0) M.PANMID(c) = M.PANMID(0);
-    if (M.PANLATE(c) <= 0) M.PANLATE(c) = M.PANLATE(0);
+    // A pan coefficient that is not greater than 0 (a NaN as well) takes the general value.
+    if (!(M.PANNOCRP(c) > 0)) M.PANNOCRP(c) = M.PANNOCRP(0);
+    if (!(M.PANMID(c) > 0)) M.PANMID(c) = M.PANMID(0);
+    if (!(M.PANLATE(c) > 0)) M.PANLATE(c) = M.PANLATE(0);
     derive_curve_numbers(s, c);
   }
   if (C.NDC != 0 && C.INICROP == 0) C.INICROP = C.CROPNO(1);

@@ -38,6 +38,8 @@ struct Pest {
   FArr<i4, 0, 9> RDEPOPT{"RDEPOPT"};                  // rate-depth option per compound; (0:9)
   i4 NKD = 0;                                         // number of per-horizon sorption records of the substance file
   FArr2<double, 1, 2, 1, 9> HENRY{"HENRY"};           // Henry constant (Pa m3/mol) at the two data temperatures; (temperature 1..2, k)
+  i4 KDMETH = 0;                                      // regression of KOC from the water solubility (1..3, other values as 1) in KDCALC; set by no input
+  double KDSOLUB = 0;                                 // water solubility that KDCALC derives KOC from; set by no input
 
   // Transformation parameters per compound and pathway (k, j), except FORMFAC.
   FArr2<double, 1, 9, 1, 5> MOISREL{"MOISREL"};       // soil moisture during the study relative to field capacity (percent); (k, j)

@@ -5,9 +5,10 @@
 // line. Two commas with nothing between them, or a comma first, give a null value: the target keeps
 // its value. r*value repeats a value, r* repeats a null value. A slash ends the read, leaving the
 // remaining targets unchanged. Text may be quoted ('...' or "...", the quote doubled inside, across
-// lines) or not (then it ends at a blank, tab, comma or slash); only as many bytes as the target
-// holds are stored, padded with blanks. A semicolon is no separator. After a value that cannot be
-// read, the targets read before keep their values and the next read starts on the following line.
+// lines, ended also by the end of the file) or not (then it ends at a blank, tab, comma or slash);
+// only as many bytes as the target holds are stored, padded with blanks. A semicolon is no
+// separator. After a value that cannot be read, the targets read before keep their values and the
+// next read starts on the following line.
 #include "textio/format_impl.hpp"
 
 namespace vorka {
@@ -51,7 +52,7 @@ const char* target_name(InItem::Kind k) {
   return "?";
 }
 
-enum class Got { Ok, End, Error };
+enum class Got { Ok, Error };
 
 // Reads one value at the cursor into `value` (quoted text may continue on the next lines).
 Got read_value(Cursor& c, std::string& value, bool& quoted) {
@@ -63,7 +64,7 @@ Got read_value(Cursor& c, std::string& value, bool& quoted) {
     ++c.pos;
     for (;;) {
       if (c.eol()) {
-        if (!c.next_record()) return Got::End;
+        if (!c.next_record()) return Got::Ok;  // the end of the file ends the text
         continue;
       }
       char ch = c.rec[c.pos++];
@@ -162,7 +163,6 @@ IoStat list_read(Units::Impl& u, int unit, const Fmt& fmt, std::span<const InIte
       }
       if (!repeat_null) {
         Got g = read_value(c, value, quoted);
-        if (g == Got::End) return IoStat::End;
         if (g == Got::Error) return fail(k, value);
       }
     }

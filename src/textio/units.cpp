@@ -73,6 +73,7 @@ std::string Units::host_path(std::string_view name) const {
 void Units::open(int unit, std::string_view name, OpenMode mode, std::source_location loc) {
   if (is_open(unit)) close(unit);
   auto f = std::make_unique<UnitFile>();
+  f->unit = unit;
   f->name = std::string(name.substr(0, name.find_last_not_of(' ') + 1));
   f->path = host_path(name);
   f->mode = mode;
@@ -117,6 +118,7 @@ void Units::open(int unit, std::string_view name, OpenMode mode, std::source_loc
 void Units::open_memory(int unit, std::string_view contents) {
   if (is_open(unit)) close(unit);
   auto f = std::make_unique<UnitFile>();
+  f->unit = unit;
   f->name = "memory unit " + std::to_string(unit);
   f->memory = true;
   split_records(contents, f->records);
@@ -160,13 +162,19 @@ void Units::flush_all() {
 
 void Units::rewind(int unit, std::source_location loc) {
   UnitFile& f = impl_->get(unit, loc);
-  impl_->flush(f);
+  impl_->flush(f, &loc);
   f.next = 0;
+  f.at_end = false;
 }
 
+// After a read that met the end of the file, a backspace steps back over the end only, so that
+// the next record written follows the last one (and a read meets the end again).
 void Units::backspace(int unit, std::source_location loc) {
   UnitFile& f = impl_->get(unit, loc);
-  if (f.next > 0) --f.next;
+  if (f.at_end)
+    f.at_end = false;
+  else if (f.next > 0)
+    --f.next;
 }
 
 bool Units::is_open(int unit) const { return impl_->units.count(unit) != 0; }
@@ -185,15 +193,18 @@ UnitFile& Units::Impl::get(int unit, const std::source_location& loc) {
   return *it->second;
 }
 
-void Units::Impl::flush(UnitFile& f) {
+void Units::Impl::flush(UnitFile& f, const std::source_location* loc) {
   if (f.pending.empty()) return;
   if (f.memory) {
     f.written += f.pending;
   } else if (f.fp) {
+    errno = 0;
     if (std::fwrite(f.pending.data(), 1, f.pending.size(), f.fp) != f.pending.size() ||
         std::fflush(f.fp) != 0) {
       f.pending.clear();
-      throw RunFailure("cannot write file '" + f.name + "' (" + f.path + ")");
+      throw RunFailure("cannot write file '" + f.name + "' (" + f.path + ") on unit " +
+                       std::to_string(f.unit) + ": " + std::strerror(errno ? errno : EIO) +
+                       (loc ? " at " + where(*loc) : std::string()));
     }
   }
   f.pending.clear();
@@ -231,7 +242,7 @@ void Units::Impl::put_record(int unit, std::string_view rec, const std::source_l
                      "'), which is not open for writing, at " + where(loc));
   f.pending.append(rec);
   f.pending.push_back('\n');
-  if (f.memory || f.pending.size() >= kFlushAt) flush(f);
+  if (f.memory || f.pending.size() >= kFlushAt) flush(f, &loc);
 }
 
 bool Units::Impl::get_record(int unit, std::string_view& rec, long& line,
@@ -239,8 +250,10 @@ bool Units::Impl::get_record(int unit, std::string_view& rec, long& line,
   UnitFile& f = get(unit, loc);
   if (f.next >= f.records.size()) {
     line = static_cast<long>(f.records.size()) + 1;
+    f.at_end = true;
     return false;
   }
+  f.at_end = false;
   rec = f.records[f.next];
   line = static_cast<long>(++f.next);
   return true;

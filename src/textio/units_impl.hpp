@@ -14,13 +14,15 @@
 namespace vorka {
 
 struct UnitFile {
-  std::string name;       // name as given by the model
-  std::string path;       // host path ("" for an in-memory unit)
+  int unit = 0;      // unit number it is open on
+  std::string name;  // name as given by the model
+  std::string path;  // host path ("" for an in-memory unit)
   OpenMode mode = OpenMode::Old;
   bool memory = false;
   // Input: the whole file, split into records (line end and a CR before it removed).
   std::vector<std::string> records;
-  size_t next = 0;  // index of the next record to read
+  size_t next = 0;      // index of the next record to read
+  bool at_end = false;  // the last read met the end of the file (a backspace only clears this)
   // Output: records not yet written to the file, and everything written (memory units).
   std::string pending;
   std::string written;  // memory units only
@@ -49,7 +51,9 @@ struct Units::Impl {
   // Remembers why the last read of `unit` failed, for the unhandled-failure message.
   void set_failure(int unit, std::string what, long line);
 
-  void flush(UnitFile& f);
+  // Writes the unit's pending records; a failure names the file, the unit and, where known, the
+  // source position of the write that needed the flush.
+  void flush(UnitFile& f, const std::source_location* loc = nullptr);
   void console_write(std::string_view rec);
 };
 

@@ -262,7 +262,8 @@ TEST(Calendar, YearLengthFromTheRecordYearWithoutCenturyRule) {
     std::vector<int> years;
     size_t days;
     i4 lastleapix;
-  } cases[] = {{{1903, 1904}, 365 + 366, 2}, {{1900}, 366, 2}, {{1901}, 365, 1}};
+  } cases[] = {{{1903, 1904}, 365 + 366, 2}, {{1904, 1905}, 366 + 365, 1}, {{1900}, 366, 2},
+               {{1901}, 365, 1}};
   for (const auto& c : cases) {
     Calendar cal;
     cal.s->MISC.NYEAR = static_cast<i4>(c.years.size());
@@ -280,15 +281,21 @@ TEST(Calendar, YearLengthFromTheRecordYearWithoutCenturyRule) {
   }
 }
 
+// The second record is cut short by a slash: the values it does not give keep the previous
+// record's values as read (the temperature offset is not added twice).
 TEST(Calendar, RecordConversion) {
   Calendar cal;
   auto& M = cal.s->MISC;
-  M.ENDDAY = 1, M.ENDMON = 1;
+  M.ENDDAY = 2, M.ENDMON = 1;
   M.TEMPDIFF = 1.5;
   M.PRECFAC = 2;
-  put(cal.dir.path / "w1.met", "title\n 1  1 1901  0.3 0.2  4.0  5.0  7.0  0.0  900  -99\n");
+  put(cal.dir.path / "w1.met",
+      "title\n 1  1 1901  0.3 0.2  4.0  5.0  7.0  0.0  900  -99\n 2 1 1901 0.1 /\n");
   cal.s->CHA.WTHFILE(1) = "w1.met";
-  EXPECT_EQ(cal.run(), 0);
+  EXPECT_EQ(cal.run(), 0) << cal.echo();
+  ASSERT_EQ(cal.steps.size(), 2u);
+  EXPECT_EQ(cal.steps[0].rain, double(float(0.3 * 2)));
+  EXPECT_EQ(cal.steps[1].rain, double(float(0.1 * 2)));
   const auto& W = cal.s->MET;
   EXPECT_EQ(W.RELHUM, 50.0);
   EXPECT_EQ(M.WSTEPFLG, 0);
@@ -297,9 +304,7 @@ TEST(Calendar, RecordConversion) {
   EXPECT_EQ(W.TAIRAMP, 7.0);
   EXPECT_EQ(W.EVAPDAY, 0.2);
   EXPECT_EQ(W.RADIAT, 900.0);
-  EXPECT_EQ(W.RAIN, double(float(0.3 * 2)));
-  ASSERT_EQ(cal.steps.size(), 1u);
-  EXPECT_EQ(cal.steps[0].hour, 24);
+  EXPECT_EQ(cal.steps[1].hour, 24);
 }
 
 // Records that cover one step each: one record per hour, the step takes the record's own

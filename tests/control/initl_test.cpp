@@ -194,6 +194,37 @@ TEST(Initl, StraddlingCompartmentGetsTheBlendAndTheLargerShare) {
   }
 }
 
+TEST(Initl, HorizonFillingTheShareOfTheCompartmentBelowGetsNoCompartment) {
+  // 2 cm compartments: the 0.7 cm bottom horizon leaves 0.65 of the last compartment (as a 4-byte
+  // share) to the 1.3 cm horizon above, which fills it exactly and gets no whole compartment.
+  Column c(12, 6, {10, 1.3, 0.7});
+  ASSERT_EQ(c.run(), -1);
+  auto& H = c->HYDR;
+  for (int i = 1; i <= 6; ++i) EXPECT_EQ(c->MISC.HORNUM(i), 1) << i;
+  EXPECT_EQ(c->MISC.HORNUM(7), 2);
+  EXPECT_NEAR(H.BULKDEN(7), 0.65 * 1.2 + 0.35 * 1.3, 1e-7);
+  EXPECT_EQ(H.BULKDEN(6), 1.1);
+  EXPECT_EQ(H.NCOMPHOR(1), 6);
+  EXPECT_EQ(H.NCOMPHOR(2), 1);
+  EXPECT_EQ(H.NCOMPHOR(3), 0);
+}
+
+TEST(Initl, HorizonsBelowFillingTheGridLeaveTheUpperOnesWithoutCompartments) {
+  // Grid 10, 2.5, 2.5, 2.5 cm, after the split 0.1, 2.4, 2.5, 2.5, 2.5 (the first thickness is
+  // dropped). Counted from the bottom, horizons 3 and 2 need more compartments than there are:
+  // horizon 3 takes 2-5 and most of 1, horizons 2 and 1 get nothing.
+  Column c(20, 4, {1, 3, 12}, {0, 0.4, 0.4});
+  ASSERT_EQ(c.run(), -1);
+  auto& H = c->HYDR;
+  ASSERT_EQ(H.NCOM2, 5);
+  EXPECT_EQ(H.CMPTHK(2), 2.5 - 0.10000000149011612);
+  EXPECT_NEAR(H.BULKDEN(1), 0.2 * 1.2 + 0.8 * 1.3, 1e-7);
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(c->MISC.HORNUM(i), 3) << i;
+  EXPECT_EQ(H.BULKDEN(2), 1.3);
+  EXPECT_EQ(H.NCOMPHOR(1), 0);
+  EXPECT_EQ(H.NCOMPHOR(3), 5);
+}
+
 TEST(Initl, ThinTopHorizonSharesTheSecondCompartment) {
   Column c(10, 5, {0.3, 9.5});
   ASSERT_EQ(c.run(), -1);
@@ -292,6 +323,11 @@ TEST(Initl, CurveNumberReferenceIsTheUnweightedMeanOfTheTopCompartments) {
   EXPECT_DOUBLE_EQ(c->HYDR.AMCREF, (6 * 0.21 + 5 * 0.22) / 11);
   EXPECT_EQ(c->PEST.ISUBST, 1);
   EXPECT_EQ(c->PEST.IPATH, 1);
+
+  // A core of 5 cm has fewer compartments than 10 cm needs: the mean stops at the last one.
+  Column shallow(5, 5, {5});
+  ASSERT_EQ(shallow.run(), -1);
+  EXPECT_DOUBLE_EQ(shallow->HYDR.AMCREF, 0.21);
 }
 
 TEST(Initl, BulkDensityFromOrganicMatterAndPorosity) {
@@ -404,6 +440,21 @@ TEST(Initl, GridsOfOneOrTwoCompartments) {
   EXPECT_EQ(c->HYDR.CMPTHK(2), 5 - 0.10000000149011612);
   EXPECT_EQ(c->HYDR.MPBOTC, 2);
   EXPECT_EQ(c->MISC.HORNUM(2), 1);
+}
+
+TEST(Initl, SurfaceSplitTakesTheSecondThickness) {
+  // Depth-dependent grid 10, 5, 5 cm: the split keeps the second thickness less 0.1 cm and drops
+  // the first, so the core becomes 15 cm.
+  Column c(20, 4, {10, 10}, {0, 0.2});
+  c->HYDR.MPDEPTH = 10;
+  ASSERT_EQ(c.run(), -1);
+  auto& H = c->HYDR;
+  ASSERT_EQ(H.NCOM2, 4);
+  const double want[] = {0.10000000149011612, 5 - 0.10000000149011612, 5, 5};
+  for (int i = 1; i <= 4; ++i) EXPECT_EQ(H.CMPTHK(i), want[i - 1]) << i;
+  EXPECT_EQ(H.MPBOTC, 3);  // counted in the third thickness before the split (5 cm)
+  EXPECT_EQ(H.NCOMPHOR(1), 2);
+  EXPECT_EQ(H.NCOMPHOR(2), 2);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <sys/wait.h>
 #include <vector>
@@ -28,10 +30,10 @@ const std::string TAG = "*** VORKA VERSION 5.0 DEC 2020 ***";
 // Run header in its columns (5I3,1X,A7,I2,F10.5,A4,1X,A2,2F10.0).
 std::string header(int nyear, int sd, int sm, int ed, int em, const char* key = "", int minor = 0,
                    const char* mode = "GRWT", const char* tempdiff = "0.0",
-                   const char* precfac = "1.0") {
+                   const char* precfac = "1.0", const char* selector = "1.00000") {
   char buf[128];
   std::snprintf(buf, sizeof buf, "%3d%3d%3d%3d%3d %-7s%2d%10s%-4s %-2s%10s%10s\n", nyear, sd, sm,
-                ed, em, key, minor, "1.00000", mode, "", tempdiff, precfac);
+                ed, em, key, minor, selector, mode, "", tempdiff, precfac);
   return buf;
 }
 
@@ -142,14 +144,15 @@ TEST(RunControl, HeaderDefaultsAndReadValues) {
     const char* precfac;
     const char* runmode;
     double temp, prec;
+    const char* selector;  // step selector: read and replaced, no effect on the run
   } cases[] = {
-      {"    ", "0.0", "", "GRWT", 0, 1.0},
-      {"GRWT", "-1.5", "0", "GRWT", -1.5, 1.0},
-      {"STD ", "2.0", "1.25", "STD", 2.0, 1.25},
+      {"    ", "0.0", "", "GRWT", 0, 1.0, "1.00000"},
+      {"GRWT", "-1.5", "0", "GRWT", -1.5, 1.0, "24.0"},
+      {"STD ", "2.0", "1.25", "STD", 2.0, 1.25, "1.0E+30"},
   };
   for (const auto& c : cases) {
     Scenario sc;
-    sc.control(header(1, 1, 1, 31, 1, "", 0, c.mode, c.tempdiff, c.precfac));
+    sc.control(header(1, 1, 1, 31, 1, "", 0, c.mode, c.tempdiff, c.precfac, c.selector));
     ASSERT_EQ(sc.run(), 0) << sc.err;
     EXPECT_TRUE(sc.s->CHA.RUNMODE == c.runmode) << c.mode;
     EXPECT_EQ(sc.s->MISC.TEMPDIFF, c.temp);
@@ -358,6 +361,119 @@ TEST(RunControl, UnhandledFailuresEndWithStatus4) {
     EXPECT_NE(sc.err.find("VORKA:"), std::string::npos) << c.what;
     EXPECT_TRUE(sc.exists("VORKA_is_running")) << c.what;
   }
+}
+
+// Days walked per simulation year by count_days (index = IYEAR).
+std::vector<int>& walked_days() {
+  static std::vector<int> days;
+  return days;
+}
+
+// A step of the year and day loops alone: the weather part, a count per day, the clock.
+void count_days(State& s, RunClock& rc) {
+  weather_step(s, rc);
+  if (first_step(s)) ++walked_days().at(static_cast<size_t>(s.MISC.IYEAR));
+  advance_clock(s);
+}
+
+// Thirty-two years of real daily weather (1990-2021, eight leap years), converted at test time into
+// one weather file per year: precipitation and evaporation mm -> cm, mean air temperature, the
+// daily maximum as the afternoon ("second") temperature, maximum minus minimum as the amplitude,
+// relative humidity, radiation W/m2 (daily mean) -> kJ/m2 per day. The run with variable steps
+// must walk every day of every year: every record matches its date (a mismatch would stop the
+// run), every month reports on the console, and the run reaches its normal end.
+TEST(RunControl, ThirtyTwoYearsOfRealWeather) {
+  const fs::path csv =
+      fs::path(VORKA_SOURCE_DIR) / ".." / "shared" / "data" / "weather" / "Netherlands.csv";
+  if (!fs::exists(csv)) GTEST_SKIP() << "no weather data at " << csv;
+
+  Scenario sc;
+  std::ifstream in(csv);
+  std::string line;
+  ASSERT_TRUE(std::getline(in, line));  // column heads
+  std::map<int, std::string> years;     // calendar year -> file text
+  char buf[200];
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    // date, head_full, head, rr (mm/d), tg, tn, tx, pp, hu (%), fg, qq (W/m2), et (mm/d)
+    std::vector<std::string> f(1);
+    for (char c : line) {
+      if (c == ',') f.emplace_back();
+      else f.back() += c;
+    }
+    ASSERT_EQ(f.size(), 12u) << line;
+    for (int i : {3, 4, 5, 6, 8, 10}) ASSERT_FALSE(f[i].empty()) << "column " << i << ": " << line;
+    const int y = std::stoi(f[0].substr(0, 4)), m = std::stoi(f[0].substr(5, 2)),
+              d = std::stoi(f[0].substr(8, 2));
+    const double tn = std::stod(f[5]), tx = std::stod(f[6]);
+    const double et = f[11].empty() ? -10.0 : std::stod(f[11]);  // negative: missing
+    std::snprintf(buf, sizeof buf, "%2d %2d %4d %.5f %.5f %.2f %.2f %.2f %.2f %.1f 0\n", d, m, y,
+                  std::stod(f[3]) / 10, et / 10, tx, std::stod(f[4]), tx - tn, std::stod(f[8]),
+                  std::stod(f[10]) * 86.4);
+    std::string& text = years[y];
+    if (text.empty()) text = "E-OBS Netherlands " + std::to_string(y) + ": d m yr P E Tx Tg Tx-Tn RH Rad\n";
+    text += buf;
+  }
+  ASSERT_EQ(years.size(), 32u);
+  ASSERT_EQ(years.begin()->first, 1990);
+
+  std::string names;
+  for (const auto& [y, text] : years) {
+    const std::string name = "nl" + std::to_string(y) + ".met";
+    put(sc.dir / name, text);
+    names += name + "\n";
+  }
+  put(sc.dir / "VORKA.INP", header(32, 1, 1, 31, 12) + "scen_test.sco\nmaize.crp\nsubst.sub\n" +
+                                names + series_header(0, 0, 0));
+  ASSERT_EQ(sc.run(), 0) << sc.err;
+
+  EXPECT_EQ(sc.file("ECHO.VRK").find("E R R O R"), std::string::npos);
+  EXPECT_EQ(sc.s->MISC.IYEAR, 33);
+  EXPECT_EQ(sc.s->MISC.JDAY, 366);  // past 31 December 2021
+
+  // One monthly line per month, in calendar order.
+  static const char* const mon[12] = {"JAN.", "FEB.", "MAR.", "APR.", "MAY ", "JUNE",
+                                      "JULY", "AUG.", "SEP.", "OCT.", "NOV.", "DEC."};
+  std::vector<std::string> seen, expected;
+  const std::string key = "CURRENT SIMULATION MONTH:     YEAR  ";
+  const std::string con = sc.console();
+  for (size_t p = con.find(key); p != std::string::npos; p = con.find(key, p + 1))
+    seen.push_back(con.substr(p + key.size(), 9));
+  for (int y = 1; y <= 32; ++y)
+    for (const char* m : mon) {
+      std::snprintf(buf, sizeof buf, "%3d  %s", y, m);
+      expected.push_back(buf);
+    }
+  EXPECT_EQ(seen, expected);
+
+  // Time-series file: 384 months announced in its header, closed by the end-of-run record.
+  const auto plot = sc.lines("PLOT.VRK");
+  ASSERT_GE(plot.size(), 7u);
+  EXPECT_EQ(plot[5], "   384     0     0");
+  EXPECT_EQ(plot.back(), "");
+
+  // The same files through the year and day loops alone, with the model's compartment 2: every
+  // day of every year is walked, 29 February and 31 December of the leap years included.
+  auto w = std::make_unique<State>();
+  w->units.set_directory(sc.dir.string());
+  w->units.capture_console(true);
+  w->units.open(IU_ECHOF, "walk_echo.txt", OpenMode::Replace);
+  w->units.open(41, "walk_plot.txt", OpenMode::Replace);
+  w->IOUNITS.IUPLOT = 41;
+  w->MISC.NYEAR = 32;
+  w->MISC.PRECFAC = 1;
+  for (i4 y = 1; y <= 32; ++y) w->CHA.WTHFILE(y) = sc.s->CHA.WTHFILE(y).trimmed();
+  w->HYDR.FLDCAP(2) = sc.s->HYDR.FLDCAP(2);
+  w->HYDR.CMPTHK(2) = sc.s->HYDR.CMPTHK(2);
+  walked_days().assign(33, 0);
+  ASSERT_EQ(run_guarded(*w, [](State& st) {
+              RunClock rc;
+              run_years(st, rc, count_days);
+            }),
+            0);
+  for (int y = 1; y <= 32; ++y)
+    EXPECT_EQ(walked_days()[static_cast<size_t>(y)], (1989 + y) % 4 == 0 ? 366 : 365) << 1989 + y;
 }
 
 // The program itself, in its working directory: normal end and an unhandled failure.

@@ -72,7 +72,7 @@ TEST(CropFile, CurveNumbersOfTheDryAndWetClasses) {
 TEST(CropFile, WinterCropsPanCoefficientsAndInitialCrop) {
   auto s = new_state();
   std::vector<std::string> types = {
-      type_line(7, 86, 78, 82, "0.0", "-0.5"),  // general pan values
+      type_line(7, 86, 78, 82, "NaN", "-0.5"),  // general pan values
       type_line(8, 88, 80, 84, "1.1", "0.8", 1) + "--- spring point ---\n1503 0.15 40.0 2.0\n",
       type_line(9, 88, 80, 84, "1.2", "0.0", 1) + "--- spring point ---\n3004 0.1 30.0 1.5\n",
   };

@@ -32,8 +32,10 @@ TEST(SorptionHorizon, KocCases) {
       {"B: no pH of the Koc", 100, -99, 5, 0, -99, 5, 6, oc * 100 * 0.01},
       {"C: not dissociating", 100, 7, 20, 0, -99, 5, 6, oc * 100 * 0.01},
       // One Koc at pH 4, pKa 4 (neutral fraction 0.5), horizon pH 5 (1/11).
+      // KOCNEU = KOC / (0.5 + 0.5 * 0.001) with 0.001 as a 4-byte real (199.80019980 with 0.001
+      // exactly); the tolerances below tell the two apart.
       {"D: one Koc, pH-dependent", 100, 4, 4, 0, -99, 5, 5, 0.01 * oc * 100 * 0.18345291072563805,
-       199.8001997907, f4(0.001) * 199.8001997907},
+       199.8001997907193, f4(0.001) * 199.8001997907193},
       // Koc 100 at pH 4 and 20 at pH 6, pKa 5, horizon pH 5.
       {"E: two Koc values", 100, 4, 5, 20, 6, 5, 5, oc * 59.99999854299761 * 0.01,
        108.88888597488412, 11.111111111111112, 59.99999854299761},
@@ -61,13 +63,13 @@ TEST(SorptionHorizon, KocCases) {
     EXPECT_NEAR(P.KD(1, 2), c.kd, 1e-14 * std::abs(c.kd));
     EXPECT_EQ(P.FREXP(1, 2), 0.9);
     if (!std::isnan(c.kocneu)) {
-      EXPECT_NEAR(P.KOCNEU(1), c.kocneu, 1e-9 * c.kocneu);
+      EXPECT_NEAR(P.KOCNEU(1), c.kocneu, 1e-12 * c.kocneu);
     }
     if (!std::isnan(c.kocani)) {
-      EXPECT_NEAR(P.KOCANI(1), c.kocani, 1e-9 * c.kocani);
+      EXPECT_NEAR(P.KOCANI(1), c.kocani, 1e-12 * c.kocani);
     }
     if (!std::isnan(c.kochor)) {
-      EXPECT_NEAR(P.KOCHOR(2), c.kochor, 1e-9 * c.kochor);
+      EXPECT_NEAR(P.KOCHOR(2), c.kochor, 1e-12 * c.kochor);
     }
     EXPECT_EQ(P.KD(1, 1), -999.0);  // other horizons untouched
   }

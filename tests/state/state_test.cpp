@@ -103,6 +103,22 @@ TEST_F(StateStart, SoilAndCropSentinels) {
   EXPECT_THROW(C.TRTDAY(999), RunFailure);
 }
 
+TEST_F(StateStart, WeatherBlockSentinelsIncludeTheGeneralPanCoefficient) {
+  // The echo prints -999 for climate inputs the crop and scenario files did not give.
+  const Met& W = s->MET;
+  for (int c : {0, 1, 499}) {
+    EXPECT_EQ(W.PANNOCRP(c), -999.0) << "c " << c;
+    EXPECT_EQ(W.PANMID(c), -999.0) << "c " << c;
+    EXPECT_EQ(W.PANLATE(c), -999.0) << "c " << c;
+  }
+  EXPECT_THROW(W.PANMID(500), RunFailure);
+  EXPECT_EQ(W.STORMDUR, -999.0);
+  EXPECT_EQ(W.SMELTCOF, -999.0);
+  EXPECT_EQ(W.RELHUM, 0.0);
+  EXPECT_EQ(W.ETFLAG, 0);
+  EXPECT_EQ(W.DAYLHRS(12), 0.0);
+}
+
 TEST_F(StateStart, InterfaceArrayTakesTheDrainageOfTheLargestAcceptedGrid) {
   // The reader accepts 401 compartments; the surface split makes 402, and the drainage below the
   // core goes to entry NCOM2 + 1 = 403.
@@ -143,6 +159,8 @@ TEST_F(StateStart, SubstanceBlockDefaultsAndSelectors) {
   EXPECT_EQ(P.APMON(1), 0);
   EXPECT_EQ(P.FOLUNSET, 0.0);
   EXPECT_EQ(P.DOCSW, 0.0f);
+  EXPECT_EQ(P.KDMETH, 0);  // the KOC regression's inputs, which no input sets
+  EXPECT_EQ(P.KDSOLUB, 0.0);
   EXPECT_THROW(P.APJDAY(0), RunFailure);  // only the year list has an element 0
   EXPECT_EQ(P.RDEPOPT(0), 0);
   EXPECT_EQ(P.CANRES(0), 0.0);

@@ -170,6 +170,21 @@ std::vector<OutCase> out_cases() {
   }
   c.push_back({"(1x,i3,f6.2,a,e10.3,g10.3)", {I(5), D(2.25), S("t"), D(-3e-5), D(42.0)}});
   c.push_back({"(1X,5G10.4,3(1X,F5.2))", {D(1), D(2), D(3), D(4), D(5), D(6), D(7), D(8)}});
+  one("(G10.4)", {5e-324, -5e-324, 1e-310});
+  one("(F10.3)", {5e-324, -5e-324});
+  one("(E12.5)", {1e-310});
+  c.push_back({"(A3)", {S("")}});
+  c.push_back({"(2(I3,/))", {I(1), I(2), I(3)}});
+  c.push_back({"(T5,A,T1,A)", {S("xyz"), S("ab")}});
+  c.push_back({"(A,5X)", {S("ab")}});
+  c.push_back({"(5X,/,A)", {S("ab")}});
+  c.push_back({"(I3,/)", {I(1), I(2)}});
+  c.push_back({"(T3,'a',T1,'b',2X,'c')", {}});
+  c.push_back({"(F4.0)", {D(-0.5)}});
+  c.push_back({"(F4.0)", {D(0.5)}});
+  c.push_back({"(F1.0)", {D(5.0)}});
+  c.push_back({"(G12.5)", {F4(0.0f)}});
+  c.push_back({"(I3,A)", {I(5)}});
   return c;
 }
 
@@ -274,9 +289,21 @@ std::vector<ReadCase> read_cases() {
   c.push_back({"(A)", "skipped\nnext\n", ""});
   c.push_back({"(A4,2(I3))", "ABCD  1  2\n  3  4\n  5\nnext\n", "c4 i i i i i"});
   c.push_back({"(/,I3,/)", "  1\n  2\n  3\nnext\n", "i"});
+  c.push_back({"(F10.5)", "1e-400\nnext\n", "d"});
+  c.push_back({"(F10.0)", "-0\nnext\n", "d"});
+  c.push_back({"(I3)", " -0\nnext\n", "i"});
+  c.push_back({"(A3)", "", "c3"});
+  c.push_back({"(F5.0)", "1d400\nnext\n", "d"});
+  c.push_back({"(F10.2)", "  -1.25E1 \nnext\n", "d"});
+  c.push_back({"(2I3)", "  1\n  2\nnext\n", "i i"});
+  c.push_back({"(I3,2X,I3)", "  1,  2\nnext\n", "i i"});
+  c.push_back({"(A5,I3)", "ab\nnext\n", "c5 i"});
+  c.push_back({"(F8.3)", "12345678\nnext\n", "d"});
+  c.push_back({"(F8.3)", "-1234567\nnext\n", "d"});
+  c.push_back({"(/,I3,/)", "  1\n  2\n", "i"});
 
   // Free-format reads.
-  auto L = [&](const char* in, const char* t) { c.push_back({"*", std::string(in), t}); };
+  auto L = [&](const std::string& in, const char* t) { c.push_back({"*", in, t}); };
   L("1 2 3\nnext\n", "i i i");
   L("1,2,3\nnext\n", "i i i");
   L("1 , 2 ,3\nnext\n", "i i i");
@@ -308,10 +335,10 @@ std::vector<ReadCase> read_cases() {
   L("1e39 1e-60\nnext\n", "f f");
   L("1e309 -1e309 1e-400\nnext\n", "d d d");
   for (const char* t : {"3.", "3.0", "1e3", "12abc", "3000000000", "-2147483648", "'5'"})
-    L((std::string(t) + "\nnext\n").c_str(), "i");
+    L(std::string(t) + "\nnext\n", "i");
   L("+5 -0 007\nnext\n", "i i i");
   for (const char* t : {"+", "1.5.3", "!", "1e", "e5", "1.5e+"})
-    L((std::string(t) + "\nnext\n").c_str(), "d");
+    L(std::string(t) + "\nnext\n", "d");
   L("abc def\nnext\n", "c10 i");
   L("abc,7\nnext\n", "c10 i");
   L("abc/def 7\nnext\n", "c10 i");
@@ -337,10 +364,29 @@ std::vector<ReadCase> read_cases() {
   L("1 2\n", "i i i i");
   L("1 2.5 ab\r\nnext\n", "i d c4");
   L("1\r2\nnext\n", "i i");
-  L(std::string("1\0002\nnext\n", 9).c_str(), "i i");
+  L(std::string("1\0002\nnext\n", 9), "i i");
   L("1\f2\nnext\n", "i i");
   L("1 2 3 4 5\n6 7 8 9 10 11 extra\nnext\n", "d d d d d d d d d d d");
   L("T 5\nnext\n", "c3 i");
+  L("'' 5\nnext\n", "c3 i");
+  L("2*/\nnext\n", "i i i");
+  L("abc'def 5\nnext\n", "c10 i");
+  L("1 2\n/\nnext\n", "i i i");
+  L("  \n\n", "i");
+  L("1*5 2*\nnext\n", "i i i");
+  L(",\nnext\n", "i");
+  L("5,/\nnext\n", "i i");
+  L("5 ,\n\n,7\nnext\n", "i i i");
+  L("1.5 , , 2\nnext\n", "d d d");
+  L("1 2 3\n", "i i i i");
+  L("\"abc\nnext\n", "c5");  // the end of the file ends an open quoted text
+  L("'abc", "c5 i");
+  L("1e400 -1e-400\nnext\n", "d d");
+  L("3*\nnext\n", "i i");
+  L("x,5\nnext\n", "c1 i");
+  L("ab\tcd\nnext\n", "c5 c5");
+  L("'a' 'b'\nnext\n", "c1 c1");
+  L("1.e5 1.E+5\nnext\n", "d d");
   return c;
 }
 

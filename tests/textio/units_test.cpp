@@ -1,0 +1,141 @@
+// The table of units over real files: model names mapped to host paths, the open modes, CRLF input,
+// rewind and backspace, deletion on close, and what a failure names.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "textio/textio.hpp"
+
+namespace vorka {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Dir {
+  fs::path path;
+  Dir() {
+    path = fs::temp_directory_path() /
+           ("vorka_units_" +
+            std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(path);
+    fs::create_directories(path / "sub");
+  }
+  ~Dir() { fs::remove_all(path); }
+  void put(const std::string& name, const std::string& text) const {
+    std::ofstream(path / name, std::ios::binary) << text;
+  }
+  std::string get(const std::string& name) const {
+    std::ifstream in(path / name, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+};
+
+std::string next(Units& u, int unit) {
+  FStr<8> t;
+  IoStat st = read(u, unit, "(A)", t);
+  return st == IoStat::End ? "<end>" : std::string(t.trimmed());
+}
+
+TEST(Units, InputNamesLineEndsRewindAndBackspace) {
+  Dir d;
+  d.put("sub/in.txt", "one\r\ntwo\nthree");  // CRLF, and a last line without its line end
+  Units u;
+  u.set_directory(d.path.string());
+  u.open(3, "sub\\in.txt   ", OpenMode::Old);  // backslash path, trailing blanks of the name
+  EXPECT_EQ(next(u, 3), "one");
+  EXPECT_EQ(next(u, 3), "two");
+  u.backspace(3);
+  EXPECT_EQ(next(u, 3), "two");
+  EXPECT_EQ(next(u, 3), "three");
+  EXPECT_EQ(next(u, 3), "<end>");
+  u.backspace(3);  // steps back over the end only
+  EXPECT_EQ(next(u, 3), "<end>");
+  u.rewind(3);
+  EXPECT_EQ(next(u, 3), "one");
+  EXPECT_EQ(u.host_path("..\\..\\TOLVEK.INP"), d.path.string() + "/../../TOLVEK.INP");
+}
+
+TEST(Units, OutputModesAndDeleteOnClose) {
+  Dir d;
+  d.put("old.out", "previous contents\n");
+  d.put("marker", "kept");
+  d.put("glued.sum", "a\tb");
+  d.put("ended.sum", "a\tb\n");
+  Units u;
+  u.set_directory(d.path.string());
+  u.open(4, "old.out", OpenMode::Replace);
+  u.open(18, "marker", OpenMode::Marker);
+  u.open(19, "new_marker", OpenMode::Marker);
+  u.open(70, "glued.sum", OpenMode::Append);
+  u.open(71, "ended.sum", OpenMode::Append);
+  u.open(72, "missing.sum", OpenMode::Append);
+  for (int unit : {4, 70, 71, 72}) write(u, unit, "(A)", "new");
+  EXPECT_THROW(write(u, 18, "*"), RunFailure);  // a marker is never written
+  u.close(18, true);
+  u.close_all();
+  EXPECT_EQ(d.get("old.out"), "new\n");
+  EXPECT_FALSE(fs::exists(d.path / "marker"));
+  EXPECT_TRUE(fs::exists(d.path / "new_marker"));
+  EXPECT_EQ(d.get("glued.sum"), "a\tb\nnew\n");  // never glued to an unterminated last line
+  EXPECT_EQ(d.get("ended.sum"), "a\tb\nnew\n");
+  EXPECT_EQ(d.get("missing.sum"), "new\n");
+
+  // An existing marker is not truncated.
+  d.put("marker", "kept");
+  u.open(18, "marker", OpenMode::Marker);
+  u.close(18);
+  EXPECT_EQ(d.get("marker"), "kept");
+}
+
+TEST(Units, FailuresNameWhatFailedTheFileTheUnitAndTheCall) {
+  Dir d;
+  Units u;
+  u.set_directory(d.path.string());
+  struct Case {
+    const char* what;
+    void (*act)(Units&);
+    std::vector<std::string> named;
+  } cases[] = {
+      {"missing input file",
+       [](Units& u) { u.open(11, "nosuch.sub ", OpenMode::Old); },
+       {"cannot open", "'nosuch.sub'", "unit 11", "units_test.cpp"}},
+      {"write that cannot be flushed",
+       [](Units& u) {
+         u.open(15, "/dev/full", OpenMode::Replace);
+         write(u, 15, "(A)", "x");
+         u.close(15);
+       },
+       {"cannot write", "'/dev/full'", "unit 15"}},
+      {"end of file without a handler",
+       [](Units& u) {
+         u.open_memory(7, "1\n");
+         i4 a = 0, b = 0;
+         must_read(u, 7, "*", a, b);
+       },
+       {"end of file", "unit 7", "line 2", "units_test.cpp"}},
+      {"read on a unit that is not open",
+       [](Units& u) {
+         i4 a = 0;
+         must_read(u, 9, "*", a);
+       },
+       {"unit 9", "not open", "units_test.cpp"}},
+  };
+  for (const auto& c : cases) {
+    if (std::string(c.what).find("flushed") != std::string::npos && !fs::exists("/dev/full"))
+      continue;
+    try {
+      c.act(u);
+      ADD_FAILURE() << c.what;
+    } catch (const RunFailure& e) {
+      for (const auto& n : c.named)
+        EXPECT_NE(std::string(e.what()).find(n), std::string::npos) << c.what << ": " << e.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vorka
