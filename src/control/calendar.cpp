@@ -138,8 +138,8 @@ void choose_step_length(State& s) {
       double below;
       double dt;
       i4 hour;
-    } ladder[] = {{1, 1.0, 24},      {2, 1.0 / 2, 12}, {3, 1.0 / 3, 8},  {4, 1.0 / 4, 6},
-                  {6, 1.0 / 6, 4},   {8, 1.0 / 8, 3},  {12, 1.0 / 12, 2}};
+    } ladder[] = {{1, 1.0, 24},    {2, 1.0 / 2, 12}, {3, 1.0 / 3, 8},  {4, 1.0 / 4, 6},
+                  {6, 1.0 / 6, 4}, {8, 1.0 / 8, 3},  {12, 1.0 / 12, 2}};
     const double R = s.MET.RAIN / (s.HYDR.FLDCAP(2) * s.HYDR.CMPTHK(2));
     M.DT = 1.0 / 24;
     M.STEPHOUR = 1;

@@ -48,20 +48,20 @@ inline constexpr const char* VERSION_TEXT = "5.0";
 // One weather record as read (before conversion).
 struct WeatherRecord {
   i4 day = 0, month = 0, year = 0;  // record date (calendar year)
-  double prec = 0;                   // precipitation of the day or step (cm)
-  double evap = 0;                   // evaporation (cm/day), negative = missing
-  double tair2 = 0;                  // second air temperature (degrees C)
-  double tair = 0;                   // air temperature (degrees C), without the offset
-  double tairamp = 0;                // daily amplitude (degrees C)
-  double relhum = 0;                 // relative humidity (percent)
-  double radiat = 0;                 // radiation
-  i4 stepflag = 0;                   // 0 the record covers a day, other one step
+  double prec = 0;                  // precipitation of the day or step (cm)
+  double evap = 0;                  // evaporation (cm/day), negative = missing
+  double tair2 = 0;                 // second air temperature (degrees C)
+  double tair = 0;                  // air temperature (degrees C), without the offset
+  double tairamp = 0;               // daily amplitude (degrees C)
+  double relhum = 0;                // relative humidity (percent)
+  double radiat = 0;                // radiation
+  i4 stepflag = 0;                  // 0 the record covers a day, other one step
 };
 
 // Work values of the main program that live from one step to the next.
 struct RunClock {
-  WeatherRecord rec;        // the last weather record read (day, month and year used by the step)
-  float stepprec = 0;       // the step's share of the record's precipitation (held as a 4-byte real)
+  WeatherRecord rec;   // the last weather record read (day, month and year used by the step)
+  float stepprec = 0;  // the step's share of the record's precipitation (held as a 4-byte real)
   bool positioned = false;  // the first record of the run has been found
   i4 firstday = 0;          // first and last day of the year being simulated
   i4 lastday = 0;

@@ -64,7 +64,8 @@ void VORKA(State& s) {
   if (M.THFLAG > 0) THCALC(s);
   INITL(s);
 
-  // Retention curve of the surface compartment: pF 4.2 at the wilting point, pF 2 at field capacity.
+  // Retention curve of the surface compartment: pF 4.2 at the wilting point, pF 2 at field
+  // capacity.
   H.PFCOEFB = std::log(2.1) / (H.FLDCAP(1) - H.WILTPT(1));
   H.PFCOEFA = f4(4.2) * std::exp(H.PFCOEFB * H.WILTPT(1));
 

@@ -6,9 +6,9 @@
 
 namespace vorka {
 
-void PESTAP(State& s);                // the due application of the active substance
+void PESTAP(State& s);                 // the due application of the active substance
 void TILLAGE(State& s, double depth);  // mixes every compound over the top `depth` cm
-void PLPEST(State& s);                // canopy processes of the step
-void SLPEST(State& s);                // transport step of compound ISUBST
+void PLPEST(State& s);                 // canopy processes of the step
+void SLPEST(State& s);                 // transport step of compound ISUBST
 
 }  // namespace vorka

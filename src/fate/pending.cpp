@@ -3,9 +3,9 @@
 
 namespace vorka {
 
-void PESTAP(State&) {}          // application: filled by the application work
+void PESTAP(State&) {}           // application: filled by the application work
 void TILLAGE(State&, double) {}  // tillage mixing: filled by the tillage work
-void PLPEST(State&) {}          // canopy processes: filled by the canopy work
-void SLPEST(State&) {}          // transport step: filled by the transport work
+void PLPEST(State&) {}           // canopy processes: filled by the canopy work
+void SLPEST(State&) {}           // transport step: filled by the transport work
 
 }  // namespace vorka

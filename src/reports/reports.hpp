@@ -6,12 +6,13 @@
 
 namespace vorka {
 
-void ECHO(State& s);                     // the input echo and the values only it derives
-void MASBAL(State& s);                   // mass balance of compound ISUBST
-void OUTPST(State& s);                   // substance report of compound ISUBST
-void OUTCNC(State& s);                   // concentration-profile report of compound ISUBST
-void OUTTSR(State& s, i4 rday, i4 rmon);  // time-series record (day and month of the weather record)
-void OUTHYD(State& s);                   // water report
+void ECHO(State& s);    // the input echo and the values only it derives
+void MASBAL(State& s);  // mass balance of compound ISUBST
+void OUTPST(State& s);  // substance report of compound ISUBST
+void OUTCNC(State& s);  // concentration-profile report of compound ISUBST
+void OUTTSR(State& s, i4 rday,
+            i4 rmon);   // time-series record (day and month of the weather record)
+void OUTHYD(State& s);  // water report
 
 // Day of month and month of day of year `d` in simulation year `y` (sets LEAPIX as a work value).
 void DAYMON(State& s, i4 d, i4 y, i4& day, i4& month);

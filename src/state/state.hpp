@@ -13,24 +13,24 @@ namespace vorka {
 // Work values of the input reader that outlive the substance file: the soil block of the scenario
 // file derives the per-horizon sorption and rates from them.
 struct ReaderWork {
-  FArr<double, 1, 9> FREXPIN{"FREXPIN"};         // Freundlich exponent as read; (k)
-  FArr2<double, 1, 9, 1, 5> RATEIN{"RATEIN"};    // reference transformation rates as read; (k, j)
+  FArr<double, 1, 9> FREXPIN{"FREXPIN"};       // Freundlich exponent as read; (k)
+  FArr2<double, 1, 9, 1, 5> RATEIN{"RATEIN"};  // reference transformation rates as read; (k, j)
 };
 
 // The whole simulation state: the model's blocks, each named as the model names it. Megabytes in
 // size: allocate it on the heap (std::make_unique<State>()), never on the stack.
 struct State {
-  Misc MISC;         // run control and calendar
-  Cha CHA;           // texts, names and zone tables
-  Met MET;           // weather of the step and climate parameters
-  Tolvek TOLVEK;     // rates at the zone temperature
-  Var VAR;           // daily temperature-variation table
-  IoUnits IOUNITS;   // units of the substance, time-series and concentration reports
-  Hydr HYDR;         // soil column and water
-  Crop CROP;         // crops, rotation and treatments
-  Pest PEST;         // substance
-  Accum ACCUM;       // report accumulators
-  ReaderWork RDWORK; // input reader's work values (not a model block)
+  Misc MISC;          // run control and calendar
+  Cha CHA;            // texts, names and zone tables
+  Met MET;            // weather of the step and climate parameters
+  Tolvek TOLVEK;      // rates at the zone temperature
+  Var VAR;            // daily temperature-variation table
+  IoUnits IOUNITS;    // units of the substance, time-series and concentration reports
+  Hydr HYDR;          // soil column and water
+  Crop CROP;          // crops, rotation and treatments
+  Pest PEST;          // substance
+  Accum ACCUM;        // report accumulators
+  ReaderWork RDWORK;  // input reader's work values (not a model block)
   Units units;  // table of open units (not a model block: the files the blocks' unit numbers name)
 };
 

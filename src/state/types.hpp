@@ -197,7 +197,8 @@ struct FStr {
     return c[p - 1];
   }
   // Substring of 1-based positions a..b, checked.
-  std::string_view sub(int a, int b, std::source_location loc = std::source_location::current()) const {
+  std::string_view sub(int a, int b,
+                       std::source_location loc = std::source_location::current()) const {
     if (b < a) return {};
     if (a < 1 || a > N) index_fail("text position", a, 1, N, loc);
     if (b > N) index_fail("text position", b, 1, N, loc);

@@ -11,6 +11,12 @@
 
 namespace vorka {
 
+// Name of an item's kind in messages (the kinds of OutItem and InItem share their order).
+inline const char* item_kind_name(int kind) {
+  static const char* const names[] = {"integer", "real", "4-byte real", "text"};
+  return kind >= 0 && kind < 4 ? names[kind] : "?";
+}
+
 // One element of a parsed format, in a flat list. The whole format is an outer group: node 0 opens
 // it, the last node closes it.
 struct FmtNode {

@@ -39,19 +39,6 @@ struct Cursor {
   char peek() const { return rec[pos]; }
 };
 
-const char* target_name(InItem::Kind k) {
-  switch (k) {
-    case InItem::Int:
-      return "an integer";
-    case InItem::Real:
-    case InItem::Real4:
-      return "a real";
-    case InItem::Text:
-      return "a text";
-  }
-  return "?";
-}
-
 enum class Got { Ok, Error };
 
 // Reads one value at the cursor into `value` (quoted text may continue on the next lines).
@@ -106,16 +93,16 @@ bool assign(const InItem& it, const std::string& value, bool quoted) {
 IoStat list_read(Units::Impl& u, int unit, const Fmt& fmt, std::span<const InItem> items) {
   Cursor c{u, unit, fmt, {}, 0, 0};
   if (!c.next_record()) return IoStat::End;
-  bool at_start = true;       // no value or separator seen yet
+  bool at_start = true;        // no value or separator seen yet
   bool comma_pending = false;  // the separator after the last value already held its comma
-  long repeat = 0;            // copies of `value` (or nulls) still to hand out
+  long repeat = 0;             // copies of `value` (or nulls) still to hand out
   bool repeat_null = false;
   static std::string value;
   bool quoted = false;
   auto fail = [&](size_t k, const std::string& text) {
     u.set_failure(unit,
                   "unreadable value '" + text + "' for item " + std::to_string(k + 1) + " (" +
-                      target_name(items[k].kind) + ")",
+                      item_kind_name(items[k].kind) + ")",
                   c.line);
     return IoStat::Error;
   };

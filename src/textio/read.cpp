@@ -140,20 +140,6 @@ bool parse_real(std::string_view s, int implied, bool lenient, const InItem& it)
 
 namespace {
 
-const char* target_name(InItem::Kind k) {
-  switch (k) {
-    case InItem::Int:
-      return "integer";
-    case InItem::Real:
-      return "real";
-    case InItem::Real4:
-      return "4-byte real";
-    case InItem::Text:
-      return "text";
-  }
-  return "?";
-}
-
 std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
 
 IoStat formatted_read(Units::Impl& u, int unit, const Format::Impl& f, const Fmt& fmt,
@@ -210,12 +196,12 @@ IoStat formatted_read(Units::Impl& u, int unit, const Format::Impl& f, const Fmt
           if (next == items.size()) return IoStat::Ok;
           const InItem& it = items[next];
           bool text = it.kind == InItem::Text;
-          bool fits = n.kind == 'A' ? text
+          bool fits = n.kind == 'A'   ? text
                       : n.kind == 'I' ? it.kind == InItem::Int
                                       : (it.kind == InItem::Real || it.kind == InItem::Real4);
           if (!fits)
             throw RunFailure("format \"" + f.text + "\": target " + std::to_string(next + 1) +
-                             " (" + target_name(it.kind) + ") does not fit descriptor " +
+                             " (" + item_kind_name(it.kind) + ") does not fit descriptor " +
                              n.kind + " at " + call_site(fmt.loc));
           size_t w = n.w < 0 ? it.len : static_cast<size_t>(n.w);
           std::string_view raw = pos < rec.size() ? rec.substr(pos, w) : std::string_view();
@@ -225,8 +211,7 @@ IoStat formatted_read(Units::Impl& u, int unit, const Format::Impl& f, const Fmt
             size_t L = it.len;
             if (w >= L) {
               size_t from = w - L;  // rightmost L bytes of the field
-              for (size_t j = 0; j < L; ++j)
-                dst[j] = from + j < raw.size() ? raw[from + j] : ' ';
+              for (size_t j = 0; j < L; ++j) dst[j] = from + j < raw.size() ? raw[from + j] : ' ';
             } else {
               for (size_t j = 0; j < L; ++j) dst[j] = j < raw.size() && j < w ? raw[j] : ' ';
             }
@@ -247,7 +232,8 @@ IoStat formatted_read(Units::Impl& u, int unit, const Format::Impl& f, const Fmt
             if (!ok) {
               u.set_failure(unit,
                             "unreadable value " + quoted(raw) + " for " + n.kind +
-                                std::to_string(n.w) + (n.kind == 'I' ? "" : "." + std::to_string(n.d)),
+                                std::to_string(n.w) +
+                                (n.kind == 'I' ? "" : "." + std::to_string(n.d)),
                             line);
               return IoStat::Error;
             }

@@ -187,7 +187,8 @@ void write(Units& u, int unit, Fmt f, const A&... items) {
   write_items(u, unit, f, v);
 }
 
-// Formatted or free-format read; returns the status (targets read before a failure keep their values).
+// Formatted or free-format read; returns the status (targets read before a failure keep their
+// values).
 template <class... T>
 [[nodiscard]] IoStat read(Units& u, int unit, Fmt f, T&&... targets) {
   auto& v = detail::in_buffer();

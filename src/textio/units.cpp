@@ -189,7 +189,8 @@ void Units::capture_console(bool on) { impl_->capture = on; }
 UnitFile& Units::Impl::get(int unit, const std::source_location& loc) {
   auto it = units.find(unit);
   if (it == units.end())
-    throw RunFailure("input/output on " + unit_label(unit) + ", which is not open, at " + where(loc));
+    throw RunFailure("input/output on " + unit_label(unit) + ", which is not open, at " +
+                     where(loc));
   return *it->second;
 }
 
@@ -257,11 +258,6 @@ bool Units::Impl::get_record(int unit, std::string_view& rec, long& line,
   rec = f.records[f.next];
   line = static_cast<long>(++f.next);
   return true;
-}
-
-void Units::Impl::unget_record(int unit) {
-  auto it = units.find(unit);
-  if (it != units.end() && it->second->next > 0) --it->second->next;
 }
 
 void Units::Impl::set_failure(int unit, std::string what, long line) {

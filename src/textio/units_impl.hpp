@@ -46,8 +46,6 @@ struct Units::Impl {
   void put_record(int unit, std::string_view rec, const std::source_location& loc);
   // Next input record of `unit`; false at end of file. `line` receives its 1-based line number.
   bool get_record(int unit, std::string_view& rec, long& line, const std::source_location& loc);
-  // Steps back over the record just read (a read that stops inside a record keeps nothing of it).
-  void unget_record(int unit);
   // Remembers why the last read of `unit` failed, for the unhandled-failure message.
   void set_failure(int unit, std::string what, long line);
 

@@ -34,24 +34,10 @@ Record& record_buffer() {
   return r;
 }
 
-const char* kind_name(OutItem::Kind k) {
-  switch (k) {
-    case OutItem::Int:
-      return "integer";
-    case OutItem::Real:
-      return "real";
-    case OutItem::Real4:
-      return "4-byte real";
-    case OutItem::Text:
-      return "text";
-  }
-  return "?";
-}
-
 [[noreturn]] void mismatch(const Format::Impl& f, const Fmt& fmt, size_t item, const OutItem& it,
                            const FmtNode& n) {
   throw RunFailure("format \"" + f.text + "\": item " + std::to_string(item + 1) + " (" +
-                   kind_name(it.kind) + ") does not fit descriptor " + n.kind + " at " +
+                   item_kind_name(it.kind) + ") does not fit descriptor " + n.kind + " at " +
                    call_site(fmt.loc));
 }
 
@@ -175,8 +161,8 @@ void free_record(const Fmt& fmt, std::span<const OutItem> items, Record& r, bool
   for (size_t k = 0; k < items.size(); ++k) {
     if (items[k].kind != OutItem::Text)
       throw RunFailure("free-format write of item " + std::to_string(k + 1) + " (" +
-                       kind_name(items[k].kind) + "): only texts are written free format, at " +
-                       call_site(fmt.loc));
+                       item_kind_name(items[k].kind) +
+                       "): only texts are written free format, at " + call_site(fmt.loc));
     r.put(items[k].t.data(), items[k].t.size());
   }
 }

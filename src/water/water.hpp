@@ -14,7 +14,8 @@ void HYDR2(State& s);   // percolation with restricted drainage
 void HYDR3(State& s);   // percolation with free drainage and macropores
 void EROSN(State& s);   // erosion after runoff: loss factors of the surface compartments
 
-// Soil temperature TS and daily amplitude TA of compartment i; stores TS only while TSOILUPD is set.
+// Soil temperature TS and daily amplitude TA of compartment i; stores TS only while TSOILUPD is
+// set.
 void SOILTP(State& s, i4 i, double& TS, double& TA);
 // Field capacity, wilting point and drainage parameter of every horizon from its texture.
 void THCALC(State& s);

@@ -73,8 +73,8 @@ struct Calendar {
         const auto& M = st2.MISC;
         const auto& W = st2.MET;
         current()->steps.push_back({M.IYEAR, M.JDAY, M.MONTH, M.IDAY, M.STEPHOUR, M.LEAPIX,
-                                    M.WSTEPFLG, rc.rec.day, rc.rec.month, M.DT, W.RAIN,
-                                    W.PRECSTEP, W.IRRSTEP});
+                                    M.WSTEPFLG, rc.rec.day, rc.rec.month, M.DT, W.RAIN, W.PRECSTEP,
+                                    W.IRRSTEP});
         advance_clock(st2);
       });
     });
@@ -91,9 +91,9 @@ TEST(Calendar, FirstStepTest) {
     double dt;
     i4 hour;
     bool first;
-  } cases[] = {{1.0, 24, true},       {1.0 / 2, 12, true},  {1.0 / 2, 24, false},
-               {1.0 / 6, 4, true},    {1.0 / 6, 8, false},  {1.0 / 24, 1, true},
-               {1.0 / 24, 2, false},  {1.0 / 8, 3, true},   {1.0 / 12, 2, true}};
+  } cases[] = {{1.0, 24, true},      {1.0 / 2, 12, true}, {1.0 / 2, 24, false},
+               {1.0 / 6, 4, true},   {1.0 / 6, 8, false}, {1.0 / 24, 1, true},
+               {1.0 / 24, 2, false}, {1.0 / 8, 3, true},  {1.0 / 12, 2, true}};
   auto s = std::make_unique<State>();
   for (const auto& c : cases) {
     s->MISC.DT = c.dt;
@@ -109,16 +109,27 @@ TEST(Calendar, StepLengthLadderAndOptions) {
     double dt;
     i4 hour;
   } cases[] = {
-      {0, 0, 0, 1, 24},         {0, 0, 0.999, 1, 24},     {0, 0, 1, 1.0 / 2, 12},
-      {0, 0, 1.99, 1.0 / 2, 12}, {0, 0, 2, 1.0 / 3, 8},    {0, 0, 3, 1.0 / 4, 6},
-      {0, 0, 4, 1.0 / 6, 4},    {0, 0, 5.99, 1.0 / 6, 4}, {0, 0, 6, 1.0 / 8, 3},
-      {0, 0, 8, 1.0 / 12, 2},   {0, 0, 11.99, 1.0 / 12, 2}, {0, 0, 12, 1.0 / 24, 1},
+      {0, 0, 0, 1, 24},
+      {0, 0, 0.999, 1, 24},
+      {0, 0, 1, 1.0 / 2, 12},
+      {0, 0, 1.99, 1.0 / 2, 12},
+      {0, 0, 2, 1.0 / 3, 8},
+      {0, 0, 3, 1.0 / 4, 6},
+      {0, 0, 4, 1.0 / 6, 4},
+      {0, 0, 5.99, 1.0 / 6, 4},
+      {0, 0, 6, 1.0 / 8, 3},
+      {0, 0, 8, 1.0 / 12, 2},
+      {0, 0, 11.99, 1.0 / 12, 2},
+      {0, 0, 12, 1.0 / 24, 1},
       {0, 0, 100, 1.0 / 24, 1},
       // Daily option whatever the rain; any other option hourly.
-      {1, 0, 100, 1, 24},       {2, 0, 0, 1.0 / 24, 1},   {-1, 0, 5, 1.0 / 24, 1},
+      {1, 0, 100, 1, 24},
+      {2, 0, 0, 1.0 / 24, 1},
+      {-1, 0, 5, 1.0 / 24, 1},
       // Records of one step each: the variable option keeps the hourly steps of the day, the
       // hourly option keeps the hour.
-      {0, 1, 100, 1.0 / 24, 7}, {2, 1, 100, 1.0 / 24, 7},
+      {0, 1, 100, 1.0 / 24, 7},
+      {2, 1, 100, 1.0 / 24, 7},
   };
   auto s = std::make_unique<State>();
   s->HYDR.FLDCAP(2) = 0.25;
@@ -262,7 +273,9 @@ TEST(Calendar, YearLengthFromTheRecordYearWithoutCenturyRule) {
     std::vector<int> years;
     size_t days;
     i4 lastleapix;
-  } cases[] = {{{1903, 1904}, 365 + 366, 2}, {{1904, 1905}, 366 + 365, 1}, {{1900}, 366, 2},
+  } cases[] = {{{1903, 1904}, 365 + 366, 2},
+               {{1904, 1905}, 366 + 365, 1},
+               {{1900}, 366, 2},
                {{1901}, 365, 1}};
   for (const auto& c : cases) {
     Calendar cal;
@@ -394,9 +407,8 @@ TEST(Calendar, EndOfWeatherFileIsReported) {
     EXPECT_EQ(cal.steps.size(), c.steps) << c.what;
     EXPECT_EQ(cal.echo(), stars() + stars() + "\n" + std::string(50, ' ') + "E R R O R\n\n" +
                               std::string(10, ' ') + "END OF WEATHER FILE " + c.name + "\n" +
-                              std::string(10, ' ') +
-                              "BEFORE THE RECORD OF THE SIMULATION DATE (" + c.date + ")\n\n\n" +
-                              stars())
+                              std::string(10, ' ') + "BEFORE THE RECORD OF THE SIMULATION DATE (" +
+                              c.date + ")\n\n\n" + stars())
         << c.what;
     const std::string line = "E R R O R: END OF WEATHER FILE " + c.name +
                              " BEFORE THE RECORD OF THE SIMULATION DATE (" + c.date + ")\n";
@@ -438,11 +450,9 @@ TEST(Calendar, YearOneHeaderAndMonthlyConsoleLine) {
                                  c.version_line + "\r" + monthly + "JAN.\r" + monthly + "FEB.")
         << c.key << " " << c.mode;
     const std::string b18(18, ' ');
-    EXPECT_EQ(cal.plot(), "  Climate:  " + title + "\n" +
-                                             "     2     2     1\n" + b18 +
-                                             "    LEAC        TPST\n" + b18 +
-                                             "     100.         12.\n" + b18 +
-                                             "   PESTIC       MET D\n");
+    EXPECT_EQ(cal.plot(), "  Climate:  " + title + "\n" + "     2     2     1\n" + b18 +
+                              "    LEAC        TPST\n" + b18 + "     100.         12.\n" + b18 +
+                              "   PESTIC       MET D\n");
   }
 }
 

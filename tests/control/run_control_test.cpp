@@ -2,6 +2,7 @@
 // start sequence, the summary record. Whole runs on a small scenario (tests/fixtures/run) in a
 // scratch directory, in-process and through the program itself.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdio>
@@ -9,7 +10,6 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <sys/wait.h>
 #include <vector>
 
 #include "control/control.hpp"
@@ -95,7 +95,9 @@ struct Scenario {
   std::string err;
 };
 
-bool starts_with(const std::string& s, const std::string& p) { return s.compare(0, p.size(), p) == 0; }
+bool starts_with(const std::string& s, const std::string& p) {
+  return s.compare(0, p.size(), p) == 0;
+}
 
 const std::string BANNER = "\n\n\n" + std::string(14, ' ') +
                            "SIMULATION OF PESTICIDE AND METABOLITE TRANSPORT WITH\n\n" +
@@ -336,7 +338,9 @@ TEST(RunControl, UnhandledFailuresEndWithStatus4) {
          sc.control(h);
        }},
       {"run-control file ends early",
-       [](Scenario& sc) { put(sc.dir / "VORKA.INP", header(1, 1, 1, 31, 12) + "scen_test.sco\n"); }},
+       [](Scenario& sc) {
+         put(sc.dir / "VORKA.INP", header(1, 1, 1, 31, 12) + "scen_test.sco\n");
+       }},
       {"no time-series header",
        [](Scenario& sc) {
          put(sc.dir / "VORKA.INP",
@@ -399,8 +403,10 @@ TEST(RunControl, ThirtyTwoYearsOfRealWeather) {
     // date, head_full, head, rr (mm/d), tg, tn, tx, pp, hu (%), fg, qq (W/m2), et (mm/d)
     std::vector<std::string> f(1);
     for (char c : line) {
-      if (c == ',') f.emplace_back();
-      else f.back() += c;
+      if (c == ',')
+        f.emplace_back();
+      else
+        f.back() += c;
     }
     ASSERT_EQ(f.size(), 12u) << line;
     for (int i : {3, 4, 5, 6, 8, 10}) ASSERT_FALSE(f[i].empty()) << "column " << i << ": " << line;
@@ -412,7 +418,8 @@ TEST(RunControl, ThirtyTwoYearsOfRealWeather) {
                   std::stod(f[3]) / 10, et / 10, tx, std::stod(f[4]), tx - tn, std::stod(f[8]),
                   std::stod(f[10]) * 86.4);
     std::string& text = years[y];
-    if (text.empty()) text = "E-OBS Netherlands " + std::to_string(y) + ": d m yr P E Tx Tg Tx-Tn RH Rad\n";
+    if (text.empty())
+      text = "E-OBS Netherlands " + std::to_string(y) + ": d m yr P E Tx Tg Tx-Tn RH Rad\n";
     text += buf;
   }
   ASSERT_EQ(years.size(), 32u);
@@ -467,10 +474,11 @@ TEST(RunControl, ThirtyTwoYearsOfRealWeather) {
   w->HYDR.FLDCAP(2) = sc.s->HYDR.FLDCAP(2);
   w->HYDR.CMPTHK(2) = sc.s->HYDR.CMPTHK(2);
   walked_days().assign(33, 0);
-  ASSERT_EQ(run_guarded(*w, [](State& st) {
-              RunClock rc;
-              run_years(st, rc, count_days);
-            }),
+  ASSERT_EQ(run_guarded(*w,
+                        [](State& st) {
+                          RunClock rc;
+                          run_years(st, rc, count_days);
+                        }),
             0);
   for (int y = 1; y <= 32; ++y)
     EXPECT_EQ(walked_days()[static_cast<size_t>(y)], (1989 + y) % 4 == 0 ? 366 : 365) << 1989 + y;
@@ -480,8 +488,8 @@ TEST(RunControl, ThirtyTwoYearsOfRealWeather) {
 TEST(RunControl, ProgramExitStatus) {
   Scenario sc;
   sc.control(header(1, 1, 1, 28, 2, "Version", 2));
-  const std::string cmd = "cd '" + sc.dir.string() + "' && '" + VORKA_BINARY +
-                          "' > console.txt 2> errors.txt";
+  const std::string cmd =
+      "cd '" + sc.dir.string() + "' && '" + VORKA_BINARY + "' > console.txt 2> errors.txt";
   int rc = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(rc));
   EXPECT_EQ(WEXITSTATUS(rc), 0) << sc.file("errors.txt");

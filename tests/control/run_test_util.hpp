@@ -2,6 +2,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -9,8 +10,6 @@
 #include <functional>
 #include <sstream>
 #include <string>
-
-#include <unistd.h>
 
 namespace vorka::testing {
 

@@ -50,11 +50,16 @@ inline Outcome status(int code) { return {Outcome::Status, code}; }
 inline const Outcome kStopped{Outcome::Stopped, 0};
 inline const Outcome kFailed{Outcome::Failed, 4};
 
-// The reader's ten-record error block with message record `msg` (after its 10 blanks).
-inline std::string error_frame(const std::string& msg) {
-  const std::string stars = " " + std::string(110, '*') + "\n";
-  return stars + stars + "\n\n" + std::string(50, ' ') + "E R R O R\n\n" + std::string(10, ' ') +
-         msg + "\n\n\n" + stars;
+inline const std::string kStars = " " + std::string(110, '*') + "\n";
+
+// Records 1-7 of the reader's error block with message record `msg` (after its 10 blanks): the
+// truncated block that precedes a status-2 return.
+inline std::string frame_head(const std::string& msg) {
+  return kStars + kStars + "\n\n" + std::string(50, ' ') + "E R R O R\n\n" + std::string(10, ' ') +
+         msg + "\n";
 }
+
+// The reader's whole ten-record error block.
+inline std::string error_frame(const std::string& msg) { return frame_head(msg) + "\n\n" + kStars; }
 
 }  // namespace vorka::testing

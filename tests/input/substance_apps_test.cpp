@@ -15,13 +15,6 @@ namespace {
 
 using namespace vorka::testing;
 
-const std::string kStars = " " + std::string(110, '*') + "\n";
-// Records 1-7 of the reader's frame: the truncated block that precedes a status-2 return.
-std::string frame_head(const std::string& msg) {
-  return kStars + kStars + "\n\n" + std::string(50, ' ') + "E R R O R\n\n" + std::string(10, ' ') +
-         msg + "\n";
-}
-
 // The substance file up to the application header: title record, NKD 0, then record 8 and the
 // rest. A line "NEXT" after the last record the reader should take shows where it stopped.
 std::string substance_head(const std::string& title, const std::string& rec8,

@@ -18,12 +18,6 @@ namespace {
 
 using namespace vorka::testing;
 
-const std::string kStars = " " + std::string(110, '*') + "\n";
-std::string frame_head(const std::string& msg) {
-  return kStars + kStars + "\n\n" + std::string(50, ' ') + "E R R O R\n\n" + std::string(10, ' ') +
-         msg + "\n";
-}
-
 const char* kTwoTempHeader =
     "<henry       solub.      molmass     vap.press   diff air    depth volat.  Hv        "
     "Temperature>";

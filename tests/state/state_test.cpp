@@ -1,10 +1,10 @@
 // Start values of the state blocks: the ones the run relies on before (or instead of) any input.
+#include "state/state.hpp"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
-
-#include "state/state.hpp"
 
 namespace vorka {
 namespace {

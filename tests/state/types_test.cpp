@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "state/types.hpp"
+
+#include <gtest/gtest.h>
 
 namespace vorka {
 namespace {

@@ -70,11 +70,11 @@ std::vector<OutCase> out_cases() {
   one("(E9.4)", {1234.5});
   one("(E12.5)", {0.0, -0.0, 1.0, -1.0, 9.999995, 0.1234565, 1e99, 9.999996e99, -1e100, 1e-99,
                   1e-100, 4.9e-324, -2.5e-7, kInf, NAN});
-  one("(G10.4)", {0.0,    -0.0,    1.0,     -1.0,       0.5,     -0.5,   0.1,     0.09999,
-                  0.099995, 0.09999996, 0.0999949999, 0.999949, 0.99995, 9.99949, 9.9995, 12.345,
-                  99.995, 999.95,  1234.5,  1235.5,     9999.4,  9999.5, 10000.0, -999.0,
-                  -9999.0, -0.05,  -12345.0, 0.0693,    98400.0, 1e-20,  1e100,   -1e100,
-                  1e-100, -0.00001, kInf,   NAN});
+  one("(G10.4)",
+      {0.0,        -0.0,         1.0,      -1.0,    0.5,     -0.5,   0.1,      0.09999, 0.099995,
+       0.09999996, 0.0999949999, 0.999949, 0.99995, 9.99949, 9.9995, 12.345,   99.995,  999.95,
+       1234.5,     1235.5,       9999.4,   9999.5,  10000.0, -999.0, -9999.0,  -0.05,   -12345.0,
+       0.0693,     98400.0,      1e-20,    1e100,   -1e100,  1e-100, -0.00001, kInf,    NAN});
   one("(G9.4)", {0.0, -0.0, 0.5, 12.0, 1234.0, 12345.0, 0.01, -0.5, -1.0, -999.0, -0.01});
   one("(G14.4)", {0.0, -999.0, 0.7, 1e-5, 12345.0});
   one("(G16.3)", {0.0, 0.1234, 999.4, 999.5, 0.09995, 1.234e-5, -1e-200});
@@ -117,15 +117,14 @@ std::vector<OutCase> out_cases() {
       "(T2,I4,T10,I6,T27,F7.4,T35,'(',F4.3,')',T43,G9.4,T61,G11.4,T79,G9.4,T97,G9.4,T105,'(',"
       "F4.3,')',T113,F10.2)";
   for (double at97 : {12345.0, 0.5, -0.5})
-    c.push_back({water,
-                 {I(1), I(1), D(0.03), D(0.3), D(0.2), D(-0.001), D(0.1), D(at97), D(0.3),
-                  D(8.456)}});
-  c.push_back({"(4X,\"CROP INTERCEPTION: \",I10,/,4X,\"(1=SOIL(NO), 2=LINEAR)\",T70,I10,/)",
-               {I(2)}});
+    c.push_back(
+        {water,
+         {I(1), I(1), D(0.03), D(0.3), D(0.2), D(-0.001), D(0.1), D(at97), D(0.3), D(8.456)}});
+  c.push_back(
+      {"(4X,\"CROP INTERCEPTION: \",I10,/,4X,\"(1=SOIL(NO), 2=LINEAR)\",T70,I10,/)", {I(2)}});
   c.push_back({"(18X,201(4X,A4,4X))", {S("INFL"), S("TPST"), S("SWTR")}});
   c.push_back({"(18X,201(3X,F6.0,3X))", {D(30), D(0), D(2.5)}});
-  c.push_back({"(3I3,I6,I3,201(E12.5))",
-               {I(1), I(2), I(3), I(60), I(24), D(1), D(-2.5e-7), D(0)}});
+  c.push_back({"(3I3,I6,I3,201(E12.5))", {I(1), I(2), I(3), I(60), I(24), D(1), D(-2.5e-7), D(0)}});
   {
     std::vector<Val> v = {S("sub.dat\t"), S("soil.dat\t"), S("crop.dat\t"),
                           S("met.dat\t"), S("irr.dat\t"),  S("out\t")};
@@ -144,8 +143,7 @@ std::vector<OutCase> out_cases() {
   }
   c.push_back({"(1X)", {}});
   c.push_back({"(1X,/,/,\"NO CALCULATION OF RUNOFF EVENTS\")", {}});
-  c.push_back({"(4(I3,1X,A4,\", \",I3,9X))",
-               {I(1), S("MAIZ"), I(120), I(2), S("WWHT"), I(300)}});
+  c.push_back({"(4(I3,1X,A4,\", \",I3,9X))", {I(1), S("MAIZ"), I(120), I(2), S("WWHT"), I(300)}});
   c.push_back({"(1X,'AIR TEMPERATURE (' '\xB0' 'C):',F7.1)", {D(12.25)}});
   c.push_back({"(I2,2(I3,\"g\"))", {I(1), I(2), I(3), I(4), I(5), I(6), I(7), I(8), I(9)}});
   c.push_back({"(10X,A,T2,\"Q\")", {S("ABC")}});
@@ -244,10 +242,12 @@ struct ReadCase {
 std::vector<ReadCase> read_cases() {
   std::vector<ReadCase> c;
   // Fixed-column reads.
-  for (const char* t : {"1\n", "         1\n", "  1 2  \n", "1.5\n", "1 . 5\n", "24\n", "24.\n",
-                        "1e2\n", "1d2\n", "1+2\n", "1e 2\n", "1.5e2\n", "1.5-3\n", "\n",
-                        "          \n", "1,5\n", "abc\n", "1E\n", "1.2.3\n", "1\t2\n", "inf\n",
-                        "nan\n", "-inf\n", "123456789012\n", "1.5\r\n2\n", "-1.25\n"})
+  for (const char* t :
+       {"1\n",        "         1\n", "  1 2  \n",    "1.5\n", "1 . 5\n", "24\n",
+        "24.\n",      "1e2\n",        "1d2\n",        "1+2\n", "1e 2\n",  "1.5e2\n",
+        "1.5-3\n",    "\n",           "          \n", "1,5\n", "abc\n",   "1E\n",
+        "1.2.3\n",    "1\t2\n",       "inf\n",        "nan\n", "-inf\n",  "123456789012\n",
+        "1.5\r\n2\n", "-1.25\n"})
     c.push_back({"(F10.5)", std::string(t) + "next line\n", "d"});
   c.push_back({"(F10.0)", "0.1\n", "f"});
   c.push_back({"(F10.0)", "1e39\n", "f"});
@@ -271,8 +271,9 @@ std::vector<ReadCase> read_cases() {
   c.push_back({"(A13,5X,A)", "Product name \nnext\n", "c13 c40"});
   c.push_back({"(A)", "with\ttab and trailing   \nnext\n", "c30"});
   {
-    std::string t = "       1.0     2.0     3.0     4.0     5.0     6.0     7.0     8.0\n"
-                    "9.0     10.0    99.0\nnext\n";
+    std::string t =
+        "       1.0     2.0     3.0     4.0     5.0     6.0     7.0     8.0\n"
+        "9.0     10.0    99.0\nnext\n";
     c.push_back({"(8F8.0)", t, "d d d d d d d d d d"});
     c.push_back({"(8F8.0)", "     1.0     2.0\n9.0     10.0\nnext\n", "d d d d d d d d d d"});
     c.push_back({"(8F8.0)", "     1.0     2.0     3.0     4.0     5.0     6.0     7.0     8.0\n",
@@ -390,7 +391,8 @@ std::vector<ReadCase> read_cases() {
   return c;
 }
 
-// ---- Fortran text --------------------------------------------------------------------------------
+// ---- Fortran text
+// --------------------------------------------------------------------------------
 
 // A Fortran character expression holding exactly the bytes of s.
 std::string fchars(const std::string& s) {
@@ -546,7 +548,8 @@ void emit_fortran(const std::string& dir) {
   o << "  close(10)\nend program oracle\n";
 }
 
-// ---- our side ------------------------------------------------------------------------------------
+// ---- our side
+// ------------------------------------------------------------------------------------
 
 void add(std::vector<OutItem>& v, const Val& x) {
   switch (x.k) {

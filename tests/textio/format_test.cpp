@@ -76,7 +76,10 @@ TEST(FormattedWrite, PositioningReversionAndEarlyStop) {
       {"()", {}, {""}},
       {"(T2,5(A3,\")\"))", {}, {""}},
       {"(1X,2A3)", {"a", "b", "c"}, {"   a  b", "   c"}},
-      {"(A,'x\xB0' 'C')", {"T"}, {"Tx\xB0" "C"}},
+      {"(A,'x\xB0' 'C')",
+       {"T"},
+       {"Tx\xB0"
+        "C"}},
       {"(2(1X,3('*'),/))", {}, {" ***", " ***", ""}},
   };
   for (const auto& c : cases) {
@@ -94,17 +97,17 @@ TEST(FormattedWrite, SettledEditChoices) {
     double v;
     const char* want;
   } cases[] = {
-      {"(G10.4)", 0.0, " 0.000    "},      // exact zero in fixed form
-      {"(G10.4)", -0.0, " 0.000    "},     // no minus sign on an all-zero result
+      {"(G10.4)", 0.0, " 0.000    "},   // exact zero in fixed form
+      {"(G10.4)", -0.0, " 0.000    "},  // no minus sign on an all-zero result
       {"(F5.2)", -0.001, " 0.00"},
       {"(E12.5)", -0.0, " 0.00000E+00"},
-      {"(G10.4)", 9999.5, "0.1000E+05"},   // decided on the rounded value
-      {"(G10.4)", 9.9995, " 10.00    "},   // threshold formed in floating point
+      {"(G10.4)", 9999.5, "0.1000E+05"},  // decided on the rounded value
+      {"(G10.4)", 9.9995, " 10.00    "},  // threshold formed in floating point
       {"(G10.4)", 0.099995, "0.1000    "},
-      {"(G9.4)", -0.5, "*********"},       // the fixed part does not fit: all w asterisks
-      {"(F5.2)", 0.125, " 0.12"},          // ties to even on the exact binary value
+      {"(G9.4)", -0.5, "*********"},  // the fixed part does not fit: all w asterisks
+      {"(F5.2)", 0.125, " 0.12"},     // ties to even on the exact binary value
       {"(F3.0)", 2.5, " 2."},
-      {"(F4.3)", 0.5, ".500"},             // leading zero only where there is room
+      {"(F4.3)", 0.5, ".500"},  // leading zero only where there is room
       {"(E12.5)", 1e99, " 0.10000+100"},
       {"(E12.5)", 9.999995, " 0.10000E+02"},
       {"(F7.1)", INFINITY, "    Inf"},
@@ -117,7 +120,8 @@ TEST(FormattedWrite, SettledEditChoices) {
   // A 4-byte item: thresholds in single precision.
   EXPECT_EQ(rec1("(G10.4)", 0.99995f), " 1.000    ");
   EXPECT_EQ(rec1("(G10.4)", static_cast<double>(0.99995f)), "0.9999    ");
-  EXPECT_EQ(rec1("(A4,A2,A)", "AB", "ABCD", std::string("x\0y ", 4)), "  ABABx" + std::string("\0y ", 3));
+  EXPECT_EQ(rec1("(A4,A2,A)", "AB", "ABCD", std::string("x\0y ", 4)),
+            "  ABABx" + std::string("\0y ", 3));
 }
 
 TEST(FormattedWrite, FreeFormatFileAndConsole) {
@@ -146,12 +150,12 @@ TEST(FormattedWrite, ProgramErrorsAreRunFailures) {
     const char* fmt;
     const char* where;
   } bad[] = {
-      {"(I5.2)", "offset 3"},    {"(E12.5E2)", "offset 6"}, {"(F10)", "offset 4"},
-      {"(TL5)", "offset 2"},     {"(X)", "offset 1"},       {"(1PE12.5)", "offset 2"},
-      {"(I5 I3)", "offset 4"},   {"(L2)", "offset 1"},      {"I5", "offset 0"},
-      {"(I5", "offset 3"},       {"(I5,)", "offset 4"},     {"(3HABC)", "offset 2"},
-      {"(0X)", "offset 2"},      {"(A,'abc)", "offset 8"},  {"(I5)x", "offset 4"},
-      {"(I0)", "offset 2"},      {"(G10.0)", "offset 5"},   {"(2T5)", "offset 2"},
+      {"(I5.2)", "offset 3"},  {"(E12.5E2)", "offset 6"}, {"(F10)", "offset 4"},
+      {"(TL5)", "offset 2"},   {"(X)", "offset 1"},       {"(1PE12.5)", "offset 2"},
+      {"(I5 I3)", "offset 4"}, {"(L2)", "offset 1"},      {"I5", "offset 0"},
+      {"(I5", "offset 3"},     {"(I5,)", "offset 4"},     {"(3HABC)", "offset 2"},
+      {"(0X)", "offset 2"},    {"(A,'abc)", "offset 8"},  {"(I5)x", "offset 4"},
+      {"(I0)", "offset 2"},    {"(G10.0)", "offset 5"},   {"(2T5)", "offset 2"},
   };
   for (const auto& c : bad) {
     try {
@@ -191,13 +195,15 @@ TEST(FormattedWrite, FormatCacheFollowsTheText) {
   EXPECT_EQ(rec1(std::string_view(other), 5), "   5");
 }
 
-// ---- reads ---------------------------------------------------------------------------------------
+// ---- reads
+// ---------------------------------------------------------------------------------------
 
 TEST(FormattedRead, FieldsImpliedDecimalsAndPadding) {
   Units u;
-  u.open_memory(3, "  2  3  1 31 12\n        24       24.\n"
-                   "     1.0     2.0     3.0     4.0     5.0     6.0     7.0     8.0\n"
-                   "9.0     10.0\n    WATR     DAY       1    PEST\n<END PSM>xyz\nlast\n");
+  u.open_memory(3,
+                "  2  3  1 31 12\n        24       24.\n"
+                "     1.0     2.0     3.0     4.0     5.0     6.0     7.0     8.0\n"
+                "9.0     10.0\n    WATR     DAY       1    PEST\n<END PSM>xyz\nlast\n");
   i4 a = -1, b = -1, c = -1, d = -1, e = -1, f = -1;
   FStr<7> t7;
   t7 = "zzzzzzz";
