@@ -116,7 +116,8 @@ bool parse_real(std::string_view s, int implied, bool lenient, const InItem& it)
   if (!point) frac += implied;
   long e10 = ex - frac;
   m.push_back('e');
-  m += std::to_string(e10);
+  char ebuf[24];
+  m.append(ebuf, std::to_chars(ebuf, ebuf + sizeof ebuf, e10).ptr);
   const char* b = m.data();
   const char* e = m.data() + m.size();
   std::from_chars_result r;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -24,15 +25,19 @@ std::string unit_label(int unit) {
   return unit == CONSOLE ? std::string("console") : "unit " + std::to_string(unit);
 }
 
-void split_records(std::string_view text, std::vector<std::string>& out) {
+// Indexes the records of the unit's text (views into it; the index is sized once).
+void split_records(UnitFile& f) {
+  const std::string_view text = f.text;
+  std::vector<std::string_view>& out = f.records;
   out.clear();
+  out.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   size_t pos = 0;
   while (pos < text.size()) {
     size_t nl = text.find('\n', pos);
     size_t end = (nl == std::string_view::npos) ? text.size() : nl;
     size_t stop = end;
     if (stop > pos && text[stop - 1] == '\r') --stop;
-    out.emplace_back(text.substr(pos, stop - pos));
+    out.push_back(text.substr(pos, stop - pos));
     if (nl == std::string_view::npos) break;
     pos = nl + 1;
   }
@@ -83,24 +88,25 @@ void Units::open(int unit, std::string_view name, OpenMode mode, std::source_loc
   };
   switch (mode) {
     case OpenMode::Old: {
-      std::string text;
       errno = 0;
-      if (!read_whole(f->path, text)) {
+      if (!read_whole(f->path, f->text)) {
         if (errno == 0) errno = ENOENT;
         fail("cannot open");
       }
-      split_records(text, f->records);
+      split_records(*f);
       break;
     }
     case OpenMode::Replace:
       f->fp = std::fopen(f->path.c_str(), "wb");
       if (!f->fp) fail("cannot create");
+      f->pending.reserve(kFlushAt);
       break;
     case OpenMode::Append: {
       std::string text;
       bool exists = read_whole(f->path, text);
       f->fp = std::fopen(f->path.c_str(), "ab");
       if (!f->fp) fail("cannot open for appending");
+      f->pending.reserve(kFlushAt);
       // A last record without its line end would glue the new record to it.
       if (exists && !text.empty() && text.back() != '\n') f->pending = "\n";
       break;
@@ -121,7 +127,8 @@ void Units::open_memory(int unit, std::string_view contents) {
   f->unit = unit;
   f->name = "memory unit " + std::to_string(unit);
   f->memory = true;
-  split_records(contents, f->records);
+  f->text = std::string(contents);
+  split_records(*f);
   impl_->units[unit] = std::move(f);
 }
 
@@ -211,25 +218,27 @@ void Units::Impl::flush(UnitFile& f, const std::source_location* loc) {
   f.pending.clear();
 }
 
+// The record goes out in pieces (no record string is built): stdout buffers them.
 void Units::Impl::console_write(std::string_view rec) {
   char cc = rec.empty() ? ' ' : rec[0];
   std::string_view text = rec.empty() ? rec : rec.substr(1);
-  std::string out;
+  auto out = [this](std::string_view piece) {
+    if (capture)
+      console_captured.append(piece);
+    else
+      std::fwrite(piece.data(), 1, piece.size(), stdout);
+  };
   if (cc == '+') {
-    out = "\r";
-    out += text;
+    out("\r");
+    out(text);
     console_mid_line = true;
   } else {
-    if (console_mid_line) out = "\n";
+    if (console_mid_line) out("\n");
     console_mid_line = false;
-    if (cc == '1') out += "\f";
-    out += text;
-    out += '\n';
+    if (cc == '1') out("\f");
+    out(text);
+    out("\n");
   }
-  if (capture)
-    console_captured += out;
-  else
-    std::fwrite(out.data(), 1, out.size(), stdout);
 }
 
 void Units::Impl::put_record(int unit, std::string_view rec, const std::source_location& loc) {
@@ -241,6 +250,10 @@ void Units::Impl::put_record(int unit, std::string_view rec, const std::source_l
   if (!f.memory && !f.fp)
     throw RunFailure("write to " + unit_label(unit) + " ('" + f.name +
                      "'), which is not open for writing, at " + where(loc));
+  // A record that would outgrow the buffer sends the buffered ones first, so that the buffer
+  // (reserved at the opening) is never reallocated.
+  if (!f.pending.empty() && f.pending.size() + rec.size() + 1 > f.pending.capacity())
+    flush(f, &loc);
   f.pending.append(rec);
   f.pending.push_back('\n');
   if (f.memory || f.pending.size() >= kFlushAt) flush(f, &loc);

@@ -19,8 +19,10 @@ struct UnitFile {
   std::string path;  // host path ("" for an in-memory unit)
   OpenMode mode = OpenMode::Old;
   bool memory = false;
-  // Input: the whole file, split into records (line end and a CR before it removed).
-  std::vector<std::string> records;
+  // Input: the whole file, and its records as views into it (line end and a CR before it
+  // removed); one allocation for the text and one for the index, none per record.
+  std::string text;
+  std::vector<std::string_view> records;
   size_t next = 0;      // index of the next record to read
   bool at_end = false;  // the last read met the end of the file (a backspace only clears this)
   // Output: records not yet written to the file, and everything written (memory units).
