@@ -163,7 +163,8 @@ void et_compartments(State& s) {
       ++h;
     }
     H.NCMPETY = INT(H.NCMPETY + R / H.HCMPTHK(h));
-    H.NCMPETY = H.NCMPETY + 1;
+    // Plus one, clamped to the grid below (a count of the largest integer must not overflow).
+    H.NCMPETY = std::min(H.NCMPETY, H.NCOM2 - 1) + 1;
   }
   H.NCMPETY = std::min(H.NCMPETY, H.NCOM2);
   H.NCOMM1 = H.NCOM2 - 1;
@@ -277,9 +278,7 @@ void horizons_onto_compartments(State& s) {
     // error below zero (the share is held as a 4-byte real): it has no compartment of its own.
     if (X < 0 && X > -1e-6) X = 0;
     const i4 NW = INT(X);
-    i4 L = J - NW + 1;
     F = r4(X - NW);
-    if (h == 1) L = 1;
 
     T = r4(T + M.HORTHICK(h));
     if (s.PEST.CMPDFLAG == 0)
@@ -296,7 +295,10 @@ void horizons_onto_compartments(State& s) {
       write(s, ECHO_FILE_UNIT, FMT_THIN_HORIZON, h);
       throw Stop{0};
     }
-    L = std::max(L, 1);  // horizons below may already fill the grid up to the surface
+    // The top horizon always extends to the surface. Below it the two checks above bound the
+    // cursor arithmetic (NW >= 0, no more compartments than the grid holds); horizons below may
+    // already fill the grid up to the surface.
+    const i4 L = h == 1 ? 1 : std::max(J - NW + 1, 1);
 
     for (i4 m = L; m <= J; ++m) {
       assign(s, v, m, h, 1.0, h, 0.0);
@@ -310,6 +312,7 @@ void horizons_onto_compartments(State& s) {
       if (up < F) M.HORNUM(m) = v.HORNUM[static_cast<size_t>(h - 1)];
       J = J - 1;
     }
+    if (h == 1) break;  // nothing follows the top horizon, whose NW may be any negative count
     J = J - NW;
     if (F == 0) F = 1.0f;
   }

@@ -1,0 +1,910 @@
+// Robustness of the input side: whole runs on malformed copies of complete input sets. Every run
+// must end in one of the model's own outcomes: exit status 0 after a normal end or after an error
+// the program reports itself (echo file or console), or exit status 4 with a message on standard
+// error. A crash, a sanitizer finding, an exception of another kind, a hang or a silent stop fails.
+//
+// The malformed inputs are made deterministically: seeded mutations (std::mt19937 with fixed
+// seeds) of every file of two input sets (the run fixture and the example scenario), a table of
+// count, date and index fields set to edge values, and a table of named regression cases.
+//
+// VORKA_MUTATION_LOG=1 prints every case and its outcome (the last case printed is the one a
+// sanitizer or a crash ended); VORKA_MUTATION_SEEDS=first,count runs another range of seeds.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../control/run_test_util.hpp"
+#include "control/control.hpp"
+
+namespace vorka {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::put;
+using testing::slurp;
+using testing::weather_year;
+
+// ---- Input sets ---------------------------------------------------------------------------------
+
+// A complete input set: file name (relative to the run directory) -> contents.
+using InputSet = std::map<std::string, std::string>;
+
+// The run fixture with one time series and generated weather with rainy days (so that the
+// variable step length is exercised), run from 1 January of year 1 to 31 January of year 2.
+InputSet fixture_set() {
+  InputSet set;
+  const fs::path dir = fs::path(VORKA_FIXTURES) / "run";
+  for (const char* f : {"INPUT.DAT", "maize.crp", "scen_test.sco", "subst.sub"})
+    set[f] = slurp(dir / f);
+  set["VORKA.INP"] =
+      "  2  1  1 31  1             1.00000GRWT          0.0       1.0\n"
+      "scen_test.sco\nmaize.crp\nsubst.sub\nw1.met\nw2.met\n"
+      "       1       0.0       0       0\n"
+      "    LEAC    TSER    50.0   1.0E9       1\n";
+  auto rainy = [](int d, int) {
+    testing::Day v;
+    if (d % 10 == 5) v.prec = 1.5;  // six steps
+    if (d == 20) v.prec = 4.0;      // hourly steps
+    return v;
+  };
+  set["w1.met"] = weather_year(1901, rainy);
+  set["w2.met"] = weather_year(1902, rainy);
+  return set;
+}
+
+// The example scenario cut to its first year and the January of its second.
+InputSet example_set() {
+  InputSet set;
+  const fs::path dir = fs::path(VORKA_SOURCE_DIR) / "examples";
+  for (const char* f : {"INPUT.DAT", "loam_site.sco", "rotation.crp", "exh25.sub"})
+    set[f] = slurp(dir / f);
+  set["meteo/H2001.met"] = slurp(dir / "meteo" / "H2001.met");
+  set["meteo/H2002.met"] = slurp(dir / "meteo" / "H2002.met");
+  set["VORKA.INP"] =
+      "  2  1  1 31  1             1.00000GRWT          0.0       1.0\n"
+      "loam_site.sco\nrotation.crp\nexh25.sub\nmeteo\\H2001.met\nmeteo\\H2002.met\n"
+      "       2       0.0       0       0\n"
+      "    LEAC    TSER   100.0   1.0E9       1\n"
+      "    LEAC    TSER   100.0   1.0E9       2\n";
+  return set;
+}
+
+const InputSet& base_set(const std::string& name) {
+  static const InputSet fixture = fixture_set();
+  static const InputSet example = example_set();
+  return name == "fixture" ? fixture : example;
+}
+
+// ---- Lines and tokens ---------------------------------------------------------------------------
+
+std::vector<std::string> split_lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::string cur;
+  for (char c : text) {
+    if (c == '\n') {
+      out.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  if (!cur.empty()) out.push_back(cur);
+  return out;
+}
+
+std::string join_lines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines) out += l + "\n";
+  return out;
+}
+
+// Position and length of the blank-separated tokens of a line.
+std::vector<std::pair<size_t, size_t>> tokens(const std::string& line) {
+  std::vector<std::pair<size_t, size_t>> out;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    size_t b = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+    if (i > b) out.emplace_back(b, i - b);
+  }
+  return out;
+}
+
+bool looks_numeric(std::string_view t) {
+  if (t.empty()) return false;
+  bool digit = false;
+  for (char c : t) {
+    if (c >= '0' && c <= '9')
+      digit = true;
+    else if (c != '.' && c != '-' && c != '+' && c != 'E' && c != 'e' && c != ',')
+      return false;
+  }
+  return digit;
+}
+
+// ---- Edits --------------------------------------------------------------------------------------
+
+// One change to one file of a set.
+struct Edit {
+  enum Op { SetLine, DeleteLine, InsertLine, SetToken, SetColumns, Truncate, Replace, SetByte } op;
+  std::string file;
+  int line = 0;        // 1-based line (SetLine, DeleteLine, InsertLine: before it, SetToken, ...)
+  int token = 0;       // 1-based blank-separated token (SetToken); first column (SetColumns)
+  int last = 0;        // last column (SetColumns)
+  std::string text{};  // new line, token or field text; Replace: the text to find
+  std::string with{};  // Replace: its replacement
+  size_t bytes = 0;    // Truncate: bytes kept; SetByte: offset of the byte
+};
+
+std::string describe(const Edit& e) {
+  auto q = [](const std::string& t) { return "'" + t + "'"; };
+  switch (e.op) {
+    case Edit::SetLine:
+      return e.file + ": line " + std::to_string(e.line) + " := " + q(e.text);
+    case Edit::DeleteLine:
+      return e.file + ": delete line " + std::to_string(e.line);
+    case Edit::InsertLine:
+      return e.file + ": insert " + q(e.text) + " before line " + std::to_string(e.line);
+    case Edit::SetToken:
+      return e.file + ": line " + std::to_string(e.line) + " value " + std::to_string(e.token) +
+             " := " + q(e.text);
+    case Edit::SetColumns:
+      return e.file + ": line " + std::to_string(e.line) + " columns " + std::to_string(e.token) +
+             "-" + std::to_string(e.last) + " := " + q(e.text);
+    case Edit::Truncate:
+      return e.file + ": truncated to " + std::to_string(e.bytes) + " bytes";
+    case Edit::Replace:
+      return e.file + ": " + q(e.text) + " -> " + q(e.with);
+    case Edit::SetByte:
+      return e.file + ": byte " + std::to_string(e.bytes) +
+             " := " + std::to_string(static_cast<unsigned char>(e.text[0]));
+  }
+  return "?";
+}
+
+// Applies an edit; false when the file has no such line or token (a table row that went stale).
+bool apply_edit(InputSet& set, const Edit& e) {
+  auto it = set.find(e.file);
+  if (it == set.end()) return false;
+  std::string& text = it->second;
+  if (e.op == Edit::Truncate) {
+    if (e.bytes > text.size()) return false;
+    text.resize(e.bytes);
+    return true;
+  }
+  if (e.op == Edit::SetByte) {
+    if (e.bytes >= text.size() || e.text.size() != 1) return false;
+    text[e.bytes] = e.text[0];
+    return true;
+  }
+  if (e.op == Edit::Replace) {
+    size_t p = text.find(e.text);
+    if (p == std::string::npos) return false;
+    text.replace(p, e.text.size(), e.with);
+    return true;
+  }
+  auto lines = split_lines(text);
+  const size_t n = static_cast<size_t>(e.line);
+  if (e.op == Edit::InsertLine) {
+    if (e.line < 1 || n > lines.size() + 1) return false;
+    lines.insert(lines.begin() + static_cast<long>(n - 1), e.text);
+    text = join_lines(lines);
+    return true;
+  }
+  if (e.line < 1 || n > lines.size()) return false;
+  std::string& l = lines[n - 1];
+  switch (e.op) {
+    case Edit::SetLine:
+      l = e.text;
+      break;
+    case Edit::DeleteLine:
+      lines.erase(lines.begin() + static_cast<long>(n - 1));
+      break;
+    case Edit::SetToken: {
+      auto t = tokens(l);
+      if (e.token < 1 || static_cast<size_t>(e.token) > t.size()) return false;
+      auto [b, len] = t[static_cast<size_t>(e.token - 1)];
+      l.replace(b, len, e.text);
+      break;
+    }
+    case Edit::SetColumns: {
+      // The value right-aligned in its columns (a longer value spills to the right).
+      const size_t b = static_cast<size_t>(e.token - 1),
+                   w = static_cast<size_t>(e.last - e.token + 1);
+      if (l.size() < b + w) l.resize(b + w, ' ');
+      std::string v = e.text.size() < w ? std::string(w - e.text.size(), ' ') + e.text : e.text;
+      l.replace(b, w, v);
+      break;
+    }
+    default:
+      return false;
+  }
+  text = join_lines(lines);
+  return true;
+}
+
+// ---- Running a case -----------------------------------------------------------------------------
+
+// Captures what a run writes to standard error through stdio (the program's failure message).
+// Sanitizer reports, written to file descriptor 2 directly, still reach the real standard error.
+class StderrCapture {
+ public:
+  StderrCapture() : mem_(open_memstream(&buf_, &len_)), saved_(stderr) {
+    if (mem_) stderr = mem_;
+  }
+  ~StderrCapture() { take(); }
+  std::string take() {
+    if (!mem_) return "";
+    stderr = saved_;
+    std::fclose(mem_);
+    mem_ = nullptr;
+    std::string out(buf_, len_);
+    std::free(buf_);
+    return out;
+  }
+
+ private:
+  char* buf_ = nullptr;
+  size_t len_ = 0;
+  FILE* mem_;
+  FILE* saved_;
+};
+
+// Aborts the whole test program, naming the case, when one run takes longer than the limit.
+class Watchdog {
+ public:
+  explicit Watchdog(std::chrono::seconds limit) : limit_(limit), thread_([this] { watch(); }) {}
+  ~Watchdog() {
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      quit_ = true;
+    }
+    cv_.notify_one();
+    thread_.join();
+  }
+  void arm(const std::string& what) {
+    std::lock_guard<std::mutex> lock(m_);
+    what_ = what;
+    deadline_ = std::chrono::steady_clock::now() + limit_;
+    armed_ = true;
+  }
+  void disarm() {
+    std::lock_guard<std::mutex> lock(m_);
+    armed_ = false;
+  }
+
+ private:
+  void watch() {
+    std::unique_lock<std::mutex> lock(m_);
+    while (!quit_) {
+      cv_.wait_for(lock, std::chrono::milliseconds(100));
+      if (armed_ && std::chrono::steady_clock::now() > deadline_) {
+        std::string msg = "\nmutation test: run did not end within " +
+                          std::to_string(limit_.count()) + " s (hang): " + what_ + "\n";
+        ssize_t r = ::write(2, msg.data(), msg.size());
+        (void)r;
+        std::abort();
+      }
+    }
+  }
+
+  const std::chrono::seconds limit_;
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::string what_;
+  std::chrono::steady_clock::time_point deadline_;
+  bool armed_ = false;
+  bool quit_ = false;
+  std::thread thread_;
+};
+
+struct Outcome {
+  int status = -1;
+  std::string err;           // standard error of the run
+  std::string console;       // console records
+  std::string echo;          // echo file
+  std::string other;         // an exception of another kind than the model's own
+  const State* s = nullptr;  // the state at the end (valid until the next run)
+};
+
+// Runs whole programs in-process, one case after another, each in a fresh directory
+// <scratch>/run. One State is rebuilt in place for every run: a new 2.5 MB allocation per case
+// costs page faults that dominate the time under the sanitizers.
+class Runner {
+ public:
+  explicit Runner(fs::path scratch)
+      : scratch_(std::move(scratch)),
+        buf_(::operator new(sizeof(State), std::align_val_t(alignof(State)))) {}
+  ~Runner() {
+    if (live_) live_->~State();
+    ::operator delete(buf_, std::align_val_t(alignof(State)));
+  }
+  Runner(const Runner&) = delete;
+  Runner& operator=(const Runner&) = delete;
+
+  Outcome run(const InputSet& set, const std::string& what) {
+    fs::remove_all(scratch_);
+    const fs::path dir = scratch_ / "run";
+    fs::create_directories(dir);
+    for (const auto& [name, text] : set) {
+      fs::create_directories((dir / name).parent_path());
+      put(dir / name, text);
+    }
+    if (live_) live_->~State();
+    live_ = nullptr;
+    live_ = new (buf_) State();
+    State& st = *live_;
+    st.units.set_directory(dir.string());
+    st.units.capture_console(true);
+    if (std::getenv("VORKA_MUTATION_LOG")) {
+      std::printf("CASE %s\n", what.c_str());
+      std::fflush(stdout);
+    }
+    Outcome o;
+    dog_.arm(what);
+    {
+      StderrCapture err;
+      try {
+        o.status = run_program(st);
+      } catch (const std::exception& e) {
+        o.other = e.what();
+      } catch (...) {
+        o.other = "unknown exception";
+      }
+      o.err = err.take();
+    }
+    dog_.disarm();
+    o.console = st.units.contents(CONSOLE);
+    o.echo = slurp(dir / "ECHO.VRK");
+    o.s = &st;
+    return o;
+  }
+
+ private:
+  fs::path scratch_;
+  void* buf_;
+  State* live_ = nullptr;
+  Watchdog dog_{std::chrono::seconds(15)};
+};
+
+bool contains(const std::string& s, const char* what) { return s.find(what) != std::string::npos; }
+
+// The program's own error reports: framed blocks, the unframed start-date and two-Koc messages.
+bool reported_error(const Outcome& o) {
+  for (const char* mark : {"E R R O R", "F A T A L", "Please check!"})
+    if (contains(o.echo, mark) || contains(o.console, mark)) return true;
+  return false;
+}
+
+// Checks one outcome; returns a description of what is wrong, empty when the outcome is sound.
+std::string judge(const Outcome& o) {
+  if (!o.other.empty()) return "exception of another kind: " + o.other;
+  if (o.status == 4) {
+    if (!contains(o.err, "VORKA: run failed: "))
+      return "exit status 4 without a message on standard error: '" + o.err + "'";
+    return "";
+  }
+  if (o.status != 0) return "exit status " + std::to_string(o.status);
+  if (!o.err.empty()) return "exit status 0 with standard error '" + o.err + "'";
+  if (reported_error(o)) return "";
+
+  // A normal end: the year loop has run to its end, and what the reader and the initialisation
+  // accepted holds.
+  const State& s = *o.s;
+  const auto& M = s.MISC;
+  const auto& H = s.HYDR;
+  const auto& P = s.PEST;
+  if (M.READSTAT != 0) return "READSTAT " + std::to_string(M.READSTAT) + " without its block";
+  if (M.IYEAR != std::max(M.NYEAR, 0) + 1)
+    return "stop without a message in year " + std::to_string(M.IYEAR) + " of " +
+           std::to_string(M.NYEAR);
+  if (H.NCOM2 < 3 || H.NCOM2 > 402) return "NCOM2 " + std::to_string(H.NCOM2) + " accepted";
+  if (M.NHORIZ < 1) return "NHORIZ " + std::to_string(M.NHORIZ) + " accepted";
+  if (!(H.COREDEP > 0)) return "COREDEP " + std::to_string(H.COREDEP) + " accepted";
+  // No sorption coefficient keeps its start value -999 (an organic carbon content that was not
+  // given keeps its own -999, and a coefficient from it is no start value).
+  bool carbon_given = true;
+  for (int h = 1; h <= M.NHORIZ; ++h) carbon_given = carbon_given && P.ORGCARB(h) != -999;
+  for (int k = 1; k <= 9 && carbon_given; ++k) {
+    if (M.PCFLAG(k) < 0) continue;
+    for (int i = 1; i <= H.NCOM2; ++i)
+      if (std::abs(P.KD(k, i) * P.DOCFAC(k) + 999) < 1e-6)
+        return "sorption coefficient -999 of compound " + std::to_string(k) + " in compartment " +
+               std::to_string(i);
+  }
+  return "";
+}
+
+// One case: a base set and its edits.
+struct Case {
+  std::string name;
+  std::string set;  // "fixture" or "example"
+  std::vector<Edit> edits;
+  // What the run must show: "normal end", or a text of its echo file, console or standard error.
+  std::string expect{};
+};
+
+std::string describe(const Case& c) {
+  std::string d = c.name + " [" + c.set;
+  for (const auto& e : c.edits) d += "; " + describe(e);
+  return d + "]";
+}
+
+// Runs every case; a failure names the case and what went wrong.
+void run_cases(const std::vector<Case>& cases, const std::string& tag) {
+  testing::TempDir top(tag);
+  Runner runner(top.path / "case");
+  for (const auto& c : cases) {
+    InputSet set = base_set(c.set);
+    bool ok = true;
+    for (const auto& e : c.edits) ok = ok && apply_edit(set, e);
+    if (!ok) {
+      ADD_FAILURE() << "edit does not fit the input set: " << describe(c);
+      continue;
+    }
+    const std::string what = describe(c);
+    Outcome o = runner.run(set, what);
+    std::string bad = judge(o);
+    EXPECT_EQ(bad, "") << what << "\n  stderr: " << o.err;
+    if (c.expect == "normal end") {
+      EXPECT_TRUE(o.status == 0 && !reported_error(o)) << what << "\n" << o.err << o.echo;
+    } else if (!c.expect.empty()) {
+      EXPECT_TRUE(contains(o.echo + o.console + o.err, c.expect.c_str()))
+          << what << ": expected '" << c.expect << "'\n"
+          << o.err << o.echo << o.console;
+    }
+    if (std::getenv("VORKA_MUTATION_LOG")) {
+      std::string why = o.err.substr(0, o.err.find('\n'));
+      if (o.status == 0) {
+        size_t p = o.echo.find("E R R O R");
+        why = p == std::string::npos ? (reported_error(o) ? "console/other" : "normal end")
+                                     : "echo: " + o.echo.substr(p + 11, 100);
+        for (char& ch : why)
+          if (ch == '\n') ch = '|';
+      }
+      std::printf("  -> %d %s\n", o.status, why.c_str());
+    }
+  }
+}
+
+// ---- Seeded mutations --------------------------------------------------------------------------
+
+// Values put in place of a number: edge values, limits, non-numbers and text.
+const char* const kOddValues[] = {
+    "0",           "-1",     "1e308", "-1e308", "NaN", "Inf",   "abc",  "99999999999", "2147483647",
+    "-2147483648", "1e-310", "",      "0.5",    "-99", "3.5e9", "1,2",  "'x'",         "1/",
+    "-0",          "2",      "13",    "32",     "401", "500",   "10001"};
+
+// Bytes written over a byte of a file.
+char odd_byte(std::mt19937& rng) {
+  static const char pool[] = {'\0', '\t', '\r', '\n', ',', '/', '\'', '"', '*', '-', '.',
+                              '<',  '>',  ' ',  '9',  '0', 'x', 'E',  '+', '!', ';'};
+  uint32_t r = rng();
+  if (r % 4 == 0) return static_cast<char>(0x80 | (rng() & 0x7f));
+  return pool[rng() % sizeof pool];
+}
+
+// One random edit of one file of `set` (applied by the caller).
+Edit random_edit(const InputSet& set, std::mt19937& rng) {
+  // Input files are picked more often than the run-control file and the weather files.
+  std::vector<std::string> files;
+  for (const auto& [name, text] : set) {
+    const bool weather = name.ends_with(".met");
+    const int weight = weather ? 1 : name == "VORKA.INP" || name == "INPUT.DAT" ? 2 : 4;
+    for (int w = 0; w < weight; ++w) files.push_back(name);
+  }
+  const std::string file = files[rng() % files.size()];
+  const std::string& text = set.at(file);
+  auto lines = split_lines(text);
+  const int n = static_cast<int>(lines.size());
+  // Weather files: mostly their first records, where a run starts.
+  auto pick_line = [&]() {
+    if (n == 0) return 1;
+    if (file.ends_with(".met") && rng() % 2 == 0)
+      return 1 + static_cast<int>(rng() % std::min(n, 40));
+    return 1 + static_cast<int>(rng() % static_cast<uint32_t>(n));
+  };
+  const int l = pick_line();
+  switch (rng() % 8) {
+    case 0:
+      return {Edit::DeleteLine, file, l};
+    case 1:
+      return {Edit::InsertLine, file, l, 0, 0, n ? lines[static_cast<size_t>(l - 1)] : ""};
+    case 2: {
+      // Swap with the next line: two line edits, returned as one Replace of the pair.
+      if (l >= n) return {Edit::InsertLine, file, l, 0, 0, ""};
+      const std::string a = lines[static_cast<size_t>(l - 1)], b = lines[static_cast<size_t>(l)];
+      return {Edit::Replace, file, 0, 0, 0, a + "\n" + b + "\n", b + "\n" + a + "\n"};
+    }
+    case 3:
+      return {Edit::Truncate, file, 0, 0, 0, "", "", rng() % (text.size() + 1)};
+    case 4:
+    case 5: {
+      // A number of the line replaced by an odd value (any token when the line holds no number).
+      const std::string& line = n ? lines[static_cast<size_t>(l - 1)] : std::string();
+      auto t = tokens(line);
+      std::vector<int> numeric;
+      for (size_t k = 0; k < t.size(); ++k)
+        if (looks_numeric(std::string_view(line).substr(t[k].first, t[k].second)))
+          numeric.push_back(static_cast<int>(k + 1));
+      const char* v = kOddValues[rng() % std::size(kOddValues)];
+      if (t.empty()) return {Edit::SetLine, file, l, 0, 0, v};
+      const int tok = numeric.empty() ? 1 + static_cast<int>(rng() % t.size())
+                                      : numeric[rng() % numeric.size()];
+      return {Edit::SetToken, file, l, tok, 0, v};
+    }
+    case 6: {
+      if (text.empty()) return {Edit::InsertLine, file, 1, 0, 0, "x"};
+      // On weather files most flips go into the first records.
+      size_t limit = file.ends_with(".met") ? std::min<size_t>(text.size(), 2000) : text.size();
+      const size_t at = rng() % limit;
+      return {Edit::SetByte, file, 0, 0, 0, std::string(1, odd_byte(rng)), "", at};
+    }
+    default:
+      return {Edit::InsertLine, file, l, 0, 0, rng() % 2 ? "" : "   "};
+  }
+}
+
+// `count` cases from seeds first .. first + count - 1, odd seeds on the example set, even ones on
+// the fixture; one to three edits each.
+std::vector<Case> random_cases(uint32_t first, int count) {
+  std::vector<Case> out;
+  for (int i = 0; i < count; ++i) {
+    const uint32_t seed = first + static_cast<uint32_t>(i);
+    std::mt19937 rng(seed);
+    Case c{"seed " + std::to_string(seed), seed % 2 ? "example" : "fixture", {}};
+    InputSet set = base_set(c.set);
+    const uint32_t r = rng() % 6;
+    const int edits = r < 4 ? 1 : r < 5 ? 2 : 3;
+    for (int e = 0; e < edits; ++e) {
+      Edit ed = random_edit(set, rng);
+      if (!apply_edit(set, ed)) continue;  // nothing to change there (an empty file)
+      c.edits.push_back(ed);
+    }
+    out.push_back(std::move(c));
+  }
+  return out;
+}
+
+TEST(Robustness, SeededMutationsOfBothInputSets) {
+  uint32_t first = 1;
+  int count = 240;
+  if (const char* env = std::getenv("VORKA_MUTATION_SEEDS"))
+    std::sscanf(env, "%u,%d", &first, &count);
+  run_cases(random_cases(first, count), "mutseed");
+}
+
+// ---- Count, date and index fields at edge values ------------------------------------------------
+
+// A field of a base set: a blank-separated value (`last` 0) or fixed columns token..last.
+struct Field {
+  const char* set;
+  const char* file;
+  int line, token, last;
+  const char* label;
+  std::vector<const char*> values;
+};
+
+// Every value of every field, one case each.
+std::vector<Case> edge_cases() {
+  const std::vector<const char*> count = {"0", "-1", "-2147483648", "2147483647", "99999999999"};
+  const std::vector<const char*> month = {"0", "13", "14", "-1"};
+  const std::vector<const char*> day = {"0", "32", "2147483647", "-2147483648"};
+  const std::vector<const char*> year = {"0", "-1", "2147483647"};
+  const std::vector<const char*> real = {"0", "-1", "NaN", "1e308", "Inf"};
+  auto with = [](std::vector<const char*> a, std::initializer_list<const char*> b) {
+    a.insert(a.end(), b);
+    return a;
+  };
+  const std::vector<Field> fields = {
+      // Run-control file: run header (5I3,1X,A7,I2,F10.5,A4,1X,A2,2F10.0), series header
+      // (I8,F10.0,2I8), series definitions (4X,A4,4X,A4,F8.0,F8.0,I8).
+      {"fixture", "VORKA.INP", 1, 1, 3, "NYEAR", {"0", "-1", "3", "999", "-99"}},
+      {"fixture", "VORKA.INP", 1, 4, 6, "STARTDAY", {"0", "32", "-1", "999"}},
+      {"fixture", "VORKA.INP", 1, 7, 9, "STARTMON", {"0", "13", "-1", "999"}},
+      {"fixture", "VORKA.INP", 1, 10, 12, "ENDDAY", {"0", "32", "-1"}},
+      {"fixture", "VORKA.INP", 1, 13, 15, "ENDMON", {"0", "13", "-1", "12"}},
+      {"fixture", "VORKA.INP", 1, 17, 23, "keyword", {"Version", "xxxxxxx"}},
+      {"fixture", "VORKA.INP", 1, 36, 39, "RUNMODE", {"SOIL", "    ", "XXXX"}},
+      {"fixture", "VORKA.INP", 1, 26, 35, "step selector", {"24.0", "-24.0", "NaN", "1e308"}},
+      {"fixture", "VORKA.INP", 1, 43, 52, "TEMPDIFF", {"NaN", "1e308", "-1e308"}},
+      {"fixture", "VORKA.INP", 1, 53, 62, "PRECFAC", {"NaN", "-1", "1e308", "Inf"}},
+      {"fixture", "VORKA.INP", 7, 1, 8, "first series count", {"-1", "0", "2", "201", "-99999999"}},
+      {"fixture", "VORKA.INP", 7, 19, 26, "NPLOTS2", {"-1", "200", "-99999999"}},
+      {"fixture", "VORKA.INP", 7, 27, 34, "STEPOPT", {"-1", "1", "2", "99999999"}},
+      {"fixture", "VORKA.INP", 8, 17, 24, "TSDEPTH", {"-5", "0", "1e9", "NaN", "Inf"}},
+      {"fixture", "VORKA.INP", 8, 25, 32, "TSCONST", {"0", "NaN", "-1e30"}},
+      {"fixture", "VORKA.INP", 8, 33, 40, "TSSUB", {"0", "-1", "9", "10", "99999999"}},
+      {"fixture", "VORKA.INP", 8, 5, 8, "TSNAME", {"INFL"}},
+      {"example", "VORKA.INP", 1, 1, 3, "NYEAR", {"1", "0", "6"}},
+      {"example", "VORKA.INP", 1, 7, 9, "STARTMON", {"2", "12"}},
+      {"example", "VORKA.INP", 1, 4, 6, "STARTDAY", {"29", "30"}},
+      // Crop-name list.
+      {"fixture", "INPUT.DAT", 1, 1, 2, "NCNAME", {"0", "-1", "3", "50", "51", "99"}},
+      // Scenario file.
+      {"fixture", "scen_test.sco", 2, 1, 0, "EROSFLG", {"1", "-1", "2147483647"}},
+      {"fixture", "scen_test.sco", 2, 2, 0, "DRIFTFAC", real},
+      {"fixture", "scen_test.sco", 3, 1, 0, "COREDEP", with(real, {"0.001", "1e-300"})},
+      {"fixture",
+       "scen_test.sco",
+       3,
+       2,
+       0,
+       "DISPSEL",
+       {"NaN", "1e308", "-1e308", "3e9", "1.00005"}},
+      {"fixture", "scen_test.sco", 3, 3, 0, "NCOM2",
+       with(count, {"1", "2", "3", "400", "401", "402"})},
+      {"fixture", "scen_test.sco", 3, 4, 0, "BDFLAG", {"1", "-1"}},
+      {"fixture", "scen_test.sco", 3, 5, 0, "THFLAG", {"1", "2", "-1", "99"}},
+      {"fixture", "scen_test.sco", 3, 6, 0, "HYDMOD", {"1", "2", "3", "-1", "99"}},
+      {"fixture", "scen_test.sco", 4, 1, 0, "NHORIZ", with(count, {"1", "3", "402", "403"})},
+      {"fixture", "scen_test.sco", 4, 2, 0, "CMPDFLAG", {"1", "2", "-1"}},
+      {"fixture", "scen_test.sco", 5, 1, 0, "HORNUM", {"0", "-1", "2147483647"}},
+      {"fixture", "scen_test.sco", 5, 2, 0, "HORTHICK 1", with(real, {"1000", "0.01"})},
+      {"fixture", "scen_test.sco", 7, 2, 0, "HORTHICK 2", with(real, {"1000", "0.01", "40"})},
+      {"fixture", "scen_test.sco", 5, 3, 0, "BULKDEN", with(real, {"2.65", "3"})},
+      {"fixture", "scen_test.sco", 5, 5, 0, "SWCOLD", {"NaN", "-1", "2"}},
+      {"fixture", "scen_test.sco", 6, 1, 0, "FLDCAP", {"0", "NaN", "1", "-1"}},
+      {"fixture", "scen_test.sco", 6, 2, 0, "WILTPT", {"0.30", "NaN", "1e308"}},
+      {"fixture", "scen_test.sco", 6, 3, 0, "ORGCARB", {"-1", "NaN", "1e308", "100"}},
+      {"fixture", "scen_test.sco", 6, 4, 0, "SOILPH", {"NaN", "1e308", "-1e308", "7.0"}},
+      {"fixture", "scen_test.sco", 6, 5, 0, "BIODEGF", {"-1", "NaN", "1e308", "0.3", "0.51"}},
+      {"fixture", "scen_test.sco", 9, 1, 0, "INIPFLAG", {"1", "-1"}},
+      {"fixture", "scen_test.sco", 10, 17, 24, "LAYFREQ1", {"0", "-1", "2147483647"}},
+      {"fixture", "scen_test.sco", 11, 1, 0, "RUNFLG", {"1", "-1", "2147483647"}},
+      {"fixture", "scen_test.sco", 11, 2, 0, "RRECDEP", {"-1", "NaN", "1e308"}},
+      {"fixture", "scen_test.sco", 11, 3, 0, "DOC", {"-1", "NaN", "1e308"}},
+      {"fixture", "scen_test.sco", 11, 5, 0, "MPDEPTH", {"-1", "NaN", "1e308", "50"}},
+      {"fixture", "scen_test.sco", 12, 1, 0, "LATITUDE", {"NaN", "1e308", "-1e308", "90", "-90"}},
+      {"example", "loam_site.sco", 4, 2, 0, "CMPDFLAG", {"1"}},
+      {"example", "loam_site.sco", 3, 3, 0, "NCOM2", {"3", "4", "401"}},
+      {"example", "loam_site.sco", 11, 2, 0, "HORTHICK 4", {"0.5", "1000", "-50"}},
+      // Crop file.
+      {"fixture", "maize.crp", 2, 3, 0, "ETFLAG", {"-1", "99"}},
+      {"fixture", "maize.crp", 2, 4, 0, "ETDEPTH", real},
+      {"fixture", "maize.crp", 2, 5, 0, "INICROP", {"0", "-1", "99", "2147483647"}},
+      {"fixture", "maize.crp", 2, 6, 0, "CRPCOND", {"0", "-1", "4", "2147483647"}},
+      {"fixture", "maize.crp", 4, 1, 0, "NDC", with(count, {"1", "3", "499", "500"})},
+      {"fixture", "maize.crp", 5, 1, 0, "CROPNO", {"0", "-1", "51", "2147483647"}},
+      {"fixture", "maize.crp", 5, 3, 0, "ROOTMAX", real},
+      {"fixture", "maize.crp", 5, 5, 0, "SURFCOND", {"0", "-1", "4", "2147483647"}},
+      {"fixture",
+       "maize.crp",
+       5,
+       6,
+       0,
+       "curve number",
+       {"0", "10", "100", "101", "-1", "2147483647"}},
+      {"fixture", "maize.crp", 5, 17, 0, "IRRFLG", {"1", "2", "-1"}},
+      {"fixture", "maize.crp", 5, 23, 0, "WINCROP", {"1", "-1"}},
+      {"fixture", "maize.crp", 6, 23, 0, "WINCROP", {"0"}},
+      {"fixture",
+       "maize.crp",
+       8,
+       1,
+       0,
+       "spring point",
+       {"0", "3213", "-1", "1e308", "NaN", "99999999999", "3.4e38", "-2.2e9"}},
+      {"fixture", "maize.crp", 11, 1, 0, "NCPDS", with(count, {"1", "3", "499", "500"})},
+      {"fixture", "maize.crp", 11, 2, 0, "NTREAT", with(count, {"2", "998", "999"})},
+      {"fixture", "maize.crp", 12, 1, 0, "emergence day", day},
+      {"fixture", "maize.crp", 12, 2, 0, "emergence month", month},
+      {"fixture", "maize.crp", 12, 3, 0, "emergence year", year},
+      {"fixture", "maize.crp", 12, 8, 0, "harvest month", month},
+      {"fixture", "maize.crp", 12, 10, 0, "PDCROP", {"0", "-1", "51", "2147483647"}},
+      {"fixture", "maize.crp", 16, 1, 0, "treatment day", day},
+      {"fixture", "maize.crp", 16, 2, 0, "treatment month", month},
+      {"fixture", "maize.crp", 16, 3, 0, "treatment year", year},
+      {"fixture", "maize.crp", 16, 4, 0, "treatment depth", real},
+      // Substance file.
+      {"fixture", "subst.sub", 2, 3, 0, "short name", {"<TST", "<", "TST>"}},
+      {"fixture", "subst.sub", 5, 1, 0, "NKD", {"1", "2", "3", "-1", "403", "2147483647"}},
+      {"fixture", "subst.sub", 8, 1, 0, "NAPBLK", {"0", "2", "-1", "2147483647"}},
+      {"fixture", "subst.sub", 8, 3, 0, "APRELFLG", {"9"}},
+      {"fixture", "subst.sub", 9, 1, 0, "NAPS", with(count, {"1", "3", "10000", "10001"})},
+      {"fixture", "subst.sub", 10, 1, 0, "application day", day},
+      {"fixture", "subst.sub", 10, 2, 0, "application month", month},
+      {"fixture", "subst.sub", 10, 3, 0, "application year", year},
+      {"fixture", "subst.sub", 10, 4, 0, "APAMT", real},
+      {"fixture", "subst.sub", 10, 10, 0, "APHOUR", {"-1", "25", "2147483647", "x"}},
+      {"fixture", "subst.sub", 11, 2, 0, "application month 2", {"x", "0", "13"}},
+      {"fixture", "subst.sub", 12, 1, 0, "INTMETH", {"2", "3", "4", "-1", "99"}},
+      {"fixture", "subst.sub", 15, 1, 0, "HENOPT", {"1"}},
+      {"fixture", "subst.sub", 15, 2, 0, "PCFLAG", {"0", "-1", "2"}},
+      {"fixture", "subst.sub", 19, 1, 0, "HENRY", {"0", "NaN", "-1", "1e308"}},
+      {"fixture", "subst.sub", 19, 2, 0, "SOLUB", {"0", "NaN", "-1"}},
+      {"fixture", "subst.sub", 19, 5, 0, "DIFFAIR", {"NaN", "1e308"}},
+      {"fixture", "subst.sub", 26, 1, 0, "TRATE", {"NaN", "-1", "1e308"}},
+      {"fixture", "subst.sub", 26, 3, 0, "Q10", {"NaN", "1e308", "-1", "0"}},
+      {"fixture", "subst.sub", 31, 1, 0, "option code", {"1", "3", "4", "6", "1a"}},
+      {"fixture", "subst.sub", 35, 1, 0, "KOC", {"NaN", "-1", "1e308"}},
+      {"fixture", "subst.sub", 35, 2, 0, "1/n", {"0", "-1", "NaN", "1e308"}},
+      {"fixture", "subst.sub", 35, 4, 0, "PKA", {"4.0", "NaN", "1e308", "-1e308"}},
+      {"fixture", "subst.sub", 35, 5, 0, "CMINFR", {"-1", "NaN", "1e-30"}},
+      {"fixture", "subst.sub", 35, 10, 0, "PHKOC2", {"0.0", "7.0", "NaN"}},
+      {"example", "exh25.sub", 8, 3, 0, "APRELFLG", {"9"}},
+      {"example", "exh25.sub", 45, 10, 0, "PHKOC2", {"7.0", "6.0", "NaN", "1e308"}},
+      {"example", "exh25.sub", 45, 4, 0, "PKA", {"4.8", "7.0", "NaN"}},
+      {"example", "exh25.sub", 24, 1, 0, "HENOPT", {"0"}},
+      {"example", "exh25.sub", 28, 8, 0, "HENTEMP 1", {"30.0", "NaN", "1e308"}},
+      // Weather: the first record of the first file.
+      {"fixture", "w1.met", 2, 1, 0, "weather day", {"0", "32", "-1", "2147483647"}},
+      {"fixture", "w1.met", 2, 2, 0, "weather month", {"0", "13", "-1", "2147483647"}},
+      {"fixture", "w1.met", 2, 3, 0, "weather year", {"0", "-1", "1904", "2147483647"}},
+      {"fixture", "w1.met", 2, 4, 0, "precipitation", real},
+      {"fixture", "w1.met", 2, 7, 0, "air temperature", real},
+      {"fixture", "w1.met", 2, 11, 0, "step flag", {"1", "-99", "-1", "2147483647"}},
+      {"fixture", "w2.met", 2, 11, 0, "step flag", {"1"}},
+  };
+  std::vector<Case> out;
+  for (const auto& f : fields) {
+    for (const char* v : f.values) {
+      Edit e = f.last ? Edit{Edit::SetColumns, f.file, f.line, f.token, f.last, v}
+                      : Edit{Edit::SetToken, f.file, f.line, f.token, 0, v};
+      out.push_back({std::string(f.label) + " = " + v, f.set, {e}});
+    }
+  }
+  return out;
+}
+
+TEST(Robustness, CountDateAndIndexFieldsAtEdgeValues) { run_cases(edge_cases(), "mutedge"); }
+
+// ---- Named cases
+// ---------------------------------------------------------------------------------
+
+Edit set_line(const char* file, int n, const char* text) {
+  return {Edit::SetLine, file, n, 0, 0, text};
+}
+Edit del_line(const char* file, int n) { return {Edit::DeleteLine, file, n}; }
+Edit ins_line(const char* file, int before, const char* text) {
+  return {Edit::InsertLine, file, before, 0, 0, text};
+}
+Edit set_value(const char* file, int n, int token, const char* v) {
+  return {Edit::SetToken, file, n, token, 0, v};
+}
+
+// Inputs that once ended in undefined behaviour, and consistent inputs at the edges of the counts
+// (the records that a count announces are there), which reach further into the run than a count
+// changed alone.
+std::vector<Case> named_cases() {
+  const char* SCO = "scen_test.sco";
+  const char* CRP = "maize.crp";
+  const char* SUB = "subst.sub";
+  const char* INP = "VORKA.INP";
+  std::string levels;  // 100 initial levels in (8F8.0)
+  for (int i = 1; i <= 100; ++i)
+    levels += (i % 8 == 1 && i > 1 ? "\n" : "") + std::string("     0.1");
+  static const std::string LEVELS = levels;
+  std::string names;  // crop names 3 .. 51
+  for (int i = 3; i <= 51; ++i) names += (i > 3 ? "\n" : "") + ("Crop " + std::to_string(i));
+  static const std::string NAMES = names;
+  return {
+      // Found by the mutations: the horizon remap subtracted a count of -2^31 (signed overflow)
+      // before it checked the horizon, and the depth-dependent evapotranspiration count added one
+      // to the largest integer.
+      {"bottom horizon of -2^31 cm",
+       "fixture",
+       {set_value(SCO, 7, 2, "-2147483648")},
+       "IS THINNER THAN THE PART OF A COMPARTMENT"},
+      {"top horizon of -2^31 cm", "fixture", {set_value(SCO, 5, 2, "-2147483648")}, "normal end"},
+      {"evapotranspiration count of 2^31 - 1 on a depth-dependent grid",
+       "fixture",
+       {set_line(SCO, 4, "2 1"), set_line(SCO, 5, "1 635.0 1.40 5.0 0.25 0.0"),
+        set_line(SCO, 6, "0.30 0.10 1.5 -99.0 0.2"), set_line(SCO, 7, "2 10.0 1.55 5.0 0.20 0.0"),
+        set_line(SCO, 8, "0.25 0.08 0.4 -99.0 0.6"), set_value(CRP, 2, 4, "2147484160")},
+       "normal end"},
+      // The reader's compartment count of a depth-dependent grid cancels out; the grid's own walk
+      // stops once its depth no longer grows.
+      {"depth-dependent grid of +1e9 and -1e9 cm horizons",
+       "fixture",
+       {set_line(SCO, 4, "2 1"), set_line(SCO, 5, "1 1.0E9 1.40 5.0 0.25 0.0"),
+        set_line(SCO, 6, "0.30 0.10 1.5 -99.0 0.6"),
+        set_line(SCO, 7, "2 -999999700.0 1.55 5.0 0.20 0.0"),
+        set_line(SCO, 8, "0.25 0.08 0.4 -99.0 0.6")},
+       "NCOM2+1 VALUE OF"},
+      // Counts at their edges with their records.
+      {"no applications",
+       "fixture",
+       {set_line(SUB, 9, "0"), del_line(SUB, 10), del_line(SUB, 10)},
+       "normal end"},
+      {"no crop types",
+       "fixture",
+       {set_line(CRP, 4, "0"), del_line(CRP, 5), del_line(CRP, 5), del_line(CRP, 5),
+        del_line(CRP, 5)},
+       "normal end"},
+      {"no crop periods and no treatments",
+       "fixture",
+       {set_line(CRP, 11, "0 0"), del_line(CRP, 12), del_line(CRP, 12), del_line(CRP, 14)},
+       "normal end"},
+      {"one horizon",
+       "fixture",
+       {set_line(SCO, 4, "1 0"), set_value(SCO, 5, 2, "100.0"), del_line(SCO, 7), del_line(SCO, 7)},
+       "normal end"},
+      {"Kd records of both horizons",
+       "fixture",
+       {set_line(SUB, 5, "2"), set_line(SUB, 15, "0 0"),
+        ins_line(SUB, 39, "1.0 0.9 1.0 1.0 1.0 1.0 1.0"),
+        ins_line(SUB, 40, "0.5 0.9 0.5 0.5 0.5 0.5 0.5")},
+       "normal end"},
+      {"no time series",
+       "fixture",
+       {set_line(INP, 7, "       0       0.0       0       0"), del_line(INP, 8)},
+       "normal end"},
+      {"one year", "fixture", {set_value(INP, 1, 1, "1"), del_line(INP, 6)}, "normal end"},
+      {"no crop names",
+       "fixture",
+       {set_line("INPUT.DAT", 1, " 0"), del_line("INPUT.DAT", 3), del_line("INPUT.DAT", 3)},
+       "normal end"},
+      {"51 crop names",
+       "fixture",
+       {set_line("INPUT.DAT", 1, "51"), ins_line("INPUT.DAT", 5, NAMES.c_str())},
+       "index 51 outside CROPNAME"},
+      {"initial levels of every compartment",
+       "fixture",
+       {set_line(SCO, 9, "1"), ins_line(SCO, 10, LEVELS.c_str())},
+       "normal end"},
+      {"relative dates without a crop period of their year",
+       "fixture",
+       {set_line(SUB, 8, "1 0 9"), set_line(CRP, 11, "0 1"), del_line(CRP, 12), del_line(CRP, 12)},
+       "NO CROP PERIOD WITH THE EVENT"},
+      {"relative date before the start",
+       "fixture",
+       {set_line(SUB, 8, "1 0 9"), set_line(SUB, 10, "-200 0 1 1.0 0.0 0.0 0.0 0.0 0.0 0")},
+       "F A T A L   E R R O R"},
+      {"extra application block taken",
+       "fixture",
+       {set_line(SUB, 8, "2 0 0"), ins_line(SUB, 12, "  1"),
+        ins_line(SUB, 13, "20 6 1 2.0 0.0 0.0 0.0 0.0 0.0 0")},
+       "normal end"},
+      {"records of one step each with daily steps",
+       "fixture",
+       {set_line(INP, 7, "       1       0.0       0       1"), set_value("w1.met", 2, 11, "1")},
+       "STEPOPT 1"},
+      {"two Koc values at one pH",
+       "example",
+       {set_line("exh25.sub", 45, "100.0 0.9 7.0 4.8 0.0 0.0 0.0 1.0 50.0 7.0 0.0 0.0")},
+       "Please check!"},
+      {"unknown product label",
+       "example",
+       {set_line("exh25.sub", 52, "METABOLITE Z9     EXH-acid")},
+       "UNKNOWN METABOLITE LABEL"},
+      {"pure sand with restricted drainage",
+       "fixture",
+       {set_line(SCO, 3, "100.0 0.0 100 0 2 1"), set_line(SCO, 6, "100.0 0.0 1.5 -99.0 1.0")},
+       "DRAINAGE PARAMETER OF HORIZON   1 IS INFINITE"},
+  };
+}
+
+TEST(Robustness, NamedCases) { run_cases(named_cases(), "mutnamed"); }
+
+// ---- The base sets themselves -------------------------------------------------------------------
+
+TEST(Robustness, BaseSetsRunToTheirEnd) {
+  testing::TempDir top("mutbase");
+  Runner runner(top.path / "case");
+  for (const char* name : {"fixture", "example"}) {
+    Outcome o = runner.run(base_set(name), name);
+    EXPECT_EQ(o.status, 0) << name << ": " << o.err;
+    EXPECT_EQ(judge(o), "") << name;
+    EXPECT_FALSE(reported_error(o)) << name << "\n" << o.echo << o.console;
+    EXPECT_EQ(o.s->MISC.IYEAR, 3) << name;
+  }
+}
+
+}  // namespace
+}  // namespace vorka
