@@ -78,18 +78,7 @@ struct Scenario {
   bool exists(const char* name) const { return fs::exists(dir / name); }
   std::string console() const { return s->units.contents(CONSOLE); }
   std::vector<std::string> lines(const char* name) const {
-    std::vector<std::string> out;
-    std::string t = file(name), cur;
-    for (char c : t) {
-      if (c == '\n') {
-        out.push_back(cur);
-        cur.clear();
-      } else {
-        cur += c;
-      }
-    }
-    if (!cur.empty()) out.push_back(cur);
-    return out;
+    return testing::split_lines(file(name));
   }
 
   std::string err;

@@ -91,21 +91,6 @@ const InputSet& base_set(const std::string& name) {
 
 // ---- Lines and tokens ---------------------------------------------------------------------------
 
-std::vector<std::string> split_lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::string cur;
-  for (char c : text) {
-    if (c == '\n') {
-      out.push_back(cur);
-      cur.clear();
-    } else {
-      cur += c;
-    }
-  }
-  if (!cur.empty()) out.push_back(cur);
-  return out;
-}
-
 std::string join_lines(const std::vector<std::string>& lines) {
   std::string out;
   for (const auto& l : lines) out += l + "\n";
@@ -198,7 +183,7 @@ bool apply_edit(InputSet& set, const Edit& e) {
     text.replace(p, e.text.size(), e.with);
     return true;
   }
-  auto lines = split_lines(text);
+  auto lines = testing::split_lines(text);
   const size_t n = static_cast<size_t>(e.line);
   if (e.op == Edit::InsertLine) {
     if (e.line < 1 || n > lines.size() + 1) return false;
@@ -510,7 +495,7 @@ Edit random_edit(const InputSet& set, std::mt19937& rng) {
   }
   const std::string file = files[rng() % files.size()];
   const std::string& text = set.at(file);
-  auto lines = split_lines(text);
+  auto lines = testing::split_lines(text);
   const int n = static_cast<int>(lines.size());
   // Weather files: mostly their first records, where a run starts.
   auto pick_line = [&]() {
