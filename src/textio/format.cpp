@@ -14,8 +14,6 @@ namespace vorka {
 
 namespace {
 
-constexpr int kMaxDepth = 16;
-
 class Parser {
  public:
   Parser(std::string_view s, Format::Impl& f) : s_(s), f_(f) {}

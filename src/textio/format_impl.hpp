@@ -38,6 +38,38 @@ struct Format::Impl {
   bool free = false;      // "*": free format
 };
 
+// Deepest nesting of groups the parser accepts (the outer group counts as one).
+inline constexpr int kMaxDepth = 16;
+
+// The open repeat groups while a format is walked, shared by the record writer and reader.
+struct GroupStack {
+  struct Level {
+    int open, left;  // index of the group's Open node, passes still to make
+  };
+  Level lv[kMaxDepth + 1];
+  int sp = 0;
+
+  // At an Open node: enter the group.
+  void open(int& pc, int rep) {
+    lv[sp++] = {pc, rep};
+    ++pc;
+  }
+  bool outermost() const { return sp == 1; }
+  // At the Close node of an inner group: back to its start while passes remain, else past it.
+  void close_inner(int& pc) {
+    if (--lv[sp - 1].left > 0) {
+      pc = lv[sp - 1].open + 1;
+    } else {
+      --sp;
+      ++pc;
+    }
+  }
+};
+
+// Items remain at the end of a format that has no data descriptor to revert to.
+[[noreturn]] void no_data_descriptor(const Format::Impl& f, const Fmt& fmt, size_t remaining,
+                                     const char* what);
+
 // The parsed form of a format argument (parsed on first use and cached by text).
 const Format::Impl& resolve_format(const Fmt& f);
 

@@ -158,11 +158,7 @@ IoStat formatted_read(Units::Impl& u, int unit, const Format::Impl& f, const Fmt
   };
   if (!next_record()) return IoStat::End;
 
-  struct Level {
-    int open, left;
-  };
-  Level stack[20];
-  int sp = 0;
+  GroupStack groups;
   size_t next = 0, pass_start = 0;
   int pc = 0;
   static std::string field;
@@ -170,27 +166,18 @@ IoStat formatted_read(Units::Impl& u, int unit, const Format::Impl& f, const Fmt
     const FmtNode& n = f.nodes[static_cast<size_t>(pc)];
     switch (n.op) {
       case FmtNode::Open:
-        stack[sp++] = {pc, n.rep};
-        ++pc;
+        groups.open(pc, n.rep);
         break;
       case FmtNode::Close:
-        if (sp == 1) {
+        if (groups.outermost()) {
           if (next == items.size()) return IoStat::Ok;
-          if (next == pass_start)
-            throw RunFailure("format \"" + f.text + "\" has no data descriptor for the " +
-                             std::to_string(items.size() - next) + " remaining targets at " +
-                             call_site(fmt.loc));
+          if (next == pass_start) no_data_descriptor(f, fmt, items.size() - next, "targets");
           pass_start = next;
           if (!next_record()) return IoStat::End;
           pc = f.rev;
           break;
         }
-        if (--stack[sp - 1].left > 0) {
-          pc = stack[sp - 1].open + 1;
-        } else {
-          --sp;
-          ++pc;
-        }
+        groups.close_inner(pc);
         break;
       case FmtNode::Data:
         for (int k = 0; k < n.rep; ++k) {

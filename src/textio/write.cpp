@@ -81,11 +81,7 @@ void edit(Record& r, const Format::Impl& f, const Fmt& fmt, const FmtNode& n, si
 template <class Emit>
 void walk(const Format::Impl& f, const Fmt& fmt, std::span<const OutItem> items, Record& r,
           Emit&& emit) {
-  struct Level {
-    int open, left;
-  };
-  Level stack[20];
-  int sp = 0;
+  GroupStack groups;
   size_t next = 0, pass_start = 0;
   int pc = 0;
   r.reset();
@@ -93,32 +89,23 @@ void walk(const Format::Impl& f, const Fmt& fmt, std::span<const OutItem> items,
     const FmtNode& n = f.nodes[static_cast<size_t>(pc)];
     switch (n.op) {
       case FmtNode::Open:
-        stack[sp++] = {pc, n.rep};
-        ++pc;
+        groups.open(pc, n.rep);
         break;
       case FmtNode::Close:
-        if (sp == 1) {
+        if (groups.outermost()) {
           if (next == items.size()) {
             emit(r.buf);
             return;
           }
           // Items remain: the record ends and the format restarts at its last top-level group.
-          if (next == pass_start)
-            throw RunFailure("format \"" + f.text + "\" has no data descriptor for the " +
-                             std::to_string(items.size() - next) + " remaining items at " +
-                             call_site(fmt.loc));
+          if (next == pass_start) no_data_descriptor(f, fmt, items.size() - next, "items");
           pass_start = next;
           emit(r.buf);
           r.reset();
           pc = f.rev;
           break;
         }
-        if (--stack[sp - 1].left > 0) {
-          pc = stack[sp - 1].open + 1;
-        } else {
-          --sp;
-          ++pc;
-        }
+        groups.close_inner(pc);
         break;
       case FmtNode::Data:
         for (int k = 0; k < n.rep; ++k) {
@@ -192,6 +179,11 @@ std::vector<std::string> format_records(const Fmt& fmt, std::span<const OutItem>
   }
   walk(f, fmt, items, r, [&](const std::string& rec) { out.push_back(rec); });
   return out;
+}
+
+void no_data_descriptor(const Format::Impl& f, const Fmt& fmt, size_t remaining, const char* what) {
+  throw RunFailure("format \"" + f.text + "\" has no data descriptor for the " +
+                   std::to_string(remaining) + " remaining " + what + " at " + call_site(fmt.loc));
 }
 
 }  // namespace vorka
