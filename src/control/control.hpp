@@ -26,24 +26,18 @@ void extend_run_for_warmup(State& s);
 void INITL(State& s);
 // First half of INITL: compartment grid, surface compartment, depth counts, bulk density and
 // porosity, horizon properties onto the compartments.
-void INITL_SOIL(State& s);
+void initl_grid(State& s);
+// Daily temperature-variation table of every present compound and pathway (leaves ISUBST and
+// IPATH at 1).
+void INITDAYV(State& s);
+// Q10 factor at temperature T (degrees C, 4-byte).
+double Q10WRT(double Q10, float T);
+
 // Second half of INITL: accumulators, crop state, initial amounts, applications, temperature
 // table, initial soil temperature and Henry coefficients.
-void INITL_STATE(State& s);
+void initl_state(State& s);
 
 // ---- The run frame ------------------------------------------------------------------------------
-
-// Units of the main program's own files.
-inline constexpr int IU_MARKER = 18;   // "VORKA_is_running"
-inline constexpr int IU_RUNCTL = 7;    // "VORKA.INP"
-inline constexpr int IU_SUMMARY = 70;  // "..\summary.VRK" ("Version" runs)
-inline constexpr int IU_WEATHER = 2;   // weather file of the current year
-inline constexpr int IU_CANOPY = 100;  // "PLNTPEST.vrk"
-inline constexpr int IU_WATER = 4;     // "WASSER.VRK"
-inline constexpr int IU_ECHOF = 15;    // "ECHO.VRK"
-
-// Version text of the tag records.
-inline constexpr const char* VERSION_TEXT = "5.0";
 
 // One weather record as read (before conversion).
 struct WeatherRecord {

@@ -11,46 +11,13 @@ namespace vorka {
 
 namespace {
 
-constexpr int ECHO_FILE_UNIT = 15;  // echo file "ECHO.VRK"
-constexpr int NCMPTS = 402;         // capacity of the per-compartment arrays
-constexpr float SURF = 0.1f;        // thickness of the surface compartment (cm), a 4-byte real
-
-// Echo-file records of the grid and profile.
-const Format FMT_TOPM("(/,/,T2,'Total number of layers in the top meter:',T59,I4)");
-const Format FMT_PLOT_HEAD(
-    "(/,/,/,T2,'PLOT FILE INFORMATION',/,T2,'---------------------',/,/,"
-    "T2,'NUMBER OF PLOTTING VARIABLES',T40,I4,/,/,/,"
-    "T2,'TIMSER NAME',T21,'MODE',T41,'DEPTH(CM) ARGUMENT',T61,'CONSTANT',T71,'SUBSTANCE',/)");
-const Format FMT_PLOT_ROW("(T2,A4,T21,A4,T41,F5.0,I8,T61,G10.4,T73,A6)");
-const Format FMT_POROSITY(
-    "(1X,110('*'),/,1X,110('*'),/,/,50X,'W A R N I N G',/,/,"
-    "10X,'THE CALCULATED VALUE OF THE SOIL MOISTURE AT FIELD CAPACITY EXC','EEDS THE SATURATION',/,"
-    "10X,'VALUE IN HORIZON ',I2,' - CHECK',' SAND, CLAY, OC, AND BD VALUES',/,/,/,1X,110('*'))");
-const Format FMT_REQUIRED(
-    "(1X,110('*'),/,1X,110('*'),/,/,50X,'E R R O R',/,/,"
-    "10X,'FATAL ERROR: SUM OF HORIZON THICKNESSES (',I4,') EXCEEDS CORE DEPTH',/,/,/,1X,110('*'))");
-// The capacity message of the scenario reader, for the grid built from the horizons.
-const Format FMT_CAPACITY(
-    "(1X,110('*'),/,1X,110('*'),/,/,/,50X,'E R R O R',/,/,"
-    "10X,' NCOM2+1 VALUE OF ',I5,' IS GREATER THAN NCMPTS VALUE OF ',I5,/,/,/,1X,110('*'))");
-// A horizon inside the share of a compartment that it would have to split with the horizon
-// below it, or without a compartment thickness: its properties cannot be blended onto the grid.
-const Format FMT_THIN_HORIZON(
-    "(1X,110('*'),/,1X,110('*'),/,/,50X,'E R R O R',/,/,"
-    "10X,'FATAL ERROR: HORIZON ',I3,' IS THINNER THAN THE PART OF A COMPARTMENT IT SHARES WITH',"
-    "' THE HORIZON BELOW',/,10X,'CHECK THE HORIZON THICKNESSES AND THE NUMBER OF COMPARTMENTS',"
-    "/,/,/,1X,110('*'))");
-const Format FMT_NO_THICKNESS(
-    "(1X,110('*'),/,1X,110('*'),/,/,50X,'E R R O R',/,/,"
-    "10X,'FATAL ERROR: HORIZON ',I3,' HAS NO COMPARTMENT THICKNESS',"
-    "' (MORE HORIZONS THAN COMPARTMENTS)',/,"
-    "10X,'CHECK THE NUMBER OF HORIZONS AND THE NUMBER OF COMPARTMENTS',/,/,/,1X,110('*'))");
+constexpr float SURF = 0.1f;  // thickness of the surface compartment (cm), a 4-byte real
 
 // Substance label of a time series by its compound.
 const char* const SUBSTANCE_LABEL[9] = {"PESTIC", "MET A1", "MET B1", "MET C1", "MET D1",
                                         "MET A2", "MET B2", "MET C2", " MET D"};
 
-float r4(double x) { return static_cast<float>(x); }
+float as_r4(double x) { return static_cast<float>(x); }
 
 // Uniform grid of NCOM2 compartments over the core.
 void uniform_grid(State& s) {
@@ -71,7 +38,7 @@ void depth_grid(State& s) {
   auto& M = s.MISC;
   auto& P = s.PEST;
   float D = 0;
-  float B = r4(M.HORTHICK(1));
+  float B = as_r4(M.HORTHICK(1));
   M.NLAYTOPM = 0;
   i4 h = 1;
   H.NCOM2 = 1;
@@ -81,22 +48,25 @@ void depth_grid(State& s) {
     if (P.BIODEGF(h) > f4(0.3)) c = 2.5;
     if (P.BIODEGF(h) > 0.5) c = 1.0;
     H.HCMPTHK(h) = c;
-    if (H.NCOM2 + 1 <= NCMPTS) H.CMPTHK(H.NCOM2) = c;
+    if (H.NCOM2 + 1 <= CAP_COMP) H.CMPTHK(H.NCOM2) = c;
     const float before = D;
-    D = r4(D + c);
+    D = as_r4(D + c);
     if (D >= 100 && M.NLAYTOPM == 0) M.NLAYTOPM = H.NCOM2 + 1;
-    if (H.NCOM2 + 1 > NCMPTS && D == before) break;  // the depth no longer grows: count is enough
+    if (H.NCOM2 + 1 > CAP_COMP && D == before) break;  // the depth no longer grows: count is enough
     if (D < B) {
       ++H.NCOM2;
       continue;
     }
     ++h;
     if (h > M.NHORIZ) break;
-    B = r4(B + M.HORTHICK(h));
+    B = as_r4(B + M.HORTHICK(h));
     ++H.NCOM2;
   }
-  if (H.NCOM2 + 1 > NCMPTS) {
-    write(s, ECHO_FILE_UNIT, FMT_CAPACITY, H.NCOM2 + 1, NCMPTS);
+  if (H.NCOM2 + 1 > CAP_COMP) {
+    write(s, IU_ECHOF,
+          "(1X,110('*'),/,1X,110('*'),/,/,/,50X,'E R R O R',/,/,"
+          "10X,' NCOM2+1 VALUE OF ',I5,' IS GREATER THAN CAP_COMP VALUE OF ',I5,/,/,/,1X,110('*'))",
+          H.NCOM2 + 1, CAP_COMP);
     throw Stop{0};
   }
 }
@@ -124,7 +94,7 @@ void series_compartments(State& s) {
     M.TSARG(n) = 1;
     float S = 0;
     while (C.TSDEPTH(n) > S && M.TSARG(n) <= H.NCOM2) {
-      S = r4(S + H.CMPTHK(M.TSARG(n)));
+      S = as_r4(S + H.CMPTHK(M.TSARG(n)));
       ++M.TSARG(n);
     }
     if (M.TSARG(n) > 1) --M.TSARG(n);
@@ -138,10 +108,14 @@ void plot_table(State& s) {
   auto& C = s.CHA;
   FArr<FStr<6>, 1, 9> label("substance label");
   for (int k = 1; k <= 9; ++k) label(k) = SUBSTANCE_LABEL[k - 1];
-  write(s, ECHO_FILE_UNIT, FMT_PLOT_HEAD, M.NPLOTS);
+  write(s, IU_ECHOF,
+        "(/,/,/,T2,'PLOT FILE INFORMATION',/,T2,'---------------------',/,/,"
+        "T2,'NUMBER OF PLOTTING VARIABLES',T40,I4,/,/,/,"
+        "T2,'TIMSER NAME',T21,'MODE',T41,'DEPTH(CM) ARGUMENT',T61,'CONSTANT',T71,'SUBSTANCE',/)",
+        M.NPLOTS);
   for (i4 n = 1; n <= M.NPLOTS; ++n)
-    write(s, ECHO_FILE_UNIT, FMT_PLOT_ROW, C.TSNAME(n), C.TSMODE(n), C.TSDEPTH(n), M.TSARG(n),
-          M.TSCONST(n), label(C.TSSUB(n)));
+    write(s, IU_ECHOF, "(T2,A4,T21,A4,T41,F5.0,I8,T61,G10.4,T73,A6)", C.TSNAME(n), C.TSMODE(n),
+          C.TSDEPTH(n), M.TSARG(n), M.TSCONST(n), label(C.TSSUB(n)));
 }
 
 // Runoff depth floor and the year-round evapotranspiration compartments, counted in
@@ -154,12 +128,12 @@ void et_compartments(State& s) {
   if (H.RRECDEP < H.CMPTHK(1)) H.RRECDEP = H.CMPTHK(1);
   H.NCMPETY = INT(s.CROP.ETDEPTH / (H.CMPTHK(1) + H.CMPTHK(2)) + 1);
   if (s.PEST.CMPDFLAG == 1) {
-    float R = r4(s.CROP.ETDEPTH);
+    float R = as_r4(s.CROP.ETDEPTH);
     H.NCMPETY = 0;
     i4 h = 1;
     while (M.HORTHICK(h) < R && h < M.NHORIZ) {
       H.NCMPETY = INT(H.NCMPETY + M.HORTHICK(h) / H.HCMPTHK(h));
-      R = r4(R - M.HORTHICK(h));
+      R = as_r4(R - M.HORTHICK(h));
       ++h;
     }
     H.NCMPETY = INT(H.NCMPETY + R / H.HCMPTHK(h));
@@ -175,12 +149,19 @@ void bulk_density_porosity(State& s) {
   auto& H = s.HYDR;
   auto& M = s.MISC;
   for (i4 h = 1; h <= M.NHORIZ; ++h) {
-    const float OM = r4(f4(1.724) * s.PEST.ORGCARB(h));
+    const float OM = as_r4(f4(1.724) * s.PEST.ORGCARB(h));
     if (M.BDFLAG == 1)
       H.BULKDEN(h) = 100 / ((100 - static_cast<double>(OM)) / H.BULKDEN(h) +
                             static_cast<double>(OM) * f4(4.4642854));
     H.SATWC(h) = 1 - H.BULKDEN(h) / f4(2.65);
-    if (H.SATWC(h) <= H.FLDCAP(h)) write(s, ECHO_FILE_UNIT, FMT_POROSITY, h);
+    if (H.SATWC(h) <= H.FLDCAP(h))
+      write(s, IU_ECHOF,
+            "(1X,110('*'),/,1X,110('*'),/,/,50X,'W A R N I N G',/,/,"
+            "10X,'THE CALCULATED VALUE OF THE SOIL MOISTURE AT FIELD CAPACITY EXC','EEDS THE "
+            "SATURATION',/,"
+            "10X,'VALUE IN HORIZON ',I2,' - CHECK',' SAND, CLAY, OC, AND BD "
+            "VALUES',/,/,/,1X,110('*'))",
+            h);
   }
 }
 
@@ -270,7 +251,12 @@ void horizons_onto_compartments(State& s) {
   float T = 0;
   for (i4 h = M.NHORIZ; h >= 1; --h) {
     if (!(H.HCMPTHK(h) > 0)) {
-      write(s, ECHO_FILE_UNIT, FMT_NO_THICKNESS, h);
+      write(s, IU_ECHOF,
+            "(1X,110('*'),/,1X,110('*'),/,/,50X,'E R R O R',/,/,"
+            "10X,'FATAL ERROR: HORIZON ',I3,' HAS NO COMPARTMENT THICKNESS',"
+            "' (MORE HORIZONS THAN COMPARTMENTS)',/,"
+            "10X,'CHECK THE NUMBER OF HORIZONS AND THE NUMBER OF COMPARTMENTS',/,/,/,1X,110('*'))",
+            h);
       throw Stop{0};
     }
     double X = (M.HORTHICK(h) - H.HCMPTHK(h) * (1 - static_cast<double>(F))) / H.HCMPTHK(h);
@@ -278,21 +264,32 @@ void horizons_onto_compartments(State& s) {
     // error below zero (the share is held as a 4-byte real): it has no compartment of its own.
     if (X < 0 && X > -1e-6) X = 0;
     const i4 NW = INT(X);
-    F = r4(X - NW);
+    F = as_r4(X - NW);
 
-    T = r4(T + M.HORTHICK(h));
+    T = as_r4(T + M.HORTHICK(h));
     if (s.PEST.CMPDFLAG == 0)
       N = INT(T / H.HCMPTHK(h));
     else
       N = INT(M.HORTHICK(h) / H.HCMPTHK(h) + N);
     if (N > H.NCOM2) {
-      write(s, ECHO_FILE_UNIT, FMT_REQUIRED, N);
+      write(s, IU_ECHOF,
+            "(1X,110('*'),/,1X,110('*'),/,/,50X,'E R R O R',/,/,"
+            "10X,'FATAL ERROR: SUM OF HORIZON THICKNESSES (',I4,') EXCEEDS CORE "
+            "DEPTH',/,/,/,1X,110('*'))",
+            N);
       throw Stop{0};
     }
     // Below the top horizon a negative remainder would blend with weights outside 0..1 and move
     // the cursor down into compartments already assigned.
     if (h > 1 && X < 0) {
-      write(s, ECHO_FILE_UNIT, FMT_THIN_HORIZON, h);
+      write(s, IU_ECHOF,
+            "(1X,110('*'),/,1X,110('*'),/,/,50X,'E R R O R',/,/,"
+            "10X,'FATAL ERROR: HORIZON ',I3,' IS THINNER THAN THE PART OF A COMPARTMENT IT SHARES "
+            "WITH',"
+            "' THE HORIZON BELOW',/,10X,'CHECK THE HORIZON THICKNESSES AND THE NUMBER OF "
+            "COMPARTMENTS',"
+            "/,/,/,1X,110('*'))",
+            h);
       throw Stop{0};
     }
     // The top horizon always extends to the surface. Below it the two checks above bound the
@@ -337,18 +334,18 @@ void root_compartments(State& s) {
   auto& C = s.CROP;
   float Mx = 0;
   for (i4 c = 1; c <= C.NDC; ++c)
-    if (C.ROOTMAX(c) > Mx) Mx = r4(C.ROOTMAX(c));
+    if (C.ROOTMAX(c) > Mx) Mx = as_r4(C.ROOTMAX(c));
   if (s.PEST.CMPDFLAG == 0) {
     C.NRZMAX = INT(Mx / (H.CMPTHK(1) + H.CMPTHK(2)) + 1);
   } else {
     C.NRZMAX = 1;
-    float S = r4(H.CMPTHK(1));
+    float S = as_r4(H.CMPTHK(1));
     if (Mx > H.CMPTHK(1)) {
       double t;
       do {
         ++C.NRZMAX;
         t = S + H.CMPTHK(C.NRZMAX);
-        S = r4(t);
+        S = as_r4(t);
       } while (!(t >= Mx) && C.NRZMAX < H.NCOM2);
     }
   }
@@ -358,13 +355,13 @@ void root_compartments(State& s) {
 
 }  // namespace
 
-void INITL_SOIL(State& s) {
+void initl_grid(State& s) {
   auto& H = s.HYDR;
   auto& M = s.MISC;
 
   uniform_grid(s);
   if (s.PEST.CMPDFLAG == 1) depth_grid(s);
-  write(s, ECHO_FILE_UNIT, FMT_TOPM, M.NLAYTOPM);
+  write(s, IU_ECHOF, "(/,/,T2,'Total number of layers in the top meter:',T59,I4)", M.NLAYTOPM);
 
   // Macropore bottom, counted in compartments of the third thickness before the split (the
   // deepest one in a grid of fewer than three); the index refers to the grid after the split.
@@ -393,11 +390,9 @@ void INITL_SOIL(State& s) {
   }
 }
 
-void INITL_STATE(State&) {}
-
 void INITL(State& s) {
-  INITL_SOIL(s);
-  INITL_STATE(s);  // initial state, crop calendar and amounts: later work fills it
+  initl_grid(s);
+  initl_state(s);  // initial state, crop calendar and amounts: later work fills it
 }
 
 }  // namespace vorka

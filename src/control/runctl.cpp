@@ -68,7 +68,7 @@ void read_run_control(State& s) {
   double unused_real = 0;
   must_read(s, IU_RUNCTL, "(I8,F10.0,2I8)", n1, unused_real, M.NPLOTS2, M.STEPOPT);
   M.NPLOTS = n1 + M.NPLOTS2;
-  if (M.NPLOTS > 200) {
+  if (M.NPLOTS > CAP_SERIES) {
     write(s, CONSOLE,
           "(2(1X,110('*'),/),/,/,50X,'E R R O R',/,/,10X,' NPLOTS VALUE OF ',I5,' IS GREATER "
           "THAN 200',/,/,/,1X,110('*'))",
@@ -86,28 +86,28 @@ void open_file_set(State& s) {
   auto& M = s.MISC;
   auto& C = s.CHA;
 
-  s.units.open(14, "INPUT.DAT", OpenMode::Old);
-  s.units.open(11, C.SUBFILE.view(), OpenMode::Old);
-  s.units.open(17, C.CROPFILE.view(), OpenMode::Old);
-  s.units.open(3, C.SOILFILE.view(), OpenMode::Old);
+  s.units.open(IU_NAMES, "INPUT.DAT", OpenMode::Old);
+  s.units.open(IU_SUBST, C.SUBFILE.view(), OpenMode::Old);
+  s.units.open(IU_CROP, C.CROPFILE.view(), OpenMode::Old);
+  s.units.open(IU_SCEN, C.SOILFILE.view(), OpenMode::Old);
   s.units.open(IU_WATER, "WASSER.VRK", OpenMode::Replace);
   s.units.open(IU_CANOPY, "PLNTPEST.vrk", OpenMode::Replace);
   write(s, IU_CANOPY,
         "(' Date Time   Residue    volatilisation penetration','      wash-off  photo-degradation "
         "(g/cm2)')");
-  write(s, IU_WATER, "*", "*** VORKA VERSION 5.0 DEC 2020 ***");
+  write(s, IU_WATER, "*", TAG_TEXT);
   write(s, IU_WATER, "*");
   s.units.open(IU_ECHOF, "ECHO.VRK", OpenMode::Replace);
-  s.units.open(21, "CHEM.VRK", OpenMode::Replace);
-  s.units.open(31, "KONZCHEM.VRK", OpenMode::Replace);
-  s.units.open(41, "PLOT.VRK", OpenMode::Replace);
-  s.IOUNITS.IUCHEM = 21;
-  s.IOUNITS.IUKONZ = 31;
-  s.IOUNITS.IUPLOT = 41;
+  s.units.open(IU_CHEM_BASE + 1, "CHEM.VRK", OpenMode::Replace);
+  s.units.open(IU_KONZ_BASE + 1, "KONZCHEM.VRK", OpenMode::Replace);
+  s.units.open(IU_PLOT, "PLOT.VRK", OpenMode::Replace);
+  s.IOUNITS.IUCHEM = IU_CHEM_BASE + 1;
+  s.IOUNITS.IUKONZ = IU_KONZ_BASE + 1;
+  s.IOUNITS.IUPLOT = IU_PLOT;
 
   // Patch number of the version tag: characters 5-6 of the crop file's title line. A value that is
   // not a number gives 0; an empty crop file ends the run.
-  IoStat st = read(s, 17, "(4X,I2)", M.VERPATCH);
+  IoStat st = read(s, IU_CROP, "(4X,I2)", M.VERPATCH);
   if (st == IoStat::Error) M.VERPATCH = 0;
   if (st == IoStat::End) read_failed(s.units, 17, st, std::source_location::current());
   s.units.rewind(17);
@@ -117,7 +117,7 @@ void open_file_set(State& s) {
       write(s, unit, "('*** DALVE VORKA ',I2,'.',I2,'.',I2,' *** (VORKA ',A3,')')", M.VERMAJOR,
             M.VERMINOR, M.VERPATCH, VERSION_TEXT);
     else
-      write(s, unit, "*", "*** VORKA VERSION 5.0 DEC 2020 ***");
+      write(s, unit, "*", TAG_TEXT);
   }
 }
 

@@ -14,7 +14,7 @@ bool application_due(State& s, const RunClock& rc) {
   auto& M = s.MISC;
   auto& P = s.PEST;
   const i4 a = P.APNEXT;
-  if (a < 1 || a > P.NAPS || a > 10000) return false;
+  if (a < 1 || a > P.NAPS || a > CAP_APP) return false;
   if (rc.rec.day != P.APDAY(a) || rc.rec.month != P.APMON(a) || M.IYEAR != P.APYEAR(a))
     return false;
   if (P.APDONE != 0) P.KDRESET = 1;
@@ -27,7 +27,7 @@ bool period_tillage_due(const State& s) {
   const i4 p = CR.CURPER;
   if (p == 0 || !(CR.PDTILDEP(p) > 0)) return false;
   const i4 jday = s.MISC.JDAY;
-  return jday == CR.PDTILDAY(p) || (p + 1 <= 499 && jday == CR.PDTILDAY(p + 1));
+  return jday == CR.PDTILDAY(p) || (p + 1 <= CAP_CROP && jday == CR.PDTILDAY(p + 1));
 }
 
 // First mechanical treatment of today, 0 if none.
@@ -88,11 +88,11 @@ void run_step(State& s, RunClock& rc) {
     PLPEST(s);
   }
 
-  for (i4 k = 1; k <= 9; ++k) {
+  for (i4 k = 1; k <= CAP_SUBST; ++k) {
     if (M.PCFLAG(k) < 0) continue;
     P.ISUBST = k;
-    U.IUCHEM = 20 + k;
-    U.IUKONZ = 30 + k;
+    U.IUCHEM = IU_CHEM_BASE + k;
+    U.IUKONZ = IU_KONZ_BASE + k;
     SLPEST(s);
     MASBAL(s);
     OUTPST(s);

@@ -6,9 +6,40 @@
 
 namespace vorka {
 
+// ---- Processes of the step ----------------------------------------------------------------------
 void PESTAP(State& s);                 // the due application of the active substance
 void TILLAGE(State& s, double depth);  // mixes every compound over the top `depth` cm
 void PLPEST(State& s);                 // canopy processes of the step
 void SLPEST(State& s);                 // transport step of compound ISUBST
+// Tridiagonal solve of rows 1..N (TRIDA/B/C/R) into CDISS(ISUBST, 1..N); a zero pivot writes its
+// framed block and leaves the concentrations alone.
+void TRDIAG(State& s, i4 N);
+
+// ---- Sorption and phase partition (compound ISUBST unless an argument names it) ----------------
+double FRNKD(State& s, i4 i);  // effective Freundlich coefficient of compartment i (cm3/g)
+void VERTEIL(State& s, i4 i, double ADD);  // partition after adding ADD (g/cm3 of water)
+void VERTEI2(State& s, i4 i);              // partition in the transport step
+void VERTEI3(State& s, i4 k, i4 i);        // partition after wash-off and tillage (k = ISUBST)
+void FRNNEU(State& s, i4 i);               // end-of-step re-partition
+void KDCALC(State& s);  // Kd from water solubility; part of the model, not called
+
+// Dimensionless Henry coefficient of compound k in compartment i at the soil temperature; clears
+// TSOILUPD.
+double HENRYK(State& s, i4 k, i4 i);
+
+// ---- Transformation rates (compound ISUBST, pathway IPATH) --------------------------------------
+double DAYVAR(State& s, double R, i4 K,
+              i4 J);                   // daily-variation factor for soil-temperature range R
+double Q10RUL(State& s, i4 i);         // temperature factor
+double FMOI(State& s, i4 i);           // moisture factor
+double TRANSFORM(State& s, i4 i);      // equilibrium-domain rate (1/d); leaves IPATH at 6
+double TRANSFORM_NEQ(State& s, i4 i);  // non-equilibrium-domain rate (1/d); IPATH at 6
+double ANTEIL_PHOTOABBAU(State& s);    // share of soil photolysis in TRANSFORM(1)
+
+// ---- Formation network (target compound ISUBST)
+// --------------------------------------------------
+double SOURCE(State& s, i4 i);          // formation from the precursors' equilibrium domain
+double SOUCALC(State& s, i4 i, i4 KT);  // one pathway IPATH of precursor ISUBST into KT
+double SOURC_NEQ(State& s, i4 i);       // formation from the precursors' non-equilibrium domain
 
 }  // namespace vorka

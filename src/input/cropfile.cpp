@@ -7,8 +7,6 @@ namespace vorka {
 
 namespace {
 
-constexpr i4 NC = 499;  // capacity of crop types and of crop periods
-
 // Day of the year of day d of month m in simulation year y; sets the shared leap index LEAPIX.
 i4 day_of_year(State& s, i4 d, i4 m, i4 y) {
   s.MISC.LEAPIX = (MOD(y, 4) == 0) ? 2 : 1;
@@ -39,25 +37,26 @@ void derive_curve_numbers(State& s, int c) {
 
 }  // namespace
 
-void READ_CROP_GENERAL(State& s) {
+void read_crop_general(State& s) {
   auto& M = s.MET;
   auto& C = s.CROP;
-  read_handled(s, UNIT_CROP, "*", M.PANNOCRP(0), M.SMELTCOF, M.ETFLAG, C.ETDEPTH, C.INICROP,
+  read_handled(s, IU_CROP, "*", M.PANNOCRP(0), M.SMELTCOF, M.ETFLAG, C.ETDEPTH, C.INICROP,
                s.HYDR.CRPCOND, M.PANMID(0), M.PANLATE(0));
 }
 
-void READ_CROP_DATA(State& s) {
+void read_crop_data(State& s) {
   auto& M = s.MET;
   auto& C = s.CROP;
   auto& H = s.HYDR;
 
-  must_read(s, UNIT_CROP, "*");
-  read_handled(s, UNIT_CROP, "*", C.NDC);
-  if (C.NDC > NC)
-    input_error_stop(s, "(10X,' NDC VALUE OF ',I5,' IS GREATER THAN NC VALUE OF ',I5)", C.NDC, NC);
+  must_read(s, IU_CROP, "*");
+  read_handled(s, IU_CROP, "*", C.NDC);
+  if (C.NDC > CAP_CROP)
+    input_error_stop(s, "(10X,' NDC VALUE OF ',I5,' IS GREATER THAN NC VALUE OF ',I5)", C.NDC,
+                     CAP_CROP);
 
   for (i4 c = 1; c <= C.NDC; ++c) {
-    read_format_only(s, UNIT_CROP, "*", C.CROPNO(c), C.INTPOTMX(c), C.ROOTMAX(c), C.LAIMAX(c),
+    read_format_only(s, IU_CROP, "*", C.CROPNO(c), C.INTPOTMX(c), C.ROOTMAX(c), C.LAIMAX(c),
                      H.SURFCOND(c), H.CURVNUM(c, 1, 2), H.CURVNUM(c, 2, 2), H.CURVNUM(c, 3, 2),
                      H.USLEC(c, 1), H.USLEC(c, 2), H.USLEC(c, 3), C.WGTMAX(c), C.RPENETR(c),
                      C.RPHOTDEG(c), C.RVOLAT(c), C.RWASHOFF(c), C.IRRFLG(c), C.PERENFLG(c),
@@ -65,8 +64,8 @@ void READ_CROP_DATA(State& s) {
     if (C.WINCROP(c) == 1) {
       // Spring point as DDMM, taken as a 4-byte real: day = INT(0.01 * DDMM), month the rest.
       float D = 0;
-      must_read(s, UNIT_CROP, "*");
-      read_format_only(s, UNIT_CROP, "*", D, C.SPRINTP(c), C.SPRROOT(c), C.SPRLAI(c));
+      must_read(s, IU_CROP, "*");
+      read_format_only(s, IU_CROP, "*", D, C.SPRINTP(c), C.SPRROOT(c), C.SPRLAI(c));
       float prod = 0.01f * D;
       C.SPRDAY(c) = input_int(prod);
       if (C.SPRDAY(c) > 21474836 || C.SPRDAY(c) < -21474836) throw InputStatus{2};
@@ -81,17 +80,17 @@ void READ_CROP_DATA(State& s) {
   }
   if (C.NDC != 0 && C.INICROP == 0) C.INICROP = C.CROPNO(1);
 
-  must_read(s, UNIT_CROP, "*");
-  must_read(s, UNIT_CROP, "*");
-  read_handled(s, UNIT_CROP, "*", C.NCPDS, C.NTREAT);
-  if (C.NCPDS != 0 && C.NCPDS > NC)
+  must_read(s, IU_CROP, "*");
+  must_read(s, IU_CROP, "*");
+  read_handled(s, IU_CROP, "*", C.NCPDS, C.NTREAT);
+  if (C.NCPDS != 0 && C.NCPDS > CAP_CROP)
     input_error_stop(s, "(10X,' NCPDS VALUE OF ',I5,' IS GREATER THAN NC VALUE OF ',I5)", C.NCPDS,
-                     NC);
+                     CAP_CROP);
 
   // Day and month of the dates being read (work values of the reader).
   i4 ed = 0, em = 0, md = 0, mm = 0, hd = 0, hm = 0, sd = 0, sm = 0;
   for (i4 p = 1; p <= C.NCPDS; ++p) {
-    read_handled(s, UNIT_CROP, "*", ed, em, C.EMERYR(p), md, mm, C.MATYR(p), hd, hm, C.HARVYR(p),
+    read_handled(s, IU_CROP, "*", ed, em, C.EMERYR(p), md, mm, C.MATYR(p), hd, hm, C.HARVYR(p),
                  C.PDCROP(p), sd, sm, C.SENYR(p));
     C.EMERDAY(p) = day_of_year(s, ed, em, C.EMERYR(p));
     C.MATDAY(p) = day_of_year(s, md, mm, C.MATYR(p));
@@ -100,14 +99,14 @@ void READ_CROP_DATA(State& s) {
     C.PDTILDAY(p) = C.EMERDAY(p);
   }
 
-  must_read(s, UNIT_CROP, "*");
-  must_read(s, UNIT_CROP, "*");
+  must_read(s, IU_CROP, "*");
+  must_read(s, IU_CROP, "*");
   i4 td = 0, tm = 0;
   for (i4 k = 1; k <= C.NTREAT; ++k) {
-    read_handled(s, UNIT_CROP, "*", td, tm, C.TRTYR(k), C.TRTDEPTH(k));
+    read_handled(s, IU_CROP, "*", td, tm, C.TRTYR(k), C.TRTDEPTH(k));
     C.TRTDAY(k) = day_of_year(s, td, tm, C.TRTYR(k));
   }
-  must_read(s, UNIT_CROP, "*");
+  must_read(s, IU_CROP, "*");
 }
 
 }  // namespace vorka

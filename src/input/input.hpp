@@ -10,11 +10,6 @@
 namespace vorka {
 
 // Units of the input reader's files.
-inline constexpr int UNIT_SCEN = 3;    // scenario file
-inline constexpr int UNIT_SUBST = 11;  // substance file
-inline constexpr int UNIT_NAMES = 14;  // crop-name list "INPUT.DAT"
-inline constexpr int UNIT_ECHO = 15;   // echo file "ECHO.VRK"
-inline constexpr int UNIT_CROP = 17;   // crop file
 
 // Reads the four input files into the state and sets READSTAT (0 success, 1 an input file ended
 // too soon, 2 format error).
@@ -69,25 +64,25 @@ void input_frame_tail(State& s);
 template <class... A>
 [[noreturn]] void input_error_stop(State& s, Fmt msg, const A&... items) {
   input_frame_head(s);
-  write(s, UNIT_ECHO, msg, items...);
+  write(s, IU_ECHOF, msg, items...);
   input_frame_tail(s);
   throw Stop{0};
 }
 
 // Steps of READIN, in the order it calls them (each may throw InputStatus or Stop).
 // The crop-name list, complete; closes it and sets CROPNAME(0) to "Fallow".
-void READ_CROP_NAMES(State& s);
+void read_crop_names(State& s);
 // The crop file's general record (pan coefficients, snow melt, evapotranspiration, initial crop).
-void READ_CROP_GENERAL(State& s);
+void read_crop_general(State& s);
 // The scenario file's erosion record and, when EROSFLG = 1, the erosion-parameter record.
-void READ_SCENARIO_EROSION(State& s);
+void read_scenario_erosion(State& s);
 // The rest of the crop file: crop types, crop periods and mechanical treatments.
-void READ_CROP_DATA(State& s);
+void read_crop_data(State& s);
 // The three identification lines on the console.
-void WRITE_INPUT_IDENT(State& s);
+void write_input_ident(State& s);
 // The scenario file from the soil block on: horizons, initial levels, output control, run-off and
 // macropore record, latitude, the derived values and READSTAT := 0.
-void READ_SOIL_BLOCK(State& s);
+void read_soil_block(State& s);
 
 // Mean day length of every month (DAYLHRS) from LATITUDE.
 void SONNE(State& s);

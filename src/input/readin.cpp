@@ -6,30 +6,30 @@
 namespace vorka {
 
 void input_frame_head(State& s) {
-  write(s, UNIT_ECHO, "(1X,110('*'),/,1X,110('*'),/,/,/,50X,'E R R O R',/)");
+  write(s, IU_ECHOF, "(1X,110('*'),/,1X,110('*'),/,/,/,50X,'E R R O R',/)");
 }
 
-void input_frame_tail(State& s) { write(s, UNIT_ECHO, "(/,/,1X,110('*'))"); }
+void input_frame_tail(State& s) { write(s, IU_ECHOF, "(/,/,1X,110('*'))"); }
 
-void READ_CROP_NAMES(State& s) {
+void read_crop_names(State& s) {
   auto& C = s.CROP;
   i4 NCNAME = 0;
   // Only the name field of a name record is taken; the numeric field after it is never converted.
-  must_read(s, UNIT_NAMES, "(I2)", NCNAME);
-  must_read(s, UNIT_NAMES, "(A15,F10.0)", C.CROPNAME(0));
-  for (i4 i = 1; i <= NCNAME; ++i) must_read(s, UNIT_NAMES, "(A15,F10.0)", C.CROPNAME(i));
+  must_read(s, IU_NAMES, "(I2)", NCNAME);
+  must_read(s, IU_NAMES, "(A15,F10.0)", C.CROPNAME(0));
+  for (i4 i = 1; i <= NCNAME; ++i) must_read(s, IU_NAMES, "(A15,F10.0)", C.CROPNAME(i));
   C.CROPNAME(0) = "Fallow";
-  s.units.close(UNIT_NAMES);
+  s.units.close(IU_NAMES);
 }
 
-void READ_SCENARIO_EROSION(State& s) {
+void read_scenario_erosion(State& s) {
   auto& H = s.HYDR;
-  read_handled(s, UNIT_SCEN, "*", H.EROSFLG, s.PEST.DRIFTFAC);
+  read_handled(s, IU_SCEN, "*", H.EROSFLG, s.PEST.DRIFTFAC);
   if (H.EROSFLG == 1)
-    read_handled(s, UNIT_SCEN, "*", H.USLEK, H.USLELS, H.USLEP, H.PLOTAREA, s.MET.STORMDUR);
+    read_handled(s, IU_SCEN, "*", H.USLEK, H.USLELS, H.USLEP, H.PLOTAREA, s.MET.STORMDUR);
 }
 
-void WRITE_INPUT_IDENT(State& s) {
+void write_input_ident(State& s) {
   write(s, CONSOLE, "(2X,'Compound: ',A60)", s.CHA.SUBTITLE);
   write(s, CONSOLE, "(2X,'Soil:     ',17A4)", s.CHA.SOILTITL.range(1, 17));
   write(s, CONSOLE, "(2X,'Crop:     ',17A4)", s.CHA.CROPTITL.range(1, 17));
@@ -37,18 +37,18 @@ void WRITE_INPUT_IDENT(State& s) {
 
 void READIN(State& s) {
   try {
-    read_handled(s, UNIT_SCEN, "(40A4)", s.CHA.SOILTITL.range(1, 40));
-    read_handled(s, UNIT_CROP, "(40A4)", s.CHA.CROPTITL.range(1, 40));
-    READ_CROP_NAMES(s);
-    READ_CROP_GENERAL(s);
+    read_handled(s, IU_SCEN, "(40A4)", s.CHA.SOILTITL.range(1, 40));
+    read_handled(s, IU_CROP, "(40A4)", s.CHA.CROPTITL.range(1, 40));
+    read_crop_names(s);
+    read_crop_general(s);
     s.MISC.INPKEY = "VORKA410";
-    READ_SCENARIO_EROSION(s);
-    READ_CROP_DATA(s);
-    READ_SUBSTANCE_APPLICATIONS(s);
-    WRITE_INPUT_IDENT(s);
-    READ_SUBSTANCE_COMPOUNDS(s);
-    OPEN_PRODUCT_FILES(s);
-    READ_SOIL_BLOCK(s);
+    read_scenario_erosion(s);
+    read_crop_data(s);
+    read_substance_applications(s);
+    write_input_ident(s);
+    read_substance_compounds(s);
+    open_product_files(s);
+    read_soil_block(s);
   } catch (const InputStatus& st) {
     s.MISC.READSTAT = st.code;
   }

@@ -10,19 +10,17 @@ namespace vorka {
 
 namespace {
 
-constexpr i4 NCMPTS = 402;  // capacity of compartments and of horizons
-
 // The compartment count must leave room for the interface entry NCOM2 + 1.
 void check_ncom2_capacity(State& s) {
   i4 n1 = input_sum(s.HYDR.NCOM2, 1);
-  if (n1 > NCMPTS)
-    input_error_stop(s, "(10X,' NCOM2+1 VALUE OF ',I5,' IS GREATER THAN NCMPTS VALUE OF ',I5)", n1,
-                     NCMPTS);
+  if (n1 > CAP_COMP)
+    input_error_stop(s, "(10X,' NCOM2+1 VALUE OF ',I5,' IS GREATER THAN CAP_COMP VALUE OF ',I5)",
+                     n1, CAP_COMP);
 }
 
 }  // namespace
 
-void READ_SOIL_BLOCK(State& s) {
+void read_soil_block(State& s) {
   auto& M = s.MISC;
   auto& H = s.HYDR;
   auto& P = s.PEST;
@@ -31,7 +29,7 @@ void READ_SOIL_BLOCK(State& s) {
   // General soil record. The dispersion selector is a 4-byte real: its integer part selects a
   // dispersion length (1 and above) unless it has a fractional part.
   float DISPSEL = 0;
-  read_handled(s, UNIT_SCEN, "*", H.COREDEP, DISPSEL, H.NCOM2, M.BDFLAG, M.THFLAG, H.HYDMOD);
+  read_handled(s, IU_SCEN, "*", H.COREDEP, DISPSEL, H.NCOM2, M.BDFLAG, M.THFLAG, H.HYDMOD);
   M.DPFLAG = input_int(DISPSEL);
   if (DISPSEL - static_cast<float>(M.DPFLAG) > 1.0e-4f) M.DPFLAG = 0;
   check_ncom2_capacity(s);
@@ -41,10 +39,10 @@ void READ_SOIL_BLOCK(State& s) {
     if (H.COREDEP < C.ROOTMAX(c)) C.ROOTMAX(c) = H.COREDEP;
 
   // Horizon count.
-  read_handled(s, UNIT_SCEN, "*", M.NHORIZ, P.CMPDFLAG);
-  if (M.NHORIZ > NCMPTS)
-    input_error_stop(s, "(10X,' NHORIZ VALUE OF ',I5,' IS GREATER THAN NCMPTS VALUE OF ',I5)",
-                     M.NHORIZ, NCMPTS);
+  read_handled(s, IU_SCEN, "*", M.NHORIZ, P.CMPDFLAG);
+  if (M.NHORIZ > CAP_COMP)
+    input_error_stop(s, "(10X,' NHORIZ VALUE OF ',I5,' IS GREATER THAN CAP_COMP VALUE OF ',I5)",
+                     M.NHORIZ, CAP_COMP);
   if (M.NHORIZ < 1)
     input_error_stop(s, "(10X,' NHORIZ VALUE OF ',I5,' IS LESS THAN THE MINIMUM OF ',I5)", M.NHORIZ,
                      1);
@@ -57,21 +55,21 @@ void READ_SOIL_BLOCK(State& s) {
   // Horizons: record a, record b by the field-capacity source, then the sorption coefficients and
   // rates of the horizon for every compound.
   for (i4 i = 1; i <= M.NHORIZ; ++i) {
-    read_handled(s, UNIT_SCEN, "*", M.HORNUM(i), M.HORTHICK(i), H.BULKDEN(i), P.DISPCOEF(i),
+    read_handled(s, IU_SCEN, "*", M.HORNUM(i), M.HORTHICK(i), H.BULKDEN(i), P.DISPCOEF(i),
                  H.SWCOLD(i), H.DRAINPAR(i));
     if (M.THFLAG == 0)
-      read_handled(s, UNIT_SCEN, "*", H.FLDCAP(i), H.WILTPT(i), P.ORGCARB(i), H.SOILPH(i),
+      read_handled(s, IU_SCEN, "*", H.FLDCAP(i), H.WILTPT(i), P.ORGCARB(i), H.SOILPH(i),
                    P.BIODEGF(i));
     else if (M.THFLAG > 0)
-      read_handled(s, UNIT_SCEN, "*", H.SANDPC(i), H.CLAYPC(i), P.ORGCARB(i), H.SOILPH(i),
+      read_handled(s, IU_SCEN, "*", H.SANDPC(i), H.CLAYPC(i), P.ORGCARB(i), H.SOILPH(i),
                    P.BIODEGF(i));
     if (M.DPFLAG > 0) {
       H.DISPLEN(i) = P.DISPCOEF(i);
       P.DISPCOEF(i) = 0;
     }
-    SORPTION_HORIZON(s, i);
+    sorption_horizon(s, i);
   }
-  RATE_DEPTH_OPTIONS(s);
+  rate_depth_options(s);
 
   // Compartments following the horizons: 5 cm where the transformation factor is at most 0.3,
   // 2.5 cm where it is at most 0.5, else 1 cm; the running count is truncated after every horizon.
@@ -95,24 +93,24 @@ void READ_SOIL_BLOCK(State& s) {
     for (i4 n = 1; n <= H.NCOM2 + 1; ++n) P.CTOTAL(k, n) = 0;
 
   // Initial levels of the active substance (mg/kg), eight 8-column fields per line.
-  read_handled(s, UNIT_SCEN, "*", M.INIPFLAG);
-  if (M.INIPFLAG == 1) read_handled(s, UNIT_SCEN, "(8F8.0)", P.CTOTAL.range(1, 1, H.NCOM2));
+  read_handled(s, IU_SCEN, "*", M.INIPFLAG);
+  if (M.INIPFLAG == 1) read_handled(s, IU_SCEN, "(8F8.0)", P.CTOTAL.range(1, 1, H.NCOM2));
 
   auto& X = s.CHA;
-  read_handled(s, UNIT_SCEN, "(3(4X,A4,4X,A4,I8))", X.OUTNAME1, X.OUTSTEP1, M.LAYFREQ1, X.OUTNAME2,
+  read_handled(s, IU_SCEN, "(3(4X,A4,4X,A4,I8))", X.OUTNAME1, X.OUTSTEP1, M.LAYFREQ1, X.OUTNAME2,
                X.OUTSTEP2, M.LAYFREQ2, X.OUTNAME3, X.OUTSTEP3, M.LAYFREQ3);
 
   // Run-off and macropore record. A file that ends inside it has the older layout, whose third
   // value is the latitude; an unreadable value has no handler.
   const Fmt runoff_fmt("*");
-  IoStat st = read(s, UNIT_SCEN, runoff_fmt, H.RUNFLG, H.RRECDEP, P.DOC, P.DOCSW, H.MPDEPTH,
+  IoStat st = read(s, IU_SCEN, runoff_fmt, H.RUNFLG, H.RRECDEP, P.DOC, P.DOCSW, H.MPDEPTH,
                    H.MPTHRES, H.MPFMAX, H.MPFMIN);
-  if (st == IoStat::Error) read_failed(s.units, UNIT_SCEN, st, runoff_fmt.loc);
+  if (st == IoStat::Error) read_failed(s.units, IU_SCEN, st, runoff_fmt.loc);
   if (st == IoStat::Ok) {
     H.MPVARFLG = (H.MPFMAX - H.MPFMIN > f4(1.0e-6)) ? 1 : 0;
     const Fmt lat_fmt("*");
-    IoStat sl = read(s, UNIT_SCEN, lat_fmt, H.LATITUDE);
-    if (sl == IoStat::Error) read_failed(s.units, UNIT_SCEN, sl, lat_fmt.loc);
+    IoStat sl = read(s, IU_SCEN, lat_fmt, H.LATITUDE);
+    if (sl == IoStat::Error) read_failed(s.units, IU_SCEN, sl, lat_fmt.loc);
     if (sl == IoStat::End) H.LATITUDE = H.MPFMIN;
   } else {
     H.LATITUDE = P.DOC;

@@ -8,20 +8,20 @@ namespace vorka {
 
 // Title and short name, Kd count, scenario letter, application header, applications and the extra
 // application blocks.
-void READ_SUBSTANCE_APPLICATIONS(State& s);
+void read_substance_applications(State& s);
 // Interception method and daily input, canopy, volatilisation, uptake and transformation records
 // of the active substance, then the sorption records and the transformation-product blocks.
-void READ_SUBSTANCE_COMPOUNDS(State& s);
+void read_substance_compounds(State& s);
 // Report files of the transformation products that are present, and the three identification
 // lines of the time-series file.
-void OPEN_PRODUCT_FILES(State& s);
+void open_product_files(State& s);
 
 // Called by the soil block of the scenario file (added by the scenario reader; defined with the
 // sorption records): the sorption coefficients and transformation rates of horizon i for every
 // compound, right after the horizon's records have been read.
-void SORPTION_HORIZON(State& s, int i);
+void sorption_horizon(State& s, int i);
 // Called by the soil block after the last horizon: the rate-depth options of every compound.
-void RATE_DEPTH_OPTIONS(State& s);
+void rate_depth_options(State& s);
 
 // Rate-depth option code: 0 .. 5 for a code "0" .. "5" followed by blanks, else -1.
 i4 IWERT(const FStr<3>& CODE);

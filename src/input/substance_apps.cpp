@@ -15,7 +15,7 @@ namespace {
 template <class... A>
 [[noreturn]] void input_error_status2(State& s, Fmt msg, const A&... items) {
   input_frame_head(s);
-  write(s, UNIT_ECHO, msg, items...);
+  write(s, IU_ECHOF, msg, items...);
   throw InputStatus{2};
 }
 
@@ -59,10 +59,10 @@ class ApplicationReader {
     auto& P = s_.PEST;
     i4 NB = 0;
     FStr<3> code = FStr<3>::blank();
-    read_handled(s_, UNIT_SUBST, "(I3,9X,A3)", NB, code);
+    read_handled(s_, IU_SUBST, "(I3,9X,A3)", NB, code);
     bool taken = relative_ ? b == 2 : code.view() == s_.MISC.SCENLET.view();
     if (!taken) {
-      for (i4 n = 1; n <= NB; ++n) must_read(s_, UNIT_SUBST, "*");
+      for (i4 n = 1; n <= NB; ++n) must_read(s_, IU_SUBST, "*");
       return;
     }
     // A taken block replaces the list; its relative dates are resolved like the main list's.
@@ -101,11 +101,11 @@ class ApplicationReader {
     auto& P = s_.PEST;
     IoStat st;
     if (relative_)
-      st = read(s_, UNIT_SUBST, "*", P.APRELD(j), P.APEVENT(j), P.APYEAR(j), P.APAMT(j),
-                P.APDEPU(j), P.APDEPL(j), P.APINTC(j), P.FFIELD(j), P.APPOOR(j), P.APHOUR(j));
-    else
-      st = read(s_, UNIT_SUBST, "*", day_, month_, P.APYEAR(j), P.APAMT(j), P.APDEPU(j),
+      st = read(s_, IU_SUBST, "*", P.APRELD(j), P.APEVENT(j), P.APYEAR(j), P.APAMT(j), P.APDEPU(j),
                 P.APDEPL(j), P.APINTC(j), P.FFIELD(j), P.APPOOR(j), P.APHOUR(j));
+    else
+      st = read(s_, IU_SUBST, "*", day_, month_, P.APYEAR(j), P.APAMT(j), P.APDEPU(j), P.APDEPL(j),
+                P.APINTC(j), P.FFIELD(j), P.APPOOR(j), P.APHOUR(j));
     if (st == IoStat::End) throw InputStatus{1};
     return st;
   }
@@ -204,8 +204,8 @@ class ApplicationReader {
     static const Format l1("(10X,'F A T A L   E R R O R')");
     static const Format l2(
         "(10X,'First ','application before the start of the simulation. ','  Please correct!')");
-    const int first = code <= 2 ? UNIT_ECHO : CONSOLE;
-    const int second = code <= 2 ? CONSOLE : UNIT_ECHO;
+    const int first = code <= 2 ? IU_ECHOF : CONSOLE;
+    const int second = code <= 2 ? CONSOLE : IU_ECHOF;
     write(s_, first, l1);
     write(s_, first, l2);
     write(s_, second, l1);
@@ -251,26 +251,26 @@ void scenario_letter(State& s) {
 
 }  // namespace
 
-void READ_SUBSTANCE_APPLICATIONS(State& s) {
+void read_substance_applications(State& s) {
   auto& P = s.PEST;
   auto& X = s.CHA;
-  read_handled(s, UNIT_SUBST, "*");
-  read_handled(s, UNIT_SUBST, "(A160)", X.SUBTITLE);
+  read_handled(s, IU_SUBST, "*");
+  read_handled(s, IU_SUBST, "(A160)", X.SUBTITLE);
   title_and_short_name(s);
   scenario_letter(s);
-  read_handled(s, UNIT_SUBST, "*");
-  read_handled(s, UNIT_SUBST, "*");
-  read_handled(s, UNIT_SUBST, "*", P.NKD);
-  read_handled(s, UNIT_SUBST, "*");
-  read_handled(s, UNIT_SUBST, "*");
+  read_handled(s, IU_SUBST, "*");
+  read_handled(s, IU_SUBST, "*");
+  read_handled(s, IU_SUBST, "*", P.NKD);
+  read_handled(s, IU_SUBST, "*");
+  read_handled(s, IU_SUBST, "*");
   i4 NAPBLK = 0, unused = 0;
-  read_handled(s, UNIT_SUBST, "*", NAPBLK, unused, P.APRELFLG);
+  read_handled(s, IU_SUBST, "*", NAPBLK, unused, P.APRELFLG);
   if (P.APRELFLG == 9 && s.CROP.NDC == 0)
     input_error_status2(s, "(10X,' relative applications cannot be used if no crops are defined')");
-  read_handled(s, UNIT_SUBST, "*", P.NAPS);
-  if (P.NAPS > 10000)
+  read_handled(s, IU_SUBST, "*", P.NAPS);
+  if (P.NAPS > CAP_APP)
     input_error_stop(s, "(10X,' NAPS VALUE OF ',I5,' IS GREATER THAN NAPP VALUE OF ',I5)", P.NAPS,
-                     10000);
+                     CAP_APP);
 
   ApplicationReader apps(s);
   apps.main_list();

@@ -23,7 +23,7 @@ constexpr std::string_view kProductLabel[8] = {"METABOLITE A1", "METABOLITE B1",
                                                "METABOLITE C2", "METABOLITE D2"};
 
 void skip(State& s, int n) {
-  for (int i = 0; i < n; ++i) read_handled(s, UNIT_SUBST, "*");
+  for (int i = 0; i < n; ++i) read_handled(s, IU_SUBST, "*");
 }
 
 // Transformation rows j = 1 .. npath of compound k; IPATH counts the rows.
@@ -31,7 +31,7 @@ void read_rows(State& s, i4 k, i4 npath) {
   auto& P = s.PEST;
   for (P.IPATH = 1; P.IPATH <= npath; ++P.IPATH) {
     const i4 j = P.IPATH;
-    read_handled(s, UNIT_SUBST, "*", P.TRATE(k, j, 1), P.TSTUDY(k, j), P.Q10(k, j), P.MOISABS(k, j),
+    read_handled(s, IU_SUBST, "*", P.TRATE(k, j, 1), P.TSTUDY(k, j), P.Q10(k, j), P.MOISABS(k, j),
                  P.MOISREL(k, j), P.MOISEXP(k, j), P.RELNEQ(k, j), P.FORMFAC(j, k));
     P.TRATE0(k, j) = P.TRATE(k, j, 1);
   }
@@ -42,7 +42,7 @@ void read_rows(State& s, i4 k, i4 npath) {
 void read_option_code(State& s, i4 k) {
   auto& P = s.PEST;
   FStr<3> OPTCODE = FStr<3>::blank();
-  must_read(s, UNIT_SUBST, "*", OPTCODE);
+  must_read(s, IU_SUBST, "*", OPTCODE);
   const i4 n = IWERT(OPTCODE);
   if (n == -1) {
     P.RDEPOPT(k) = 0;
@@ -63,7 +63,7 @@ void read_option_code(State& s, i4 k) {
 void read_sorption(State& s, i4 k) {
   auto& P = s.PEST;
   IoStat st =
-      read(s, UNIT_SUBST, "*", P.KOC(k), s.RDWORK.FREXPIN(k), P.PHKOC(k), P.PKA(k), P.CMINFR(k),
+      read(s, IU_SUBST, "*", P.KOC(k), s.RDWORK.FREXPIN(k), P.PHKOC(k), P.PKA(k), P.CMINFR(k),
            P.SORPINC(k), P.KDOC(k), P.RELSORP(k), P.KOC2(k), P.PHKOC2(k), P.FNEQ(k), P.KDES(k, 1));
   if (st == IoStat::End) throw InputStatus{1};
   if (st == IoStat::Ok) {
@@ -85,7 +85,7 @@ void read_sorption(State& s, i4 k) {
 void read_kd_records(State& s, i4 k, i4 nfac, i4 nj, FArr<double, 1, 5>& HORFAC) {
   auto& P = s.PEST;
   for (i4 i = 1; i <= P.NKD; ++i) {
-    read_handled(s, UNIT_SUBST, "*", P.KD(k, i), P.FREXP(k, i), HORFAC.range(1, nfac));
+    read_handled(s, IU_SUBST, "*", P.KD(k, i), P.FREXP(k, i), HORFAC.range(1, nfac));
     for (i4 j = 1; j <= nj; ++j) P.TRATE(k, j, i) = HORFAC(j) * s.RDWORK.RATEIN(k, j);
     if (P.FREXP(k, i) <= 0) P.FREXP(k, i) = f4(0.9);
   }
@@ -95,16 +95,15 @@ void read_kd_records(State& s, i4 k, i4 nfac, i4 nj, FArr<double, 1, 5>& HORFAC)
 // photolysis of the active substance.
 void read_active_substance(State& s) {
   auto& P = s.PEST;
-  read_handled(s, UNIT_SUBST, "*", P.INTMETH, P.APDAILY);
+  read_handled(s, IU_SUBST, "*", P.INTMETH, P.APDAILY);
 
   IoStat st = IoStat::Ok;
   if (P.INTMETH == 2 || P.INTMETH == 4)
-    st = read(s, UNIT_SUBST, "*", P.FOLDECAY, P.WASHCOEF, P.PENRATE, P.FPHRATE, P.FPHIRR,
-              P.LAMLAYER);
+    st = read(s, IU_SUBST, "*", P.FOLDECAY, P.WASHCOEF, P.PENRATE, P.FPHRATE, P.FPHIRR, P.LAMLAYER);
   else if (P.INTMETH == 3)
-    st = read(s, UNIT_SUBST, "*", P.FOLDECAY, P.WASHCOEF, P.FILTRPAR, P.PENRATE, P.FPHRATE,
-              P.FPHIRR, P.LAMLAYER);
-  if (st == IoStat::End) read_failed(s.units, UNIT_SUBST, st, std::source_location::current());
+    st = read(s, IU_SUBST, "*", P.FOLDECAY, P.WASHCOEF, P.FILTRPAR, P.PENRATE, P.FPHRATE, P.FPHIRR,
+              P.LAMLAYER);
+  if (st == IoStat::End) read_failed(s.units, IU_SUBST, st, std::source_location::current());
   if (st == IoStat::Error) {
     P.PENRATE = 0;
     P.FPHRATE = 0;
@@ -113,18 +112,18 @@ void read_active_substance(State& s) {
   }
 
   skip(s, 2);
-  read_handled(s, UNIT_SUBST, "*", P.HENOPT, s.MISC.PCFLAG(1));
+  read_handled(s, IU_SUBST, "*", P.HENOPT, s.MISC.PCFLAG(1));
   skip(s, 2);
   FStr<101> HDRLINE = FStr<101>::blank();
-  read_handled(s, UNIT_SUBST, "(A101)", HDRLINE);
+  read_handled(s, IU_SUBST, "(A101)", HDRLINE);
   if (HDRLINE == kTwoTempHeader) {
-    read_handled(s, UNIT_SUBST, "*", P.HENRY(1, 1), P.SOLUB(1), P.MOLMAS(1), P.VAPPR(1), P.DIFFAIR,
+    read_handled(s, IU_SUBST, "*", P.HENRY(1, 1), P.SOLUB(1), P.MOLMAS(1), P.VAPPR(1), P.DIFFAIR,
                  P.VOLDEPTH, P.VOLENTH, P.HENTEMP(1));
-    read_handled(s, UNIT_SUBST, "*", P.HENRY(2, 1), P.SOLUB(2), P.MOLMAS(1), P.VAPPR(2), P.DIFFAIR,
+    read_handled(s, IU_SUBST, "*", P.HENRY(2, 1), P.SOLUB(2), P.MOLMAS(1), P.VAPPR(2), P.DIFFAIR,
                  P.VOLDEPTH, P.VOLENTH, P.HENTEMP(2));
     if (std::abs(P.HENTEMP(1) - P.HENTEMP(2)) < f4(1.0E-5)) P.HENTEMP(2) = P.HENTEMP(1) + 10;
   } else {
-    read_handled(s, UNIT_SUBST, "*", P.HENRY(1, 1), P.SOLUB(1), P.MOLMAS(1), P.VAPPR(1), P.DIFFAIR,
+    read_handled(s, IU_SUBST, "*", P.HENRY(1, 1), P.SOLUB(1), P.MOLMAS(1), P.VAPPR(1), P.DIFFAIR,
                  P.VOLDEPTH);
     P.VAPPR(2) = P.VAPPR(1);
     P.HENRY(2, 1) = P.HENRY(1, 1);
@@ -138,7 +137,7 @@ void read_active_substance(State& s) {
   if (P.HENOPT == 1) {
     if (P.SOLUB(2) * P.SOLUB(1) == 0) {
       input_frame_head(s);
-      write(s, UNIT_ECHO, "(10X,'WATER SOLUBILITY IS ZERO.')");
+      write(s, IU_ECHOF, "(10X,'WATER SOLUBILITY IS ZERO.')");
       throw Stop{0};
     }
     for (int t = 1; t <= 2; ++t) P.HENRY(t, 1) = (1 / P.SOLUB(t)) * (P.MOLMAS(1) * P.VAPPR(t));
@@ -151,7 +150,7 @@ void read_active_substance(State& s) {
   }
 
   skip(s, 2);
-  read_handled(s, UNIT_SUBST, "*", P.UPTFAC(1));
+  read_handled(s, IU_SUBST, "*", P.UPTFAC(1));
   skip(s, 3);
   read_rows(s, 1, 5);
 
@@ -159,10 +158,10 @@ void read_active_substance(State& s) {
   read_option_code(s, 1);
 
   // Soil photolysis, unless the (quoted) end marker stands in its place.
-  read_handled(s, UNIT_SUBST, "*", HDRLINE);
+  read_handled(s, IU_SUBST, "*", HDRLINE);
   if (!(HDRLINE == "<END DEGRADATION>")) {
-    st = read(s, UNIT_SUBST, "*", P.SPHRATE(1), P.SPHIRR(1), P.SPHRATE(2), P.SPHIRR(2),
-              P.SPHRATE(3), P.SPHIRR(3), P.SPHRATE(4), P.SPHIRR(4), P.SPHRATE(5), P.SPHIRR(5));
+    st = read(s, IU_SUBST, "*", P.SPHRATE(1), P.SPHIRR(1), P.SPHRATE(2), P.SPHIRR(2), P.SPHRATE(3),
+              P.SPHIRR(3), P.SPHRATE(4), P.SPHIRR(4), P.SPHRATE(5), P.SPHIRR(5));
     if (st == IoStat::End) throw InputStatus{1};
     if (st == IoStat::Ok) {
       skip(s, 1);
@@ -185,7 +184,7 @@ i4 IWERT(const FStr<3>& CODE) {
   return -1;
 }
 
-void READ_SUBSTANCE_COMPOUNDS(State& s) {
+void read_substance_compounds(State& s) {
   auto& P = s.PEST;
   auto& M = s.MISC;
   auto& W = s.RDWORK;
@@ -193,7 +192,7 @@ void READ_SUBSTANCE_COMPOUNDS(State& s) {
 
   // Sorption of the active substance.
   FStr<101> header = FStr<101>::blank();
-  read_handled(s, UNIT_SUBST, "*", header);
+  read_handled(s, IU_SUBST, "*", header);
   read_sorption(s, 1);
   if (P.CMINFR(1) < f4(1.0E-22)) P.CMINFR(1) = f4(1.0E-20);
   if (P.VOLDEPTH == 0) P.VOLDEPTH = f4(0.1);
@@ -206,30 +205,30 @@ void READ_SUBSTANCE_COMPOUNDS(State& s) {
   for (int b = 1; b <= 8; ++b) {
     skip(s, 1);
     FStr<9> PRODTAG = FStr<9>::blank();
-    must_read(s, UNIT_SUBST, "(A9)", PRODTAG);
+    must_read(s, IU_SUBST, "(A9)", PRODTAG);
     if (PRODTAG == "<END PSM>" || PRODTAG == "<THE FOLL") break;
     skip(s, 1);
     FStr<13> PRODLABEL = FStr<13>::blank();
     FStr<40> PRODNAME = FStr<40>::blank();
-    must_read(s, UNIT_SUBST, "(A13,5X,A)", PRODLABEL, PRODNAME);
+    must_read(s, IU_SUBST, "(A13,5X,A)", PRODLABEL, PRODNAME);
     i4 k = 0;
     for (i4 n = 0; n < 8; ++n)
       if (PRODLABEL == kProductLabel[n]) k = n + 2;
     if (k == 0) {
       // Never let a mistyped label overwrite the compound read before it.
       input_frame_head(s);
-      write(s, UNIT_ECHO, "(10X,' UNKNOWN METABOLITE LABEL: ',A13)", PRODLABEL);
+      write(s, IU_ECHOF, "(10X,' UNKNOWN METABOLITE LABEL: ',A13)", PRODLABEL);
       throw InputStatus{2};
     }
     P.ISUBST = k;
     s.CHA.SUBNAME(k) = PRODNAME.trimmed();
 
     skip(s, 2);
-    read_handled(s, UNIT_SUBST, "*", M.PCFLAG(k));
+    read_handled(s, IU_SUBST, "*", M.PCFLAG(k));
     skip(s, 2);
-    read_handled(s, UNIT_SUBST, "*", P.MOLMAS(k));
+    read_handled(s, IU_SUBST, "*", P.MOLMAS(k));
     skip(s, 2);
-    read_handled(s, UNIT_SUBST, "*", P.UPTFAC(k));
+    read_handled(s, IU_SUBST, "*", P.UPTFAC(k));
     skip(s, 3);
     const i4 NPATH = k <= 5 ? 4 : 2;
     read_rows(s, k, NPATH);
@@ -248,7 +247,7 @@ void READ_SUBSTANCE_COMPOUNDS(State& s) {
     for (i4 k = 1; k <= 9; ++k) {
       if (M.PCFLAG(k) >= 0 && M.PCFLAG(k) != 1) {
         input_frame_head(s);
-        write(s, UNIT_ECHO,
+        write(s, IU_ECHOF,
               "(10X,' COMPOUND ',I1,' HAS PCFLAG ',I11,' BUT THERE ARE NO KD RECORDS')", k,
               M.PCFLAG(k));
         throw InputStatus{2};

@@ -17,7 +17,7 @@ double neutral_fraction(double ph, double pka) {
 
 // The two-Koc extrapolation is not reasonable: message and stop.
 [[noreturn]] void two_koc_stop(State& s, i4 k, float FNEU1, float FNEU2) {
-  write(s, UNIT_ECHO, "(2A,4(G12.5,A))", "Combination of pKa and pH  dependent KOC-",
+  write(s, IU_ECHOF, "(2A,4(G12.5,A))", "Combination of pKa and pH  dependent KOC-",
         "values not reasonable. (f1=", FNEU1, ", f2=", FNEU2, ", KOCion=", s.PEST.KOCANI(k),
         " ,KOCneutral= ", s.PEST.KOCNEU(k), " )  Please check!");
   throw Stop{0};
@@ -25,7 +25,7 @@ double neutral_fraction(double ph, double pka) {
 
 }  // namespace
 
-void SORPTION_HORIZON(State& s, int i) {
+void sorption_horizon(State& s, int i) {
   auto& P = s.PEST;
   auto& W = s.RDWORK;
   const auto& H = s.HYDR;
@@ -75,7 +75,7 @@ void SORPTION_HORIZON(State& s, int i) {
     } else {
       // Two Koc values need a pH in the first horizon; no coefficient can be formed here.
       input_frame_head(s);
-      write(s, UNIT_ECHO,
+      write(s, IU_ECHOF,
             "(10X,' HORIZON ',I5,': NO SORPTION CASE FOR COMPOUND ',I1,"
             "' (TWO KOC VALUES NEED THE PH OF HORIZON 1)')",
             i, k);
@@ -84,7 +84,7 @@ void SORPTION_HORIZON(State& s, int i) {
   }
 }
 
-void RATE_DEPTH_OPTIONS(State& s) {
+void rate_depth_options(State& s) {
   auto& P = s.PEST;
   auto& W = s.RDWORK;
   if (P.RDEPOPT(0) == 0) return;
@@ -101,21 +101,20 @@ void RATE_DEPTH_OPTIONS(State& s) {
   }
 }
 
-void OPEN_PRODUCT_FILES(State& s) {
-  static constexpr std::string_view PRODCODES[8] = {"A1", "B1", "C1", "D1", "A2", "B2", "C2", "D2"};
-  for (i4 k = 2; k <= 9; ++k) {
+void open_product_files(State& s) {
+  for (i4 k = 2; k <= CAP_SUBST; ++k) {
     if (s.MISC.PCFLAG(k) < 0) continue;
-    const FStr<2> PRODCODE(PRODCODES[k - 2]);
+    const FStr<2> PRODCODE(COMPOUND_CODE[k]);
     FStr<13> chem(std::string_view("CHEM___.VRK  "));
     FStr<13> konz(std::string_view("KONZC___.VRK "));
     chem.at(6) = PRODCODE.at(1);
     chem.at(7) = PRODCODE.at(2);
     konz.at(7) = PRODCODE.at(1);
     konz.at(8) = PRODCODE.at(2);
-    s.units.open(20 + k, chem.trimmed(), OpenMode::Replace);
-    s.units.open(30 + k, konz.trimmed(), OpenMode::Replace);
+    s.units.open(IU_CHEM_BASE + k, chem.trimmed(), OpenMode::Replace);
+    s.units.open(IU_KONZ_BASE + k, konz.trimmed(), OpenMode::Replace);
     for (int u : {20 + k, 30 + k}) {
-      write(s, u, "*", "*** VORKA VERSION 5.0 DEC 2020 ***");
+      write(s, u, "*", TAG_TEXT);
       write(s, u, "*");
     }
   }

@@ -4,7 +4,7 @@
 
 namespace vorka {
 
-void DAYMON(State& s, i4 d, i4 y, i4& day, i4& month) {
+void day_month(State& s, i4 d, i4 y, i4& day, i4& month) {
   auto& M = s.MISC;
   M.LEAPIX = MOD(y, 4) == 0 ? 2 : 1;
   // The month m with CUMDAY(m) < d <= CUMDAY(m + 1). A day outside its year stays in the first
@@ -15,12 +15,12 @@ void DAYMON(State& s, i4 d, i4 y, i4& day, i4& month) {
   month = m;
 }
 
-void SET_APPLICATION_DATES(State& s) {
+void set_application_dates(State& s) {
   auto& P = s.PEST;
-  for (i4 j = 1; j <= P.NAPS; ++j) DAYMON(s, P.APJDAY(j), P.APYEAR(j), P.APDAY(j), P.APMON(j));
+  for (i4 j = 1; j <= P.NAPS; ++j) day_month(s, P.APJDAY(j), P.APYEAR(j), P.APDAY(j), P.APMON(j));
 }
 
-void SET_ROTATION_CROP(State& s) {
+void set_rotation_crop(State& s) {
   auto& C = s.CROP;
   for (i4 p = 1; p <= C.NCPDS; ++p)
     for (i4 c = 1; c <= C.NDC; ++c)

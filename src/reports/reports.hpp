@@ -15,10 +15,10 @@ void OUTTSR(State& s, i4 rday,
 void OUTHYD(State& s);  // water report
 
 // Day of month and month of day of year `d` in simulation year `y` (sets LEAPIX as a work value).
-void DAYMON(State& s, i4 d, i4 y, i4& day, i4& month);
+void day_month(State& s, i4 d, i4 y, i4& day, i4& month);
 // APDAY/APMON of every application from its day of year and year.
-void SET_APPLICATION_DATES(State& s);
+void set_application_dates(State& s);
 // CURCROP: the crop type the rotation leaves (the last type matching the last period's crop).
-void SET_ROTATION_CROP(State& s);
+void set_rotation_crop(State& s);
 
 }  // namespace vorka

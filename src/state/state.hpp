@@ -1,11 +1,11 @@
 // The whole simulation state: the model's state blocks and the table of open units.
 #pragma once
 
+#include "base/types.hpp"
 #include "state/blocks_accum.hpp"
 #include "state/blocks_pest.hpp"
 #include "state/blocks_run.hpp"
 #include "state/blocks_soil.hpp"
-#include "state/types.hpp"
 #include "textio/textio.hpp"
 
 namespace vorka {
@@ -13,8 +13,8 @@ namespace vorka {
 // Work values of the input reader that outlive the substance file: the soil block of the scenario
 // file derives the per-horizon sorption and rates from them.
 struct ReaderWork {
-  FArr<double, 1, 9> FREXPIN{"FREXPIN"};       // Freundlich exponent as read; (k)
-  FArr2<double, 1, 9, 1, 5> RATEIN{"RATEIN"};  // reference transformation rates as read; (k, j)
+  FArr<double, 1, CAP_SUBST> FREXPIN{"FREXPIN"};              // Freundlich exponent as read; (k)
+  FArr2<double, 1, CAP_SUBST, 1, CAP_PATH> RATEIN{"RATEIN"};  // reference transformation rates as read; (k, j)
 };
 
 // The whole simulation state: the model's blocks, each named as the model names it. Megabytes in
@@ -31,7 +31,7 @@ struct State {
   Pest PEST;          // substance
   Accum ACCUM;        // report accumulators
   ReaderWork RDWORK;  // input reader's work values (not a model block)
-  Units units;  // table of open units (not a model block: the files the blocks' unit numbers name)
+  Units units;        // table of open units (not a model block: the files the blocks' unit numbers name)
 };
 
 // Record input and output on the state's units, in the model's call form: write(s, 15, "(...)", x).

@@ -16,7 +16,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "state/types.hpp"
+#include "base/types.hpp"
 
 namespace vorka {
 

@@ -10,5 +10,6 @@ void HYDR1(State&) {}   // free drainage: filled by the percolation work
 void HYDR2(State&) {}   // restricted drainage: filled by the percolation work
 void HYDR3(State&) {}   // free drainage with macropores: filled by the percolation work
 void EROSN(State&) {}   // erosion loss factors: filled by the erosion work
+double RUNOFF(State&, i4) { return 0; }  // runoff loss: filled by the erosion work
 
 }  // namespace vorka

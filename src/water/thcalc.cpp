@@ -9,33 +9,32 @@ namespace vorka {
 
 namespace {
 
-constexpr int ECHO_FILE_UNIT = 15;  // echo file "ECHO.VRK"
 
 void write_table_with_drainage(State& s) {
   auto& H = s.HYDR;
-  write(s, ECHO_FILE_UNIT,
+  write(s, IU_ECHOF,
         "(/,/,/,/,20X,'CALCULATED HYDRAULIC PROPERTIES',/,/,"
         "1X,'HORIZON    FIELD CAPACITY        WILTING POINT         ','DRAINAGE PARAMETER',/,"
         "12X,'  [CM3/CM3]             [CM3/CM3]   ','              [1/D]',/,1X,72('-'))");
   for (i4 h = 1; h <= s.MISC.NHORIZ; ++h)
-    write(s, ECHO_FILE_UNIT, "(1X,I3,8X,F11.4,10X,F11.4,13X,F11.4)", h, H.FLDCAP(h), H.WILTPT(h),
+    write(s, IU_ECHOF, "(1X,I3,8X,F11.4,10X,F11.4,13X,F11.4)", h, H.FLDCAP(h), H.WILTPT(h),
           H.DRAINPAR(h));
 }
 
 void write_table(State& s) {
   auto& H = s.HYDR;
-  write(s, ECHO_FILE_UNIT,
+  write(s, IU_ECHOF,
         "(/,/,/,/,10X,'CALCULATED HYDRAULIC PROPERTIES',/,/,"
         "1X,'HORIZON    FIELD CAPACITY        WILTING POINT         ',/,"
         "12X,'  [CM3/CM3]             [CM3/CM3]   ',/,1X,50('-'))");
   for (i4 h = 1; h <= s.MISC.NHORIZ; ++h)
-    write(s, ECHO_FILE_UNIT, "(1X,I3,8X,F11.4,10X,F11.4)", h, H.FLDCAP(h), H.WILTPT(h));
+    write(s, IU_ECHOF, "(1X,I3,8X,F11.4,10X,F11.4)", h, H.FLDCAP(h), H.WILTPT(h));
 }
 
 // A horizon of pure sand (no silt, no clay) has no finite drainage parameter. The value is kept;
 // the echo file says why it is infinite.
 void warn_infinite_drainage(State& s, i4 h) {
-  write(s, ECHO_FILE_UNIT,
+  write(s, IU_ECHOF,
         "(1X,110('*'),/,1X,110('*'),/,/,50X,'W A R N I N G',/,/,"
         "10X,'THE CALCULATED DRAINAGE PARAMETER OF HORIZON ',I3,"
         "' IS INFINITE (NO SILT AND NO CLAY)',/,"

@@ -13,6 +13,8 @@ void HYDR1(State& s);   // percolation with free drainage
 void HYDR2(State& s);   // percolation with restricted drainage
 void HYDR3(State& s);   // percolation with free drainage and macropores
 void EROSN(State& s);   // erosion after runoff: loss factors of the surface compartments
+// Runoff water (cm per step) that takes up dissolved substance from compartment I (1 or 2).
+double RUNOFF(State& s, i4 I);
 
 // Soil temperature TS and daily amplitude TA of compartment i; stores TS only while TSOILUPD is
 // set.

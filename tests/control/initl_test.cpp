@@ -62,7 +62,7 @@ struct Column {
   // Runs the first half of the initialisation; the status of its stop, or -1 when it returns.
   int run() {
     try {
-      INITL_SOIL(*s);
+      initl_grid(*s);
     } catch (const Stop& e) {
       return e.status;
     }
@@ -418,7 +418,7 @@ TEST(Initl, DepthDependentGridBeyondTheCapacityStops) {
     const std::string count = depth == 402 ? "  403" : " 1001";
     EXPECT_EQ(c.echo(), STARS + STARS + "\n\n" + std::string(50, ' ') + "E R R O R\n\n" +
                             "           NCOM2+1 VALUE OF " + count +
-                            " IS GREATER THAN NCMPTS VALUE OF   402\n"
+                            " IS GREATER THAN CAP_COMP VALUE OF   402\n"
                             "\n\n" +
                             STARS);
   }

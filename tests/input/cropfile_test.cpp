@@ -39,10 +39,10 @@ std::string crop_file(const std::vector<std::string>& types, const std::string& 
 }
 
 Outcome read_crop(State& s, const std::string& text) {
-  s.units.open_memory(UNIT_CROP, text);
+  s.units.open_memory(IU_CROP, text);
   return run_step([&] {
-    READ_CROP_GENERAL(s);
-    READ_CROP_DATA(s);
+    read_crop_general(s);
+    read_crop_data(s);
   });
 }
 
@@ -128,7 +128,7 @@ TEST(CropFile, RotationDatesAndTreatments) {
   EXPECT_EQ(C.TRTDAY(2), 367);  // month 13 gives the year length
   EXPECT_EQ(s->MISC.LEAPIX, 2);
   // The reader stops after the heading line that follows the treatments.
-  EXPECT_EQ(read(*s, UNIT_CROP, "*"), IoStat::End);
+  EXPECT_EQ(read(*s, IU_CROP, "*"), IoStat::End);
 }
 
 TEST(CropFile, NoCropTypesAndNoPeriodsWithBlankHeadings) {
@@ -142,7 +142,7 @@ TEST(CropFile, NoCropTypesAndNoPeriodsWithBlankHeadings) {
   EXPECT_EQ(s->CROP.NTREAT, 2);
   EXPECT_EQ(s->CROP.TRTDAY(2), 2);
   EXPECT_EQ(s->CROP.TRTDEPTH(2), 6.0);
-  EXPECT_EQ(read(*s, UNIT_CROP, "*"), IoStat::End);
+  EXPECT_EQ(read(*s, IU_CROP, "*"), IoStat::End);
 }
 
 TEST(CropFile, LimitsOfCropTypesAndPeriods) {
@@ -156,13 +156,13 @@ TEST(CropFile, LimitsOfCropTypesAndPeriods) {
     many.push_back(type_line(1, 86, 78, 82));
     auto s = new_state();
     EXPECT_EQ(read_crop(*s, crop_file(many)), kStopped);
-    EXPECT_EQ(s->units.contents(UNIT_ECHO),
+    EXPECT_EQ(s->units.contents(IU_ECHOF),
               error_frame(" NDC VALUE OF   500 IS GREATER THAN NC VALUE OF   499"));
   }
   {
     auto s = new_state();
     EXPECT_EQ(read_crop(*s, crop_file({}, "500 0")), kStopped);
-    EXPECT_EQ(s->units.contents(UNIT_ECHO),
+    EXPECT_EQ(s->units.contents(IU_ECHOF),
               error_frame(" NCPDS VALUE OF   500 IS GREATER THAN NC VALUE OF   499"));
   }
 }
@@ -199,7 +199,7 @@ TEST(CropFile, HandlersOfTheRecords) {
     SCOPED_TRACE(c.name);
     auto s = new_state();
     EXPECT_EQ(read_crop(*s, c.text), c.expect);
-    EXPECT_EQ(s->units.contents(UNIT_ECHO), "");
+    EXPECT_EQ(s->units.contents(IU_ECHOF), "");
   }
 }
 

@@ -13,7 +13,7 @@ namespace vorka::testing {
 
 inline std::unique_ptr<State> new_state() {
   auto s = std::make_unique<State>();
-  s->units.open_memory(UNIT_ECHO);
+  s->units.open_memory(IU_ECHOF);
   s->units.capture_console(true);
   return s;
 }

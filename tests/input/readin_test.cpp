@@ -19,10 +19,10 @@ std::string padded(const std::string& t, size_t n) {
 TEST(ReadIn, CompleteInputSet) {
   auto s = new_state();
   s->units.set_directory(VORKA_FIXTURES "/input");
-  s->units.open(UNIT_NAMES, "INPUT.DAT", OpenMode::Old);
-  s->units.open(UNIT_SUBST, "subst.sub", OpenMode::Old);
-  s->units.open(UNIT_CROP, "maize.crp", OpenMode::Old);
-  s->units.open(UNIT_SCEN, "scen_test.sco", OpenMode::Old);
+  s->units.open(IU_NAMES, "INPUT.DAT", OpenMode::Old);
+  s->units.open(IU_SUBST, "subst.sub", OpenMode::Old);
+  s->units.open(IU_CROP, "maize.crp", OpenMode::Old);
+  s->units.open(IU_SCEN, "scen_test.sco", OpenMode::Old);
   s->units.open_memory(41);
   s->IOUNITS.IUPLOT = 41;
   s->CHA.RUNMODE = "GRWT";
@@ -31,13 +31,13 @@ TEST(ReadIn, CompleteInputSet) {
 
   READIN(*s);
   ASSERT_EQ(s->MISC.READSTAT, 0);
-  EXPECT_EQ(s->units.contents(UNIT_ECHO), "");
+  EXPECT_EQ(s->units.contents(IU_ECHOF), "");
 
   // Files: the crop-name list is closed, the other three stand after their last record read.
-  EXPECT_FALSE(s->units.is_open(UNIT_NAMES));
-  EXPECT_EQ(read(*s, UNIT_SCEN, "*"), IoStat::End);
-  EXPECT_EQ(read(*s, UNIT_CROP, "*"), IoStat::End);
-  EXPECT_EQ(read(*s, UNIT_SUBST, "*"), IoStat::End);
+  EXPECT_FALSE(s->units.is_open(IU_NAMES));
+  EXPECT_EQ(read(*s, IU_SCEN, "*"), IoStat::End);
+  EXPECT_EQ(read(*s, IU_CROP, "*"), IoStat::End);
+  EXPECT_EQ(read(*s, IU_SUBST, "*"), IoStat::End);
 
   // Titles, names and the layout key.
   EXPECT_EQ(s->CHA.SOILTITL(1), "Test");
@@ -104,10 +104,10 @@ TEST(ReadIn, CompleteInputSet) {
 
 // The files READIN needs before the substance file, in memory.
 void open_reader_units(State& s, const std::string& scen, const std::string& crop) {
-  s.units.open_memory(UNIT_SCEN, scen);
-  s.units.open_memory(UNIT_CROP, crop);
-  s.units.open_memory(UNIT_NAMES, " 1\nheader\nMaize\n");
-  s.units.open_memory(UNIT_SUBST, "");
+  s.units.open_memory(IU_SCEN, scen);
+  s.units.open_memory(IU_CROP, crop);
+  s.units.open_memory(IU_NAMES, " 1\nheader\nMaize\n");
+  s.units.open_memory(IU_SUBST, "");
 }
 
 TEST(ReadIn, StatusOfAFileThatEndsOrHoldsAnUnreadableValue) {
@@ -131,7 +131,7 @@ TEST(ReadIn, StatusOfAFileThatEndsOrHoldsAnUnreadableValue) {
     open_reader_units(*s, c.scen, c.crop);
     READIN(*s);
     EXPECT_EQ(s->MISC.READSTAT, c.readstat);
-    EXPECT_EQ(s->units.contents(UNIT_ECHO), "");  // the reader writes nothing itself
+    EXPECT_EQ(s->units.contents(IU_ECHOF), "");  // the reader writes nothing itself
     EXPECT_EQ(s->units.contents(CONSOLE), "");
   }
 }
@@ -140,23 +140,23 @@ TEST(ReadIn, CropNameList) {
   {
     auto s = new_state();
     s->units.open_memory(
-        UNIT_NAMES, " 2\nCROP NAMES header\nMaize               12.5\nWinter wheat, long  1.0\n");
-    ASSERT_EQ(run_step([&] { READ_CROP_NAMES(*s); }), kReturned);
+        IU_NAMES, " 2\nCROP NAMES header\nMaize               12.5\nWinter wheat, long  1.0\n");
+    ASSERT_EQ(run_step([&] { read_crop_names(*s); }), kReturned);
     EXPECT_EQ(s->CROP.CROPNAME(0), "Fallow");
     EXPECT_EQ(s->CROP.CROPNAME(1).view(), "Maize          ");
     EXPECT_EQ(s->CROP.CROPNAME(2).view(), "Winter wheat, l");  // columns 1-15 only
     EXPECT_EQ(s->CROP.CROPNAME(3).view(), std::string(15, '\0'));
-    EXPECT_FALSE(s->units.is_open(UNIT_NAMES));
+    EXPECT_FALSE(s->units.is_open(IU_NAMES));
   }
   {
     // No names: only element 0; a count in columns 2-3 is read from columns 1-2 only.
     auto s = new_state();
-    s->units.open_memory(UNIT_NAMES, " 0\nheader\n");
-    ASSERT_EQ(run_step([&] { READ_CROP_NAMES(*s); }), kReturned);
+    s->units.open_memory(IU_NAMES, " 0\nheader\n");
+    ASSERT_EQ(run_step([&] { read_crop_names(*s); }), kReturned);
     EXPECT_EQ(s->CROP.CROPNAME(0), "Fallow");
     EXPECT_EQ(s->CROP.CROPNAME(1).view(), std::string(15, '\0'));
-    s->units.open_memory(UNIT_NAMES, " 12\nheader\nAlpha\nBeta\n");
-    ASSERT_EQ(run_step([&] { READ_CROP_NAMES(*s); }), kReturned);
+    s->units.open_memory(IU_NAMES, " 12\nheader\nAlpha\nBeta\n");
+    ASSERT_EQ(run_step([&] { read_crop_names(*s); }), kReturned);
     EXPECT_EQ(s->CROP.CROPNAME(1), "Alpha");
     EXPECT_EQ(s->CROP.CROPNAME(2).view(), std::string(15, '\0'));
   }
@@ -166,8 +166,8 @@ TEST(ReadIn, CropNameList) {
     for (int i = 1; i <= 51; ++i) many += "Crop " + std::to_string(i) + "\n";
     for (const std::string& text : {std::string(" 3\nheader\nA\nB\n"), many, std::string("x\n")}) {
       auto s = new_state();
-      s->units.open_memory(UNIT_NAMES, text);
-      EXPECT_EQ(run_step([&] { READ_CROP_NAMES(*s); }), kFailed) << text.substr(0, 12);
+      s->units.open_memory(IU_NAMES, text);
+      EXPECT_EQ(run_step([&] { read_crop_names(*s); }), kFailed) << text.substr(0, 12);
     }
   }
 }
@@ -175,20 +175,20 @@ TEST(ReadIn, CropNameList) {
 TEST(ReadIn, ErosionRecords) {
   {
     auto s = new_state();
-    s->units.open_memory(UNIT_SCEN, "0 1.0\n0.3 1.2 1.0 2.0 1.5\n");
-    ASSERT_EQ(run_step([&] { READ_SCENARIO_EROSION(*s); }), kReturned);
+    s->units.open_memory(IU_SCEN, "0 1.0\n0.3 1.2 1.0 2.0 1.5\n");
+    ASSERT_EQ(run_step([&] { read_scenario_erosion(*s); }), kReturned);
     EXPECT_EQ(s->HYDR.EROSFLG, 0);
     EXPECT_EQ(s->PEST.DRIFTFAC, 1.0);
     EXPECT_EQ(s->HYDR.USLEK, -999.0);
     EXPECT_EQ(s->MET.STORMDUR, -999.0);
     double next = 0;
-    ASSERT_EQ(read(*s, UNIT_SCEN, "*", next), IoStat::Ok);  // the next read starts on line 2
+    ASSERT_EQ(read(*s, IU_SCEN, "*", next), IoStat::Ok);  // the next read starts on line 2
     EXPECT_EQ(next, 0.3);
   }
   {
     auto s = new_state();
-    s->units.open_memory(UNIT_SCEN, "1 0.9\n0.3 1.2 1.0 2.0 1.5\n");
-    ASSERT_EQ(run_step([&] { READ_SCENARIO_EROSION(*s); }), kReturned);
+    s->units.open_memory(IU_SCEN, "1 0.9\n0.3 1.2 1.0 2.0 1.5\n");
+    ASSERT_EQ(run_step([&] { read_scenario_erosion(*s); }), kReturned);
     const auto& H = s->HYDR;
     EXPECT_EQ(s->PEST.DRIFTFAC, 0.9);
     EXPECT_EQ(H.USLEK, 0.3);
@@ -200,11 +200,11 @@ TEST(ReadIn, ErosionRecords) {
   {
     // A record with one value takes the drift factor from the next line.
     auto s = new_state();
-    s->units.open_memory(UNIT_SCEN, "0\n0.7 99\n100.0\n");
-    ASSERT_EQ(run_step([&] { READ_SCENARIO_EROSION(*s); }), kReturned);
+    s->units.open_memory(IU_SCEN, "0\n0.7 99\n100.0\n");
+    ASSERT_EQ(run_step([&] { read_scenario_erosion(*s); }), kReturned);
     EXPECT_EQ(s->PEST.DRIFTFAC, 0.7);
     double next = 0;
-    ASSERT_EQ(read(*s, UNIT_SCEN, "*", next), IoStat::Ok);
+    ASSERT_EQ(read(*s, IU_SCEN, "*", next), IoStat::Ok);
     EXPECT_EQ(next, 100.0);
   }
 }

@@ -36,8 +36,8 @@ struct Soil {
 };
 
 Outcome read_soil(State& s, const std::string& text) {
-  s.units.open_memory(UNIT_SCEN, text);
-  return run_step([&] { READ_SOIL_BLOCK(s); });
+  s.units.open_memory(IU_SCEN, text);
+  return run_step([&] { read_soil_block(s); });
 }
 
 TEST(SoilBlock, MainPath) {
@@ -75,7 +75,7 @@ TEST(SoilBlock, MainPath) {
   EXPECT_EQ(H.RUNFLG, 0);
   EXPECT_EQ(H.MPTHRES, 0.0);
   EXPECT_EQ(H.LATITUDE, 50.0);
-  EXPECT_EQ(s->units.contents(UNIT_ECHO), "");
+  EXPECT_EQ(s->units.contents(IU_ECHOF), "");
 }
 
 TEST(SoilBlock, DispersionSelector) {
@@ -111,10 +111,10 @@ TEST(SoilBlock, LimitsAndInputErrors) {
   const std::vector<Case> cases = {
       {"401 compartments", "100.0 0.0 401 0 0 0", "2 0", two, 0, ""},
       {"402 compartments", "100.0 0.0 402 0 0 0", "2 0", two, 0,
-       " NCOM2+1 VALUE OF   403 IS GREATER THAN NCMPTS VALUE OF   402"},
+       " NCOM2+1 VALUE OF   403 IS GREATER THAN CAP_COMP VALUE OF   402"},
       {"402 horizons", "100.0 0.0 100 0 -1 0", "402 0", h402, 0, ""},
       {"403 horizons", "100.0 0.0 100 0 -1 0", "403 0", h402, 0,
-       " NHORIZ VALUE OF   403 IS GREATER THAN NCMPTS VALUE OF   402"},
+       " NHORIZ VALUE OF   403 IS GREATER THAN CAP_COMP VALUE OF   402"},
       {"Kd records for 3 of 4 horizons", "100.0 0.0 100 0 0 0", "4 0", two, 3,
        " NHORIZ VALUE OF     4 IS DIFFERENT FROM NUMBER OF KD-VALUES OF     3"},
       {"Kd records for every horizon", "100.0 0.0 100 0 0 0", "2 0", two, 2, ""},
@@ -128,7 +128,7 @@ TEST(SoilBlock, LimitsAndInputErrors) {
        " COREDEP VALUE OF    -50.000 IS NOT GREATER THAN ZERO"},
       {"horizons counted beyond the capacity", "100.0 0.0 10 0 0 0", "1 1",
        "1 500.0 1.4 5.0 0.2 0.0\n0.3 0.1 1.0 -99.0 1.0\n", 0,
-       " NCOM2+1 VALUE OF   502 IS GREATER THAN NCMPTS VALUE OF   402"},
+       " NCOM2+1 VALUE OF   502 IS GREATER THAN CAP_COMP VALUE OF   402"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -141,10 +141,10 @@ TEST(SoilBlock, LimitsAndInputErrors) {
     Outcome o = read_soil(*s, soil.text());
     if (c.message.empty()) {
       EXPECT_EQ(o, kReturned);
-      EXPECT_EQ(s->units.contents(UNIT_ECHO), "");
+      EXPECT_EQ(s->units.contents(IU_ECHOF), "");
     } else {
       EXPECT_EQ(o, kStopped);
-      EXPECT_EQ(s->units.contents(UNIT_ECHO), error_frame(c.message));
+      EXPECT_EQ(s->units.contents(IU_ECHOF), error_frame(c.message));
     }
   }
 }
@@ -192,7 +192,7 @@ TEST(SoilBlock, HandlersOfTheRecords) {
     SCOPED_TRACE(c.name);
     auto s = new_state();
     EXPECT_EQ(read_soil(*s, c.text), c.expect);
-    EXPECT_EQ(s->units.contents(UNIT_ECHO), "");
+    EXPECT_EQ(s->units.contents(IU_ECHOF), "");
   }
 }
 

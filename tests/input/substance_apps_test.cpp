@@ -54,10 +54,10 @@ AppsRun read_apps(const std::string& text, int startmon = 1) {
   AppsRun r{new_state(), {}, {}};
   r.s->MISC.STARTMON = startmon;
   set_rotation(*r.s);
-  r.s->units.open_memory(UNIT_SUBST, text);
-  r.out = run_step([&] { READ_SUBSTANCE_APPLICATIONS(*r.s); });
+  r.s->units.open_memory(IU_SUBST, text);
+  r.out = run_step([&] { read_substance_applications(*r.s); });
   FStr<20> line = FStr<20>::blank();
-  if (read(*r.s, UNIT_SUBST, "(A20)", line) == IoStat::Ok) r.next = line.trimmed();
+  if (read(*r.s, IU_SUBST, "(A20)", line) == IoStat::Ok) r.next = line.trimmed();
   return r;
 }
 
@@ -91,8 +91,8 @@ TEST(SubstanceApplications, TitleShortNameScenarioLetterAndPrefix) {
     auto s = new_state();
     s->CHA.RUNMODE = c.runmode;
     s->CHA.SOILFILE = c.soilfile;
-    s->units.open_memory(UNIT_SUBST, substance_head(c.title, "1 0 0", "0\n"));
-    EXPECT_EQ(run_step([&] { READ_SUBSTANCE_APPLICATIONS(*s); }), kReturned);
+    s->units.open_memory(IU_SUBST, substance_head(c.title, "1 0 0", "0\n"));
+    EXPECT_EQ(run_step([&] { read_substance_applications(*s); }), kReturned);
     EXPECT_EQ(s->CHA.SUBTITLE.str(), c.subtitle + std::string(160 - c.subtitle.size(), ' '));
     if (std::string(c.subname) == "?")
       EXPECT_EQ(s->CHA.SUBNAME(1).str(), std::string(40, '\0'));
@@ -104,9 +104,9 @@ TEST(SubstanceApplications, TitleShortNameScenarioLetterAndPrefix) {
 
 TEST(SubstanceApplications, ShortNameWithoutClosingBracketEndsTheRun) {
   auto s = new_state();
-  s->units.open_memory(UNIT_SUBST,
+  s->units.open_memory(IU_SUBST,
                        substance_head("Title <" + std::string(45, 'x') + ">", "1 0 0", "0\n"));
-  EXPECT_EQ(run_step([&] { READ_SUBSTANCE_APPLICATIONS(*s); }), kFailed);
+  EXPECT_EQ(run_step([&] { read_substance_applications(*s); }), kFailed);
 }
 
 // One table of application-list cases: the list as it stands after the reader.
@@ -226,10 +226,10 @@ TEST(SubstanceApplications, ScenarioBlockAndTitlePrefix) {
   auto s = new_state();
   s->CHA.RUNMODE = "GRWT";
   s->CHA.SOILFILE = "scenario_h.sco";
-  s->units.open_memory(UNIT_SUBST, substance_head("Compound <CPD>", "3 0 0",
+  s->units.open_memory(IU_SUBST, substance_head("Compound <CPD>", "3 0 0",
                                                   "1\n" + rec("1 5 1") + "  1         H\n" +
                                                       rec("1 6 1") + "  1\nskipped\n"));
-  ASSERT_EQ(run_step([&] { READ_SUBSTANCE_APPLICATIONS(*s); }), kReturned);
+  ASSERT_EQ(run_step([&] { read_substance_applications(*s); }), kReturned);
   EXPECT_EQ(s->PEST.NAPS, 1);
   EXPECT_EQ(s->PEST.APJDAY(1), 152);
   EXPECT_EQ(s->PEST.APMON(1), 6);
@@ -241,16 +241,16 @@ TEST(SubstanceApplications, Messages) {
   {
     auto s = new_state();
     s->CROP.NDC = 0;
-    s->units.open_memory(UNIT_SUBST, substance_head("T", "1 0 9", "1\n" + rec("0 0 1")));
-    EXPECT_EQ(run_step([&] { READ_SUBSTANCE_APPLICATIONS(*s); }), status(2));
-    EXPECT_EQ(s->units.contents(UNIT_ECHO),
+    s->units.open_memory(IU_SUBST, substance_head("T", "1 0 9", "1\n" + rec("0 0 1")));
+    EXPECT_EQ(run_step([&] { read_substance_applications(*s); }), status(2));
+    EXPECT_EQ(s->units.contents(IU_ECHOF),
               frame_head(" relative applications cannot be used if no crops are defined"));
   }
   // More than 10000 applications: the whole frame, then stop.
   {
     AppsRun r = read_apps(substance_head("T", "1 0 0", "10001\n"));
     EXPECT_EQ(r.out, kStopped);
-    EXPECT_EQ(r.s->units.contents(UNIT_ECHO),
+    EXPECT_EQ(r.s->units.contents(IU_ECHOF),
               error_frame(" NAPS VALUE OF 10001 IS GREATER THAN NAPP VALUE OF 10000"));
   }
   // A relative date before the start of the run: unframed, echo first for codes 0-2, console
@@ -263,7 +263,7 @@ TEST(SubstanceApplications, Messages) {
     SCOPED_TRACE(date);
     AppsRun r = read_apps(substance_head("T", "1 0 9", "1\n" + rec(date)));
     EXPECT_EQ(r.out, kStopped);
-    EXPECT_EQ(r.s->units.contents(UNIT_ECHO), l1 + l2);
+    EXPECT_EQ(r.s->units.contents(IU_ECHOF), l1 + l2);
     EXPECT_EQ(r.s->units.contents(CONSOLE), l1.substr(1) + l2.substr(1));
   }
   // The order of the two units, seen through an echo unit that cannot be written: codes 3-5
@@ -271,9 +271,9 @@ TEST(SubstanceApplications, Messages) {
   for (const char* date : {"-130 0 1", "-300 5 1"}) {
     auto s = new_state();
     set_rotation(*s);
-    s->units.close(UNIT_ECHO);
-    s->units.open_memory(UNIT_SUBST, substance_head("T", "1 0 9", "1\n" + rec(date)));
-    EXPECT_EQ(run_step([&] { READ_SUBSTANCE_APPLICATIONS(*s); }), kFailed);
+    s->units.close(IU_ECHOF);
+    s->units.open_memory(IU_SUBST, substance_head("T", "1 0 9", "1\n" + rec(date)));
+    EXPECT_EQ(run_step([&] { read_substance_applications(*s); }), kFailed);
     EXPECT_EQ(s->units.contents(CONSOLE),
               date[5] == '5' ? l1.substr(1) + l2.substr(1) : std::string());
   }
@@ -304,15 +304,15 @@ TEST(SubstanceApplications, Messages) {
     SCOPED_TRACE(b.msg);
     AppsRun r = read_apps(substance_head("T", b.rec8, b.body));
     EXPECT_EQ(r.out, status(2));
-    EXPECT_EQ(r.s->units.contents(UNIT_ECHO), frame_head(b.msg));
+    EXPECT_EQ(r.s->units.contents(IU_ECHOF), frame_head(b.msg));
   }
   // No crop periods at all (crop types given): the same message, no search past the table.
   {
     auto s = new_state();
     s->CROP.NDC = 1;
     s->CROP.NCPDS = 0;
-    s->units.open_memory(UNIT_SUBST, substance_head("T", "1 0 9", "1\n" + rec("0 4 1")));
-    EXPECT_EQ(run_step([&] { READ_SUBSTANCE_APPLICATIONS(*s); }), status(2));
+    s->units.open_memory(IU_SUBST, substance_head("T", "1 0 9", "1\n" + rec("0 4 1")));
+    EXPECT_EQ(run_step([&] { read_substance_applications(*s); }), status(2));
   }
 }
 

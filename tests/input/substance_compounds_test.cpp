@@ -71,10 +71,10 @@ struct Read {
 Read read_compounds(const std::string& text, int nkd = 0) {
   Read r{new_state(), {}, {}};
   r.s->PEST.NKD = nkd;
-  r.s->units.open_memory(UNIT_SUBST, text);
-  r.out = run_step([&] { READ_SUBSTANCE_COMPOUNDS(*r.s); });
+  r.s->units.open_memory(IU_SUBST, text);
+  r.out = run_step([&] { read_substance_compounds(*r.s); });
   FStr<20> line = FStr<20>::blank();
-  if (read(*r.s, UNIT_SUBST, "(A20)", line) == IoStat::Ok) r.next = line.trimmed();
+  if (read(*r.s, IU_SUBST, "(A20)", line) == IoStat::Ok) r.next = line.trimmed();
   return r;
 }
 
@@ -165,7 +165,7 @@ TEST(SubstanceCompounds, ZeroSolubilityStops) {
   p.volat = "<one>\n1.0E-4 0.0 300.0 1.0E-5 0.05 0.1\n";
   Read r = read_compounds(p.text());
   EXPECT_EQ(r.out, kStopped);
-  EXPECT_EQ(r.s->units.contents(UNIT_ECHO), frame_head("WATER SOLUBILITY IS ZERO."));
+  EXPECT_EQ(r.s->units.contents(IU_ECHOF), frame_head("WATER SOLUBILITY IS ZERO."));
 }
 
 TEST(SubstanceCompounds, CanopyAndPlantRecords) {
@@ -350,7 +350,7 @@ TEST(SubstanceCompounds, ProductBlocksAndLabels) {
     Read r = read_compounds(p.text());
     // B1 takes its sorption from Kd records, and there are none.
     EXPECT_EQ(r.out, status(2));
-    EXPECT_EQ(r.s->units.contents(UNIT_ECHO),
+    EXPECT_EQ(r.s->units.contents(IU_ECHOF),
               frame_head(" COMPOUND 3 HAS PCFLAG           0 BUT THERE ARE NO KD RECORDS"));
   }
   {
@@ -373,7 +373,7 @@ TEST(SubstanceCompounds, ProductBlocksAndLabels) {
     p.products = product("metabolite a1     Acid", "1", 4) + "* end\n<END PSM>\n";
     Read r = read_compounds(p.text());
     EXPECT_EQ(r.out, status(2));
-    EXPECT_EQ(r.s->units.contents(UNIT_ECHO),
+    EXPECT_EQ(r.s->units.contents(IU_ECHOF),
               frame_head(" UNKNOWN METABOLITE LABEL: metabolite a1"));
     EXPECT_EQ(r.s->PEST.MOLMAS(1), 300.0);
     EXPECT_EQ(r.s->MISC.PCFLAG(1), 1);
@@ -403,7 +403,7 @@ TEST(SubstanceCompounds, RichFixtureEndToEnd) {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   s->units.set_directory(dir.string());
-  s->units.open(UNIT_SUBST, std::string(VORKA_FIXTURES) + "/substance/rich.sub", OpenMode::Old);
+  s->units.open(IU_SUBST, std::string(VORKA_FIXTURES) + "/substance/rich.sub", OpenMode::Old);
   s->units.open_memory(41);
   s->IOUNITS.IUPLOT = 41;
   s->CHA.SOILTITL(1) = "Soil";
@@ -412,18 +412,18 @@ TEST(SubstanceCompounds, RichFixtureEndToEnd) {
   auto& P = s->PEST;
   auto& H = s->HYDR;
   ASSERT_EQ(run_step([&] {
-              READ_SUBSTANCE_APPLICATIONS(*s);
-              READ_SUBSTANCE_COMPOUNDS(*s);
-              OPEN_PRODUCT_FILES(*s);
+              read_substance_applications(*s);
+              read_substance_compounds(*s);
+              open_product_files(*s);
               s->MISC.NHORIZ = 2;
               const double oc[2] = {1.5, 0.4}, bio[2] = {1.0, 0.5};
               for (int i = 1; i <= 2; ++i) {
                 P.ORGCARB(i) = oc[i - 1];
                 P.BIODEGF(i) = bio[i - 1];
                 H.SOILPH(i) = -99.0;
-                SORPTION_HORIZON(*s, i);
+                sorption_horizon(*s, i);
               }
-              RATE_DEPTH_OPTIONS(*s);
+              rate_depth_options(*s);
             }),
             kReturned);
 

@@ -59,7 +59,7 @@ TEST(SorptionHorizon, KocCases) {
     s->HYDR.SOILPH(1) = c.ph1;
     s->HYDR.SOILPH(2) = c.ph2;
     P.ORGCARB(2) = oc;
-    ASSERT_EQ(run_step([&] { SORPTION_HORIZON(*s, 2); }), kReturned);
+    ASSERT_EQ(run_step([&] { sorption_horizon(*s, 2); }), kReturned);
     EXPECT_NEAR(P.KD(1, 2), c.kd, 1e-14 * std::abs(c.kd));
     EXPECT_EQ(P.FREXP(1, 2), 0.9);
     if (!std::isnan(c.kocneu)) {
@@ -89,8 +89,8 @@ TEST(SorptionHorizon, TwoKocFailures) {
   // Both Koc values at one pH: nothing to extrapolate from; the two-Koc message, then stop.
   {
     auto s = setup(4, 5);
-    EXPECT_EQ(run_step([&] { SORPTION_HORIZON(*s, 2); }), kStopped);
-    EXPECT_EQ(s->units.contents(UNIT_ECHO),
+    EXPECT_EQ(run_step([&] { sorption_horizon(*s, 2); }), kStopped);
+    EXPECT_EQ(s->units.contents(IU_ECHOF),
               "Combination of pKa and pH  dependent KOC-values not reasonable. (f1= 0.90909    , "
               "f2= 0.90909    , KOCion=  0.0000     ,KOCneutral=   0.0000     )  Please check!\n");
     EXPECT_EQ(s->PEST.KD(1, 2), -999.0);
@@ -98,9 +98,9 @@ TEST(SorptionHorizon, TwoKocFailures) {
   // Two Koc values and no pH in the first horizon: no case gives horizon 2 a coefficient.
   {
     auto s = setup(6, -99);
-    EXPECT_EQ(run_step([&] { SORPTION_HORIZON(*s, 2); }), status(2));
+    EXPECT_EQ(run_step([&] { sorption_horizon(*s, 2); }), status(2));
     const std::string stars = " " + std::string(110, '*') + "\n";
-    EXPECT_EQ(s->units.contents(UNIT_ECHO),
+    EXPECT_EQ(s->units.contents(IU_ECHOF),
               stars + stars + "\n\n" + std::string(50, ' ') + "E R R O R\n\n" +
                   std::string(10, ' ') +
                   " HORIZON     2: NO SORPTION CASE FOR COMPOUND 1 (TWO KOC VALUES NEED THE PH OF "
@@ -120,8 +120,8 @@ TEST(SorptionHorizon, RatesPerHorizonAndRateDepthOptions) {
   // Without Kd records the rates are the factor of the horizon times the rates as read, for
   // every compound (absent ones too) over its fixed pathway range.
   P.NKD = 0;
-  SORPTION_HORIZON(*s, 1);
-  SORPTION_HORIZON(*s, 2);
+  sorption_horizon(*s, 1);
+  sorption_horizon(*s, 2);
   EXPECT_EQ(P.TRATE(1, 5, 2), 0.5 * 0.05);
   EXPECT_EQ(P.TRATE(2, 4, 2), 0.5 * 0.04);
   EXPECT_EQ(P.TRATE(2, 5, 2), -999.0);
@@ -130,7 +130,7 @@ TEST(SorptionHorizon, RatesPerHorizonAndRateDepthOptions) {
   // No compound with option 1: every rate stays as it is.
   P.TRATE(3, 1, 2) = 7.0;
   P.RDEPOPT(3) = 2;
-  RATE_DEPTH_OPTIONS(*s);
+  rate_depth_options(*s);
   EXPECT_EQ(P.NKD, 0);
   EXPECT_EQ(P.TRATE(3, 1, 2), 7.0);
 
@@ -139,7 +139,7 @@ TEST(SorptionHorizon, RatesPerHorizonAndRateDepthOptions) {
   P.RDEPOPT(0) = 1;
   P.RDEPOPT(1) = 0;
   P.RDEPOPT(2) = 1;
-  RATE_DEPTH_OPTIONS(*s);
+  rate_depth_options(*s);
   EXPECT_EQ(P.NKD, 2);
   EXPECT_EQ(P.TRATE(1, 1, 2), 0.5 * 0.01);  // option 0: horizon factor
   EXPECT_EQ(P.TRATE(2, 1, 2), 0.01);        // option 1: the same rate in every horizon

@@ -34,7 +34,7 @@ TEST(AppDates, DayOfYearToDayAndMonth) {
   auto s = std::make_unique<State>();
   for (const auto& c : cases) {
     i4 day = -1, month = -1;
-    DAYMON(*s, c.d, c.y, day, month);
+    day_month(*s, c.d, c.y, day, month);
     EXPECT_EQ(day, c.day) << c.d << "/" << c.y;
     EXPECT_EQ(month, c.month) << c.d << "/" << c.y;
     EXPECT_EQ(s->MISC.LEAPIX, c.leapix) << c.d << "/" << c.y;
@@ -64,11 +64,11 @@ TEST(AppDates, ApplicationDatesAndRotationCropThroughTheEcho) {
 
   // The last period matches no crop type, or there are no periods: the type stays as it was.
   C.PDCROP(2) = 9;
-  SET_ROTATION_CROP(*s);
+  set_rotation_crop(*s);
   EXPECT_EQ(C.CURCROP, 1);
   C.CURCROP = 2;
   C.NCPDS = 0;
-  SET_ROTATION_CROP(*s);
+  set_rotation_crop(*s);
   EXPECT_EQ(C.CURCROP, 2);
 }
 

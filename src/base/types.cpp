@@ -1,4 +1,4 @@
-#include "state/types.hpp"
+#include "base/types.hpp"
 
 #include <string>
 
