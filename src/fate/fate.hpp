@@ -17,11 +17,13 @@ void TRDIAG(State& s, i4 N);
 
 // ---- Sorption and phase partition (compound ISUBST unless an argument names it) ----------------
 double FRNKD(State& s, i4 i);  // effective Freundlich coefficient of compartment i (cm3/g)
-void VERTEIL(State& s, i4 i, double ADD);  // partition after adding ADD (g/cm3 of water)
-void VERTEI2(State& s, i4 i);              // partition in the transport step
-void VERTEI3(State& s, i4 k, i4 i);        // partition after wash-off and tillage (k = ISUBST)
-void FRNNEU(State& s, i4 i);               // end-of-step re-partition
-void KDCALC(State& s);  // Kd from water solubility; part of the model, not called
+// Partition after adding ADD (g/cm3 of water). With canopy_credit the step's intercepted amount
+// FOLAPP is credited to the canopy total (applications); the daily extra input passes false.
+void VERTEIL(State& s, i4 i, double ADD, bool canopy_credit = true);
+void VERTEI2(State& s, i4 i);        // partition in the transport step
+void VERTEI3(State& s, i4 k, i4 i);  // partition after wash-off and tillage (k = ISUBST)
+void FRNNEU(State& s, i4 i);         // end-of-step re-partition
+void KDCALC(State& s);               // Kd from water solubility; part of the model, not called
 
 // Dimensionless Henry coefficient of compound k in compartment i at the soil temperature; clears
 // TSOILUPD.

@@ -5,7 +5,7 @@ namespace vorka {
 
 // Filled by the chemistry work.
 double FRNKD(State&, i4) { return 0; }
-void VERTEIL(State&, i4, double) {}
+void VERTEIL(State&, i4, double, bool) {}
 void VERTEI2(State&, i4) {}
 void VERTEI3(State&, i4, i4) {}
 void FRNNEU(State&, i4) {}
