@@ -1,12 +1,13 @@
 // Report levels: which blocks a day prints, when a period starts, which soil rows are printed, the
 // top-metre interface.
+#include "reports/levels.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "report_test_util.hpp"
-#include "reports/levels.hpp"
 #include "reports/reports.hpp"
 
 namespace vorka {
@@ -87,9 +88,9 @@ TEST(ReportLevels, FirstStepOfADay) {
     bool first;
   };
   const std::vector<Case> cases = {
-      {24, 1.0, true},       {12, 0.5, true},       {24, 0.5, false},      {1, 1.0 / 24, true},
-      {2, 1.0 / 24, false},  {3, 1.0 / 8, true},    {24, 1.0 / 8, false},  {8, 1.0 / 3, true},
-      {16, 1.0 / 3, false},  {2, 1.0 / 12, true},   {4, 1.0 / 6, true},    {6, 1.0 / 4, true},
+      {24, 1.0, true},      {12, 0.5, true},     {24, 0.5, false},     {1, 1.0 / 24, true},
+      {2, 1.0 / 24, false}, {3, 1.0 / 8, true},  {24, 1.0 / 8, false}, {8, 1.0 / 3, true},
+      {16, 1.0 / 3, false}, {2, 1.0 / 12, true}, {4, 1.0 / 6, true},   {6, 1.0 / 4, true},
   };
   auto s = report_state();
   for (const auto& c : cases) {
@@ -106,8 +107,13 @@ TEST(ReportLevels, SoilRowsByLayerPrintFrequency) {
     std::vector<int> rows;
   };
   const std::vector<Case> cases = {
-      {3, 10, {1, 4, 7, 10}}, {1, 3, {1, 2, 3}}, {0, 3, {1, 2, 3}},  // 0 (blank field) counts as 1
-      {-1, 5, {}},            {5, 4, {1}},       {4, 9, {1, 5, 9}},  {2, 0, {}},
+      {3, 10, {1, 4, 7, 10}},
+      {1, 3, {1, 2, 3}},
+      {0, 3, {1, 2, 3}},  // 0 (blank field) counts as 1
+      {-1, 5, {}},
+      {5, 4, {1}},
+      {4, 9, {1, 5, 9}},
+      {2, 0, {}},
   };
   for (const auto& c : cases) {
     std::vector<int> rows;

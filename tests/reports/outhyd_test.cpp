@@ -22,8 +22,9 @@ using testing::report_state;
 using testing::set_date;
 using testing::summary;
 
-// One day's water on the 4-compartment grid (0.5, 10, 10, 10 cm): each compartment closes
-// (old + in - et - out = new), compartment 4 takes water from below.
+// One day's water on the 4-compartment grid (0.5, 10, 10, 10 cm), from the storages the day starts
+// with: each compartment closes (old + in - et - out = new), compartment 4 takes water from below,
+// the canopy gains 0.07 cm and the snowpack 0.1 cm.
 void fill_water_day(State& s) {
   auto& H = s.HYDR;
   auto& W = s.MET;
@@ -33,16 +34,14 @@ void fill_water_day(State& s) {
   CR.COVFRAC = 0.75;
   H.INTPOT = 0.125;
   H.NCMPET = 3;
-  H.CANSTOR0 = 0.05;
   W.RAIN = 1.2;
   W.IRRSTEP = 0.2;
   H.CANEVAP = 0.03;
   W.THRUFALL = 1.1;
-  H.CANSTOR = 0.12;
-  H.SNOPREV = 0.4;
+  H.CANSTOR = H.CANSTOR0 + 0.07;
   W.SNOWFALL = 0.25;
   H.SNOMELT = 0.15;
-  H.SNOWPACK = 0.5;
+  H.SNOWPACK = H.SNOPREV + 0.1;
   W.VIACANOP = 0.6;
   H.RUNWAT = 0.08;
   H.SEDERO = 0;
@@ -52,8 +51,7 @@ void fill_water_day(State& s) {
   for (int i = 1; i <= 4; ++i) {
     H.WFLUXIN(i) = in[i];
     H.ETEXTR(i) = et[i];
-    H.SWCOLD(i) = 0.3;
-    H.SWCNEW(i) = (H.CMPTHK(i) * 0.3 + in[i] - in[i + 1] - et[i]) / H.CMPTHK(i);
+    H.SWCNEW(i) = (H.CMPTHK(i) * H.SWCOLD(i) + in[i] - in[i + 1] - et[i]) / H.CMPTHK(i);
     H.SOILTEMP(i) = 12.5 - 5 * i;
   }
   H.WFLUXIN(5) = in[5];
@@ -61,9 +59,24 @@ void fill_water_day(State& s) {
   H.WBALCUM = 0.0123;
 }
 
+// The end of a step becomes the start of the next.
+void next_step(State& s) {
+  auto& H = s.HYDR;
+  H.CANSTOR0 = H.CANSTOR;
+  H.SNOPREV = H.SNOWPACK;
+  for (int i = 1; i <= H.NCOM2; ++i) H.SWCOLD(i) = H.SWCNEW(i);
+}
+
+// The storages of the first day.
+void start_storages(State& s) {
+  s.HYDR.CANSTOR0 = 0.05;
+  s.HYDR.SNOPREV = 0.4;
+}
+
 TEST(WaterReport, GoldenDailyBlock) {
   auto s = report_state();
   set_date(*s, 100);  // 10 April, year 1
+  start_storages(*s);
   fill_water_day(*s);
   OUTHYD(*s);
   const std::string expected =
@@ -92,16 +105,22 @@ TEST(WaterReport, GoldenDailyBlock) {
       "\n"
       "\n"
       "\n"
-      "                          PREVIOUS                                                                                CURRENT\n"
-      "                          STORAGE         PRECIPITATION     IRRIGATION        EVAPORATION       THROUGHFALL       STORAGE\n"
+      "                          PREVIOUS                                                          "
+      "                      CURRENT\n"
+      "                          STORAGE         PRECIPITATION     IRRIGATION        EVAPORATION   "
+      "    THROUGHFALL       STORAGE\n"
       "\n"
-      " CANOPY                  .5000E-01         1.000             .2000             .3000E-01         1.100             .1200    \n"
+      " CANOPY                  .5000E-01         1.000             .2000             .3000E-01    "
+      "     1.100             .1200    \n"
       "\n"
       "\n"
-      "                         PREVIOUS                                                               CURRENT\n"
-      "                         SNOWPACK         SNOW                                SNOWMELT          SNOWPACK\n"
+      "                         PREVIOUS                                                           "
+      "    CURRENT\n"
+      "                         SNOWPACK         SNOW                                SNOWMELT      "
+      "    SNOWPACK\n"
       "\n"
-      " SNOWPACK                .4000             .2500                              .1500             .5000    \n"
+      " SNOWPACK                .4000             .2500                              .1500         "
+      "    .5000    \n"
       "\n"
       "\n"
       "                          VIA CANOPY      DIRECT PRECIP     RUNOFF            INFILTRATION\n"
@@ -109,16 +128,23 @@ TEST(WaterReport, GoldenDailyBlock) {
       " SURFACE                  .6000             .5000             .8000E-01         .9000    \n"
       "\n"
       "\n"
-      "                          PREVIOUS        LEACHING                            LEACHING          CURRENT\n"
-      " SOIL LAYERS              STORAGE         INPUT             TRANSPIRATION     OUTPUT            STORAGE         TEMPERATURE\n"
+      "                          PREVIOUS        LEACHING                            LEACHING      "
+      "    CURRENT\n"
+      " SOIL LAYERS              STORAGE         INPUT             TRANSPIRATION     OUTPUT        "
+      "    STORAGE         TEMPERATURE\n"
       " HORIZON   COMPARTMENT\n"
-      " ----------------------------------------------------------------------------------------------------------------------------------\n"
+      " -------------------------------------------------------------------------------------------"
+      "---------------------------------------\n"
       "\n"
-      "    1         1            0.1500 (.300)  .9000              0.1000E-01       .8500             .1900   (.380)        7.50\n"
-      "    1         2            3.0000 (.300)  .8500              0.1000           .4000             3.350   (.335)        2.50\n"
+      "    1         1            0.1500 (.300)  .9000              0.1000E-01       .8500         "
+      "    .1900   (.380)        7.50\n"
+      "    1         2            3.0000 (.300)  .8500              0.1000           .4000         "
+      "    3.350   (.335)        2.50\n"
       "\n"
-      "    2         3            3.0000 (.300)  .4000              0.8000E-01       .2000             3.120   (.312)       -2.50\n"
-      "    2         4            3.0000 (.300)  .2000              0.2000E-01       *********         3.230   (.323)       -7.50\n"
+      "    2         3            3.0000 (.300)  .4000              0.8000E-01       .2000         "
+      "    3.120   (.312)       -2.50\n"
+      "    2         4            3.0000 (.300)  .2000              0.2000E-01       *********     "
+      "    3.230   (.323)       -7.50\n"
       "\n"
       "\n"
       "\n"
@@ -138,6 +164,222 @@ TEST(WaterReport, GoldenDailyBlock) {
       " WATER BALANCE ERROR                   -.1000E-02\n"
       " CUMULATIVE ERROR                      0.1230E-01\n";
   EXPECT_EQ(s->units.contents(IU_WATER), expected);
+}
+
+// A run that starts on 30 December asks for monthly blocks: on 31 December the monthly then the
+// annual block, both over the two simulated days, with the initial soil storage (preset by the
+// initialisation) but no previous canopy water or snowpack.
+TEST(WaterReport, GoldenMonthlyAndAnnualBlocksOfAMidPeriodStart) {
+  auto s = report_state();
+  s->CHA.OUTSTEP1 = "MNTH";
+  auto& A = s->ACCUM;
+  for (int i = 1; i <= 4; ++i)
+    A.SWPRVD(i) = A.SWPRVM(i) = A.SWPRVY(i) = s->HYDR.CMPTHK(i) * s->HYDR.SWCOLD(i);
+  start_storages(*s);
+  set_date(*s, 364);
+  fill_water_day(*s);
+  OUTHYD(*s);
+  EXPECT_EQ(s->units.contents(IU_WATER), "");
+  next_step(*s);
+  set_date(*s, 365);
+  fill_water_day(*s);
+  OUTHYD(*s);
+  const auto b = blocks(s->units.contents(IU_WATER));
+  ASSERT_EQ(b.size(), 2u);
+  const std::vector<std::string> monthly = {
+      "1****************************",
+      " * MONTHLY WATER OUTPUT     *",
+      " *                          *",
+      " * DATE:     31 DEC.,  1    *",
+      " ****************************",
+      "                              ALL HYDROLOGY UNITS ARE CM OF WATER",
+      "                              SEDIMENT UNITS ARE METRIC TONNES",
+      "                              NUMBERS IN PARENTHESES ARE SOIL WATER CONTENTS",
+      "",
+      " CURRENT CONDITIONS",
+      " ------------------",
+      "",
+      " CROP NUMBER                                3",
+      " LAI                                    2.500    ",
+      " FRACTION OF GROUND COVER              0.7500    ",
+      " INTERCEPTION POTENTIAL (CM)           0.1250    ",
+      " DEPTH TO WHICH ET EXTRACTED(CM)        20.50    ",
+      "",
+      "",
+      "",
+      " FLUXES AND STORAGES FOR THIS PERIOD",
+      " -----------------------------------",
+      "",
+      "",
+      "",
+      "                          PREVIOUS                                                          "
+      "                      CURRENT",
+      "                          STORAGE         PRECIPITATION     IRRIGATION        EVAPORATION   "
+      "    THROUGHFALL       STORAGE",
+      "",
+      " CANOPY                  0.000             2.000             .4000             .6000E-01    "
+      "     2.200             .1900    ",
+      "",
+      "",
+      "                         PREVIOUS                                                           "
+      "    CURRENT",
+      "                         SNOWPACK         SNOW                                SNOWMELT      "
+      "    SNOWPACK",
+      "",
+      " SNOWPACK                0.000             .5000                              .3000         "
+      "    .6000    ",
+      "",
+      "",
+      "                          VIA CANOPY      DIRECT PRECIP     RUNOFF            INFILTRATION",
+      "",
+      " SURFACE                  1.200             1.000             .1600             1.800    ",
+      "",
+      "",
+      "                          PREVIOUS        LEACHING                            LEACHING      "
+      "    CURRENT",
+      " SOIL LAYERS              STORAGE         INPUT             TRANSPIRATION     OUTPUT        "
+      "    STORAGE         TEMPERATURE",
+      " HORIZON   COMPARTMENT",
+      " -------------------------------------------------------------------------------------------"
+      "---------------------------------------",
+      "",
+      "    1         1            0.1500 (.300)  1.800              0.2000E-01       1.700         "
+      "    .2300   (.460)        7.50",
+      "    1         2            3.0000 (.300)  1.700              0.2000           .8000         "
+      "    3.700   (.370)        2.50",
+      "",
+      "    2         3            3.0000 (.300)  .8000              0.1600           .4000         "
+      "    3.240   (.324)       -2.50",
+      "    2         4            3.0000 (.300)  .4000              0.4000E-01       *********     "
+      "    3.460   (.346)       -7.50",
+      "",
+      "",
+      "",
+      " SUMMARY FLUXES",
+      " --------------",
+      "",
+      " TOTAL SEDIMENT ERODED FROM SURFACE     0.000    ",
+      " TOTAL ET FROM PROFILE                 0.4200    ",
+      " RECHARGE BELOW ROOT ZONE              0.8000    ",
+      " RECHARGE BELOW CORE                   -.1000    ",
+      "",
+      "",
+      "",
+      " MATERIAL BALANCE",
+      " ----------------",
+      "",
+      " WATER BALANCE ERROR                   -.1000E-02",
+      " CUMULATIVE ERROR                      0.1230E-01",
+  };
+  EXPECT_EQ(b[0], monthly);
+  auto annual = monthly;
+  annual[1] = " * ANNUAL WATER OUTPUT      *";
+  EXPECT_EQ(b[1], annual);
+}
+
+TEST(WaterReport, SwitchedOffReportKeepsItsSums) {
+  for (const char* name : {"    ", "PEST", "watr"}) {
+    auto s = report_state();
+    s->CHA.OUTNAME1 = name;
+    set_date(*s, 365);
+    start_storages(*s);
+    fill_water_day(*s);
+    OUTHYD(*s);
+    EXPECT_EQ(s->units.contents(IU_WATER), "") << name;
+    const auto& A = s->ACCUM;
+    EXPECT_DOUBLE_EQ(A.PRECIPD, 1.0);
+    EXPECT_DOUBLE_EQ(A.PRECIPM, 1.0);
+    EXPECT_DOUBLE_EQ(A.PRECIPY, 1.0);
+    EXPECT_DOUBLE_EQ(A.WFLXOUTY(2), 0.4);
+    EXPECT_DOUBLE_EQ(A.CANPRVD, 0.05);
+    EXPECT_DOUBLE_EQ(A.CANPRVM, 0.0);  // 31 December is not the first day of a period
+  }
+}
+
+// With free drainage (with or without macropores) compartment 1 receives a fifth of the
+// infiltration: its input column and the surface "INFILTRATION" show the whole of it, its output
+// column the actual outflow.
+TEST(WaterReport, FreeDrainageShowsTheWholeInfiltration) {
+  struct Case {
+    int hydmod;
+    const char* infiltration;
+  };
+  for (const Case c : {Case{0, "1.000    "}, Case{2, "1.000    "}, Case{1, ".2000    "}}) {
+    auto s = report_state();
+    s->HYDR.HYDMOD = c.hydmod;
+    set_date(*s, 100);
+    s->HYDR.WFLUXIN(1) = 0.2;
+    s->HYDR.WFLUXIN(2) = 0.05;
+    OUTHYD(*s);
+    const auto b = blocks(s->units.contents(IU_WATER)).at(0);
+    EXPECT_EQ(labelled(b, "SURFACE").substr(80, 9), c.infiltration) << c.hydmod;
+    const std::string row1 = labelled(b, "1         1");
+    EXPECT_EQ(row1.substr(42, 9), c.infiltration) << c.hydmod;
+    EXPECT_EQ(row1.substr(78, 9), ".5000E-01") << c.hydmod;
+    EXPECT_DOUBLE_EQ(s->ACCUM.WFLXINY(1), c.hydmod == 1 ? 0.2 : 5.0 * 0.2);
+  }
+}
+
+// The snowpack group is written when the period starts with a snowpack or has snowfall.
+TEST(WaterReport, SnowpackGroupOnlyWithSnow) {
+  struct Case {
+    double before, fall;
+    bool shown;
+  };
+  for (const Case c : {Case{0, 0, false}, Case{0.2, 0, true}, Case{0, 0.1, true}}) {
+    auto s = report_state();
+    set_date(*s, 100);
+    s->HYDR.SNOPREV = c.before;
+    s->MET.SNOWFALL = c.fall;
+    OUTHYD(*s);
+    const auto b = blocks(s->units.contents(IU_WATER)).at(0);
+    EXPECT_EQ(!labelled(b, "SNOWPACK ").empty(), c.shown) << c.before << " " << c.fall;
+  }
+}
+
+TEST(WaterReport, YearFromHundredPrintsAsterisks) {
+  auto s = report_state();
+  s->MISC.NYEAR = 120;
+  set_date(*s, 100, 100);
+  OUTHYD(*s);
+  set_date(*s, 100, 99);
+  OUTHYD(*s);
+  const auto b = blocks(s->units.contents(IU_WATER));
+  EXPECT_EQ(b.at(0).at(3), " * DATE:      9 APR., **    *");  // year 100 is a leap year
+  EXPECT_EQ(b.at(1).at(3), " * DATE:     10 APR., 99    *");
+}
+
+// The summary record's sums take every step of the last 20 years; percolation is the flow into
+// the top metre's last compartment, or out of the core when it is shallower than 1 m.
+TEST(WaterReport, LastTwentyYearsSums) {
+  auto s = report_state();
+  auto& M = s->MISC;
+  auto& H = s->HYDR;
+  auto& W = s->MET;
+  M.NYEAR = 25;
+  for (int i = 1; i <= 5; ++i) H.WFLUXIN(i) = 10.0 * i;
+  W.RAIN = 1.5;
+  W.IRRSTEP = 0.5;
+  W.SNOWFALL = 0.25;
+  W.VIACANOP = 0.125;
+  H.RUNWAT = 0.0625;
+  H.ETPROF = 0.2;
+  H.PETSTEP = 0.3;
+  M.NLAYTOPM = 3;
+  for (int year : {1, 5, 6, 25}) {
+    set_date(*s, 10, year);
+    OUTHYD(*s);
+  }
+  M.NLAYTOPM = 0;  // a core shallower than 1 m: the outflow of the core
+  OUTHYD(*s);
+  const auto& A = s->ACCUM;
+  EXPECT_DOUBLE_EQ(A.PRECIP20, 3 * 1.25);
+  EXPECT_DOUBLE_EQ(A.IRRIG20, 3 * 0.5);
+  EXPECT_DOUBLE_EQ(A.VIACAN20, 3 * 0.125);
+  EXPECT_DOUBLE_EQ(A.RUNWAT20, 3 * 0.0625);
+  EXPECT_DOUBLE_EQ(A.PERC20, 30.0 + 30.0 + 50.0);
+  EXPECT_DOUBLE_EQ(A.ETPROF20, 3 * 0.2);
+  EXPECT_DOUBLE_EQ(A.PET20, 3 * 0.3);
 }
 
 }  // namespace
