@@ -3,7 +3,9 @@
 // balances over a prepared sequence of steps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -380,6 +382,147 @@ TEST(WaterReport, LastTwentyYearsSums) {
   EXPECT_DOUBLE_EQ(A.PERC20, 30.0 + 30.0 + 50.0);
   EXPECT_DOUBLE_EQ(A.ETPROF20, 3 * 0.2);
   EXPECT_DOUBLE_EQ(A.PET20, 3 * 0.3);
+}
+
+// Half a unit of the last digit of a value printed with four significant digits (G editing).
+double g_rounding(double v) {
+  if (v == 0) return 0;
+  return 0.5 * std::pow(10.0, std::floor(std::log10(std::fabs(v))) - 3);
+}
+
+// A water world of two years on 6 compartments: every compartment closes, the snowpack and the
+// canopy close, the infiltration carries a known error per step, and WBALERR/WBALCUM are the mass
+// balance's (the storage differences, inputs and outputs of the step, left to right).
+struct WaterWorld {
+  std::unique_ptr<State> s = report_state(6);
+  std::mt19937 rng{12345};
+  double u(double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); }
+
+  WaterWorld() {
+    for (int i = 2; i <= 6; ++i) s->HYDR.CMPTHK(i) = 5.0 * i;
+  }
+
+  void step(double dt) {
+    auto& H = s->HYDR;
+    auto& W = s->MET;
+    const int n = H.NCOM2;
+    W.IRRSTEP = u(0, 0.05) * dt;
+    W.RAIN = u(0, 0.6) * dt + W.IRRSTEP;
+    W.SNOWFALL = (s->MISC.MONTH <= 2) ? u(0, 0.2) * dt : 0;
+    H.SNOMELT = std::min(H.SNOPREV + W.SNOWFALL, u(0, 0.15) * dt);
+    H.SNOWPACK = H.SNOPREV + W.SNOWFALL - H.SNOMELT;
+    H.CANEVAP = std::min(H.CANSTOR0 + W.RAIN, u(0, 0.05) * dt);
+    H.CANSTOR = std::min(0.2, H.CANSTOR0 + W.RAIN - H.CANEVAP);
+    W.THRUFALL = H.CANSTOR0 + W.RAIN - H.CANEVAP - H.CANSTOR;
+    W.VIACANOP = u(0, 1) * W.THRUFALL;
+    H.RUNWAT = u(0, 0.1) * (W.THRUFALL + H.SNOMELT);
+    // a tenth to a third of the water reaching the surface is lost before the soil
+    H.WFLUXIN(1) = u(0.67, 0.9) * (W.THRUFALL + H.SNOMELT - H.RUNWAT);
+    H.ETPROF = 0;
+    for (int i = 1; i <= n; ++i) {
+      const double old = H.CMPTHK(i) * H.SWCOLD(i);
+      H.ETEXTR(i) = u(0, 0.03) * dt * old / (old + 1);
+      H.ETPROF += H.ETEXTR(i);
+      // the outflow drains the storage back towards 0.3 of the thickness, never upwards
+      double out = H.WFLUXIN(i) - H.ETEXTR(i) + 0.5 * (old - 0.3 * H.CMPTHK(i)) * dt;
+      out = std::max(out, 0.001 * dt);
+      H.WFLUXIN(i + 1) = out;
+      H.SWCNEW(i) = (old + H.WFLUXIN(i) - out - H.ETEXTR(i)) / H.CMPTHK(i);
+    }
+    double e = W.SNOWFALL + W.RAIN - H.RUNWAT - H.WFLUXIN(n + 1) + H.SNOPREV - H.SNOWPACK +
+               H.CANSTOR0 - H.CANSTOR - H.CANEVAP;
+    for (int i = 1; i <= n; ++i)
+      e = (H.SWCOLD(i) - H.SWCNEW(i)) * H.CMPTHK(i) + (e - H.ETEXTR(i));
+    H.WBALERR = e;
+    H.WBALCUM += e;
+    OUTHYD(*s);
+    next_step(*s);
+  }
+
+  // Two years from 1 January of year 1; each day in `steps(day)` steps.
+  template <class F>
+  void run(F steps) {
+    s->MISC.NYEAR = 2;
+    for (int year = 1; year <= 2; ++year)
+      for (int jday = 1; jday <= 365; ++jday) {
+        set_date(*s, jday, year);
+        const int n = steps();
+        for (int k = 1; k <= n; ++k) {
+          s->MISC.DT = 1.0 / n;
+          s->MISC.STEPHOUR = k * 24 / n;
+          step(1.0 / n);
+        }
+      }
+  }
+};
+
+// Every printed block closes: each soil row (previous + input - transpiration - output =
+// current), and the whole profile, whose inputs less outputs less the change of storage equal the
+// change of the cumulative balance error since the level's previous block.
+void check_blocks_close(const std::string& report, size_t expected_blocks) {
+  const auto all = blocks(report);
+  EXPECT_EQ(all.size(), expected_blocks);
+  std::map<std::string, double> last_cum;
+  int rows = 0;
+  for (const auto& b : all) {
+    const std::string title = b.at(1);
+    const std::string date = b.at(3);
+    const std::string can = labelled(b, "CANOPY");
+    double in = 0, out = 0, change = 0, tol = 1e-9;
+    auto g = [&](const std::string& r, int col, int w) {
+      const double v = field(r, col, w);
+      tol += g_rounding(v);
+      return v;
+    };
+    in += g(can, 44, 9) + g(can, 62, 9);   // precipitation, irrigation
+    out += g(can, 80, 9);                  // canopy evaporation
+    change += g(can, 116, 9) - g(can, 26, 9);
+    const std::string snow = labelled(b, "SNOWPACK");
+    if (!snow.empty()) {
+      in += g(snow, 44, 9);
+      change += g(snow, 97, 9) - g(snow, 26, 9);
+    }
+    out += g(labelled(b, "SURFACE"), 63, 9);  // runoff
+    out += g(labelled(b, "TOTAL ET FROM PROFILE"), 40, 10);
+    out += g(labelled(b, "RECHARGE BELOW CORE"), 40, 10);
+    bool in_rows = false;
+    for (const auto& r : b) {
+      if (r.rfind(" " + std::string(130, '-'), 0) == 0) {
+        in_rows = true;
+        continue;
+      }
+      if (r.find("SUMMARY FLUXES") != std::string::npos) break;
+      if (!in_rows || r.empty()) continue;
+      const double prev = field(r, 27, 7);
+      const double cur = g(r, 97, 8);
+      const double row_in = g(r, 43, 9), et = g(r, 61, 11), row_out = g(r, 79, 9);
+      tol += 0.5e-4;
+      EXPECT_NEAR(prev + row_in - et - row_out, cur,
+                  0.5e-4 + g_rounding(row_in) + g_rounding(et) + g_rounding(row_out) +
+                      g_rounding(cur))
+          << title << date << "\n" << r;
+      change += cur - prev;
+      ++rows;
+    }
+    const double cum = g(labelled(b, "CUMULATIVE ERROR"), 40, 10);
+    tol += g_rounding(last_cum[title]);
+    EXPECT_NEAR(in - out - change, cum - last_cum[title], tol) << title << date;
+    last_cum[title] = cum;
+  }
+  EXPECT_EQ(rows, static_cast<int>(expected_blocks) * 6);
+}
+
+TEST(WaterReport, PrintedBalancesCloseAtDailySteps) {
+  WaterWorld w;
+  w.run([] { return 1; });
+  check_blocks_close(w.s->units.contents(IU_WATER), 730 + 24 + 2);
+}
+
+TEST(WaterReport, PrintedBalancesCloseAtVariableSteps) {
+  WaterWorld w;
+  const int choices[] = {1, 2, 3, 4, 6, 8, 12, 24};
+  w.run([&] { return choices[std::uniform_int_distribution<int>(0, 7)(w.rng)]; });
+  check_blocks_close(w.s->units.contents(IU_WATER), 730 + 24 + 2);
 }
 
 }  // namespace

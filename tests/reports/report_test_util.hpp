@@ -100,11 +100,12 @@ inline double field(const std::string& rec, int col, int width) {
   return std::strtod(f.c_str(), nullptr);
 }
 
-// The record of a block that starts with `label` (after its leading blanks), empty if none.
+// The record of a block that starts with `label` after at most five leading blanks (row labels,
+// not column headings), empty if none.
 inline std::string labelled(const std::vector<std::string>& block, const std::string& label) {
   for (const auto& r : block) {
     size_t p = r.find_first_not_of(' ');
-    if (p != std::string::npos && r.compare(p, label.size(), label) == 0) return r;
+    if (p != std::string::npos && p <= 5 && r.compare(p, label.size(), label) == 0) return r;
   }
   return {};
 }
