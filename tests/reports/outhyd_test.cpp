@@ -431,8 +431,7 @@ struct WaterWorld {
     }
     double e = W.SNOWFALL + W.RAIN - H.RUNWAT - H.WFLUXIN(n + 1) + H.SNOPREV - H.SNOWPACK +
                H.CANSTOR0 - H.CANSTOR - H.CANEVAP;
-    for (int i = 1; i <= n; ++i)
-      e = (H.SWCOLD(i) - H.SWCNEW(i)) * H.CMPTHK(i) + (e - H.ETEXTR(i));
+    for (int i = 1; i <= n; ++i) e = (H.SWCOLD(i) - H.SWCNEW(i)) * H.CMPTHK(i) + (e - H.ETEXTR(i));
     H.WBALERR = e;
     H.WBALCUM += e;
     OUTHYD(*s);
@@ -474,8 +473,8 @@ void check_blocks_close(const std::string& report, size_t expected_blocks) {
       tol += g_rounding(v);
       return v;
     };
-    in += g(can, 44, 9) + g(can, 62, 9);   // precipitation, irrigation
-    out += g(can, 80, 9);                  // canopy evaporation
+    in += g(can, 44, 9) + g(can, 62, 9);  // precipitation, irrigation
+    out += g(can, 80, 9);                 // canopy evaporation
     change += g(can, 116, 9) - g(can, 26, 9);
     const std::string snow = labelled(b, "SNOWPACK");
     if (!snow.empty()) {
@@ -497,10 +496,11 @@ void check_blocks_close(const std::string& report, size_t expected_blocks) {
       const double cur = g(r, 97, 8);
       const double row_in = g(r, 43, 9), et = g(r, 61, 11), row_out = g(r, 79, 9);
       tol += 0.5e-4;
-      EXPECT_NEAR(prev + row_in - et - row_out, cur,
-                  0.5e-4 + g_rounding(row_in) + g_rounding(et) + g_rounding(row_out) +
-                      g_rounding(cur))
-          << title << date << "\n" << r;
+      EXPECT_NEAR(
+          prev + row_in - et - row_out, cur,
+          0.5e-4 + g_rounding(row_in) + g_rounding(et) + g_rounding(row_out) + g_rounding(cur))
+          << title << date << "\n"
+          << r;
       change += cur - prev;
       ++rows;
     }

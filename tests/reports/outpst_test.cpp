@@ -97,21 +97,32 @@ TEST(SubstanceReport, GoldenDailyBlockOfTheActiveSubstance) {
       "\n"
       " FLUXES AND STORAGES FOR THIS PERIOD\n"
       " -----------------------------------\n"
-      "                        FOLIAR         PREVIOUS                         FOLIAR                               FOLIAR                CURRENT\n"
-      "                        APPLICATION    STORAGE           DECAY          VOLATILISATION WASHOFF               PENETRATION           STORAGE\n"
+      "                        FOLIAR         PREVIOUS                         FOLIAR              "
+      "                 FOLIAR                CURRENT\n"
+      "                        APPLICATION    STORAGE           DECAY          VOLATILISATION "
+      "WASHOFF               PENETRATION           STORAGE\n"
       "\n"
-      "                          1.00        0.2000            0.1000E-01     0.5000E-01        0.3000             0.4000E-01         0.8000    \n"
+      "                          1.00        0.2000            0.1000E-01     0.5000E-01        "
+      "0.3000             0.4000E-01         0.8000    \n"
       "        CANOPY\n"
       "\n"
-      "     HO-     COM-      SOIL       PREVIOUS       LEACHING     DECAY*       GAS**     PLANT       LEACHING    CURRENT     STORAGE IN\n"
-      "     RIZON PARTMENT APPLICATION   STORAGE        INPUT                   DIFFUSION   UPTAKE      OUTPUT      STORAGE     NEQ-DOMAIN\n"
-      "  ------------------------------------------------------------------------------------------------------------------------------------\n"
+      "     HO-     COM-      SOIL       PREVIOUS       LEACHING     DECAY*       GAS**     PLANT  "
+      "     LEACHING    CURRENT     STORAGE IN\n"
+      "     RIZON PARTMENT APPLICATION   STORAGE        INPUT                   DIFFUSION   UPTAKE "
+      "     OUTPUT      STORAGE     NEQ-DOMAIN\n"
+      "  "
+      "--------------------------------------------------------------------------------------------"
+      "----------------------------------------\n"
       "\n"
-      "    1      1        0.4000        0.1500        0.3000       0.1300E-01  0.1000E-02   0.000      0.2000      0.2250        0.7500E-01\n"
-      "    1      2        0.1000        0.6000        0.2000       0.8000E-02  -.2000E-03  0.1000E-02  0.1000      0.3000         0.000    \n"
+      "    1      1        0.4000        0.1500        0.3000       0.1300E-01  0.1000E-02   0.000 "
+      "     0.2000      0.2250        0.7500E-01\n"
+      "    1      2        0.1000        0.6000        0.2000       0.8000E-02  -.2000E-03  "
+      "0.1000E-02  0.1000      0.3000         0.000    \n"
       "\n"
-      "    2      3         0.000         0.000        0.1000       0.1000E-02   0.000      0.2000E-02  0.1000E-01   0.000         0.000    \n"
-      "    2      4         0.000         0.000        0.1000E-01    0.000       0.000       0.000      0.1000E-03   0.000         0.000    \n"
+      "    2      3         0.000         0.000        0.1000       0.1000E-02   0.000      "
+      "0.2000E-02  0.1000E-01   0.000         0.000    \n"
+      "    2      4         0.000         0.000        0.1000E-01    0.000       0.000       0.000 "
+      "     0.1000E-03   0.000         0.000    \n"
       "\n"
       "\n"
       "     * DECAY FOR COMPARTMENT 1 INCLUDES PHOTOLYSIS, EROSION AND WASHOFF LOSS.\n"
@@ -202,21 +213,32 @@ TEST(SubstanceReport, GoldenMonthlyAndAnnualProductBlocksOfAMidPeriodStart) {
       "",
       " FLUXES AND STORAGES FOR THIS PERIOD",
       " -----------------------------------",
-      "                        FOLIAR         PREVIOUS                         FOLIAR                               FOLIAR                CURRENT",
-      "                        APPLICATION    STORAGE           DECAY          VOLATILISATION WASHOFF               PENETRATION           STORAGE",
+      "                        FOLIAR         PREVIOUS                         FOLIAR              "
+      "                 FOLIAR                CURRENT",
+      "                        APPLICATION    STORAGE           DECAY          VOLATILISATION "
+      "WASHOFF               PENETRATION           STORAGE",
       "",
-      "                          2.00         0.000            0.2000E-01     0.1000             0.000             0.8000E-01          0.000    ",
+      "                          2.00         0.000            0.2000E-01     0.1000             "
+      "0.000             0.8000E-01          0.000    ",
       "        CANOPY",
       "",
-      "     HO-     COM-    TRANSFORM    PREVIOUS       LEACHING     DECAY*       GAS**     PLANT       LEACHING    CURRENT     STORAGE IN",
-      "     RIZON PARTMENT   INPUT       STORAGE        INPUT                   DIFFUSION   UPTAKE      OUTPUT      STORAGE     NEQ-DOMAIN",
-      "  ------------------------------------------------------------------------------------------------------------------------------------",
+      "     HO-     COM-    TRANSFORM    PREVIOUS       LEACHING     DECAY*       GAS**     PLANT  "
+      "     LEACHING    CURRENT     STORAGE IN",
+      "     RIZON PARTMENT   INPUT       STORAGE        INPUT                   DIFFUSION   UPTAKE "
+      "     OUTPUT      STORAGE     NEQ-DOMAIN",
+      "  "
+      "--------------------------------------------------------------------------------------------"
+      "----------------------------------------",
       "",
-      "    1      1        0.1000E-01     0.000         0.000       0.4200E-02   0.000       0.000      0.2000E-02  0.3000E-03     0.000    ",
-      "    1      2        0.6000E-02     0.000        0.2000E-02   0.2400E-02   0.000      0.2000E-03  0.1000E-02  0.6000E-02     0.000    ",
+      "    1      1        0.1000E-01     0.000         0.000       0.4200E-02   0.000       0.000 "
+      "     0.2000E-02  0.3000E-03     0.000    ",
+      "    1      2        0.6000E-02     0.000        0.2000E-02   0.2400E-02   0.000      "
+      "0.2000E-03  0.1000E-02  0.6000E-02     0.000    ",
       "",
-      "    2      3        0.2000E-02     0.000        0.1000E-02   0.2000E-02   0.000       0.000      0.6667E-03  0.6000E-02     0.000    ",
-      "    2      4         0.000         0.000        0.6667E-03    0.000       0.000       0.000      0.5000E-03  0.6000E-02     0.000    ",
+      "    2      3        0.2000E-02     0.000        0.1000E-02   0.2000E-02   0.000       0.000 "
+      "     0.6667E-03  0.6000E-02     0.000    ",
+      "    2      4         0.000         0.000        0.6667E-03    0.000       0.000       0.000 "
+      "     0.5000E-03  0.6000E-02     0.000    ",
       "",
       "",
       "     * DECAY FOR COMPARTMENT 1 INCLUDES PHOTOLYSIS, EROSION AND WASHOFF LOSS.",
@@ -250,6 +272,242 @@ TEST(SubstanceReport, GoldenMonthlyAndAnnualProductBlocksOfAMidPeriodStart) {
   annual[1] = " * ANNUAL PESTICIDE OUTPUT  *";
   EXPECT_EQ(b[1], annual);
   EXPECT_EQ(blocks(file(*s, 1)).size(), 2u);
+}
+
+// Daily steps through January with foliar applications on the 1st and the 15th: the monthly sum
+// includes the first day (its period starts before the step's amounts are added); the product's
+// report shows the same foliar sums and no current canopy storage; products add no foliar terms.
+TEST(SubstanceReport, MonthlyFoliarApplicationIncludesTheFirstDay) {
+  auto s = report_state();
+  s->CHA.OUTSTEP2 = "MNTH";
+  auto& P = s->PEST;
+  for (int jday = 1; jday <= 31; ++jday) {
+    set_date(*s, jday);
+    P.FOLAPP = (jday == 1) ? 1e-5 : (jday == 15) ? 2e-5 : 0;
+    P.CANRES(0) = 5e-6;
+    report(*s, 1);
+    report(*s, 2);
+  }
+  EXPECT_DOUBLE_EQ(s->ACCUM.FOLAPPM, 3.0);
+  for (int k : {1, 2}) {
+    const auto b = blocks(file(*s, k));
+    ASSERT_EQ(b.size(), 1u) << k;
+    std::string values;
+    for (size_t r = 0; r + 1 < b[0].size(); ++r)
+      if (b[0][r + 1] == "        CANOPY") values = b[0][r];
+    EXPECT_EQ(values.substr(24, 10), "  3.00    ") << k;
+    EXPECT_EQ(values.substr(127, 10), k == 1 ? "0.5000    " : " 0.000    ") << k;
+  }
+}
+
+// The fast loss of an application step is summed as the amount of its step, also with sub-daily
+// steps (where scaling by the step length would make the total depend on it).
+TEST(SubstanceReport, FastLossIsTheAmountOfItsStep) {
+  auto s = report_state();
+  set_date(*s, 100);
+  for (int k = 1; k <= 4; ++k) {
+    s->MISC.DT = 0.25;
+    s->MISC.STEPHOUR = 6 * k;
+    s->PEST.FFLOSS = (k == 2) ? 2e-6 : 0;
+    report(*s, 1);
+  }
+  EXPECT_DOUBLE_EQ(s->ACCUM.FFLOSSD, 0.2);
+  EXPECT_EQ(summary(blocks(file(*s, 1)).at(0), "TOTAL FAST DEGRADATION (FFIELD)"), 0.2);
+}
+
+// Rows at the layer print frequency (0 as 1, negative none); the total in the core always sums
+// every compartment, negative storages included, while the rows print them as 0.
+TEST(SubstanceReport, RowsByFrequencyAndTotalOfTheWholeCore) {
+  struct Case {
+    int freq;
+    std::vector<int> rows;
+  };
+  for (const Case& c :
+       {Case{1, {1, 2, 3, 4}}, Case{0, {1, 2, 3, 4}}, Case{3, {1, 4}}, Case{-1, {}}}) {
+    auto s = report_state();
+    s->MISC.LAYFREQ2 = c.freq;
+    set_date(*s, 100);
+    fill_substance_day(*s);
+    report(*s, 1);
+    const auto b = blocks(file(*s, 1)).at(0);
+    std::vector<int> rows;
+    for (const auto& r : b)
+      if (r.size() > 12 && r[0] == ' ' && r.compare(5, 6, "      ") == 0 && r[11] != ' ')
+        rows.push_back(std::stoi(r.substr(8, 4)));
+    EXPECT_EQ(rows, c.rows) << c.freq;
+    EXPECT_EQ(labelled(b, "TOTAL PESTICIDE IN CORE"),
+              " TOTAL PESTICIDE IN CORE               0.4938    ");
+  }
+}
+
+// DECAY* of a row: below 1.0E-16 kg/ha (single precision) it prints 0.
+TEST(SubstanceReport, TinyDecayPrintsZero) {
+  struct Case {
+    double decay;  // g/cm2 per day in compartment 3
+    const char* printed;
+  };
+  for (const Case& c : {Case{5e-22, " 0.000    "}, Case{9.9e-22, " 0.000    "},
+                        Case{2e-21, "0.2000E-15"}, Case{-1e-10, " 0.000    "}}) {
+    auto s = report_state();
+    set_date(*s, 100);
+    s->PEST.DECAY(1, 3) = c.decay;
+    report(*s, 1);
+    const auto b = blocks(file(*s, 1)).at(0);
+    const std::string row = labelled(b, "2      3");
+    EXPECT_EQ(row.substr(61, 10), c.printed) << c.decay;
+  }
+}
+
+// Half a unit of the last digit of a value printed with `digits` significant digits.
+double g_rounding(double v, int digits = 4) {
+  if (v == 0) return 0;
+  return 0.5 * std::pow(10.0, std::floor(std::log10(std::fabs(v))) - (digits - 1));
+}
+
+// Two compounds over two years of daily steps on 6 compartments (water at rest): the active
+// substance applied to the canopy and the soil, washed off, lost, transformed, taken up, leached
+// and volatilised, the product formed from it; the top compartment of each loses a known amount
+// per step that the balance error reports.
+struct SubstanceWorld {
+  std::unique_ptr<State> s = report_state(6);
+  std::mt19937 rng{4711};
+  double u(double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); }
+  double amount[10][7] = {};  // g/cm2 per compound and compartment
+
+  SubstanceWorld() {
+    for (int i = 2; i <= 6; ++i) s->HYDR.CMPTHK(i) = 5.0 * i;
+    s->CROP.NRZMAX = 3;
+  }
+
+  // Writes amount a of compound k in compartment i as dissolved and non-equilibrium content.
+  void store(int k, int i, double a) {
+    auto& H = s->HYDR;
+    auto& P = s->PEST;
+    P.SNEQ(k, i) = 0.3 * a / (H.BULKDEN(i) * H.CMPTHK(i));
+    P.CDISS(k, i) = 0.7 * a / (H.CMPTHK(i) * H.SWCNEW(i));
+  }
+
+  void step(bool application) {
+    auto& P = s->PEST;
+    const int n = 6;
+    for (int k = 1; k <= 2; ++k)
+      for (int i = 1; i <= n; ++i) {
+        P.CEQPRV(k, i) = P.CDISS(k, i);
+        P.SNEQOLD(k, i) = P.SNEQ(k, i);
+      }
+    // canopy of the active substance
+    double C = P.CANPREV;
+    P.FOLAPP = application ? u(0.5, 1.5) * 1e-5 : 0;
+    C += P.FOLAPP;
+    P.FOLPHOT = u(0, 0.05) * C;
+    P.FOLVOL = u(0, 0.05) * C;
+    P.FOLPEN = u(0, 0.05) * C;
+    P.WASHFLX(1) = u(0, 0.2) * C;
+    P.CANREMOV = (u(0, 1) < 0.02) ? 0.5 * C : 0;
+    P.CANRES(0) = C - P.FOLPHOT - P.FOLVOL - P.FOLPEN - P.WASHFLX(1) - P.CANREMOV;
+    P.FFLOSS = application ? 1e-6 : 0;
+    for (int i = 1; i <= n; ++i) P.SOILAPP(i) = (application && i <= 2) ? u(0.5, 1.5) * 1e-5 : 0;
+    P.WASHFLX(2) = 0;
+    for (int k = 1; k <= 2; ++k) {
+      double* A = amount[k];
+      double e = u(-0.02, 0.05) * A[1];
+      P.EROSLOSS(k) = u(0, 0.01) * A[1];
+      P.ROFF1(k) = u(0, 0.02) * A[1];
+      P.ROFF2(k) = u(0, 0.01) * A[2];
+      P.UPTTOT(k) = P.DECAYTOT(k) = P.TRINTOT(k) = 0;
+      double next[7] = {};
+      for (int i = 1; i <= n; ++i) {
+        const double f = u(0.02, 0.2) * A[i];
+        P.ADVFLX(k, i) = 0.6 * f;
+        P.DISPFLX(k, i) = 0.4 * f;
+        P.DECAY(k, i) = u(0.01, 0.05) * A[i];
+        P.UPTAKE(k, i) = (i <= 3) ? u(0, 0.01) * A[i] : 0;
+        P.TRINPUT(k, i) = (k == 2) ? 0.5 * P.DECAY(1, i) : 0;
+        P.UPTTOT(k) += P.UPTAKE(k, i);
+        P.DECAYTOT(k) += P.DECAY(k, i);
+        P.TRINTOT(k) += P.TRINPUT(k, i);
+        next[i] += A[i] - f - P.DECAY(k, i) - P.UPTAKE(k, i) + P.TRINPUT(k, i);
+        if (i < n) next[i + 1] += f;
+      }
+      next[1] += P.WASHFLX(k) - P.EROSLOSS(k) - P.ROFF1(k) - e;
+      next[2] -= P.ROFF2(k);
+      if (k == 1) {
+        P.GASFLX(1) = -u(0, 0.02) * A[1];
+        next[1] += P.GASFLX(1);
+        for (int i = 1; i <= n; ++i) next[i] += P.SOILAPP(i);
+      }
+      for (int i = 1; i <= n; ++i) {
+        A[i] = next[i];
+        store(k, i, A[i]);
+      }
+      P.PBALERR = e;
+      P.PBALCUM(k) += e;
+      report(*s, k);
+    }
+    P.CANPREV = P.CANRES(0);
+  }
+
+  void run() {
+    s->MISC.NYEAR = 2;
+    for (int year = 1; year <= 2; ++year)
+      for (int jday = 1; jday <= 365; ++jday) {
+        set_date(*s, jday, year);
+        step(jday % 40 == 1);
+      }
+  }
+};
+
+// Inputs less outputs less the change of storage of each printed block equal the change of the
+// printed cumulative error since the level's previous block.
+void check_substance_blocks_close(const std::string& report, int k, size_t expected_blocks) {
+  const auto all = blocks(report);
+  EXPECT_EQ(all.size(), expected_blocks);
+  std::map<std::string, double> last_cum;
+  for (const auto& b : all) {
+    double in = 0, out = 0, change = 0, tol = 1e-12;
+    auto g = [&](const std::string& r, int col, int w, int digits = 4) {
+      const double v = field(r, col, w);
+      tol += g_rounding(v, digits);
+      return v;
+    };
+    auto sum = [&](const char* label) { return g(labelled(b, label), 40, 10); };
+    std::string canopy;
+    for (size_t r = 0; r + 1 < b.size(); ++r)
+      if (b[r + 1] == "        CANOPY") canopy = b[r];
+    if (k == 1) {
+      in += g(canopy, 25, 10, 3);
+      out += g(canopy, 57, 10) + g(canopy, 72, 10) + g(canopy, 109, 10);
+      out += sum("TOTAL ON CANOPY REMOVED WITH CROP") + sum("TOTAL VOLATILIZATION OF PESTICDE");
+      change += g(canopy, 128, 10) - g(canopy, 39, 10);
+    } else {
+      in += sum("TOTAL SOURCE OF PESTICDE") + g(canopy, 90, 10);
+    }
+    out += sum("TOTAL PLANT UPTAKE OF PESTICIDE") + sum("TOTAL DECAY OF PESTICIDE") +
+           sum("TOTAL EROSION OF PESTICIDE") + sum("TOTAL RUNOFF OF PESTICIDE") +
+           sum("PESTICIDE LEACHED BELOW CORE");
+    change += sum("TOTAL PESTICIDE IN CORE");
+    bool in_rows = false;
+    for (const auto& r : b) {
+      if (r.rfind("  " + std::string(132, '-'), 0) == 0) {
+        in_rows = true;
+        continue;
+      }
+      if (r.find("* DECAY FOR") != std::string::npos) break;
+      if (!in_rows || r.empty()) continue;
+      if (k == 1) in += g(r, 21, 10);  // soil application
+      change -= g(r, 35, 10);          // previous storage
+    }
+    const double cum = sum("CUMULATIVE ERROR");
+    tol += g_rounding(last_cum[b.at(1)]);
+    EXPECT_NEAR(in - out - change, cum - last_cum[b.at(1)], tol) << b.at(1) << b.at(3);
+    last_cum[b.at(1)] = cum;
+  }
+}
+
+TEST(SubstanceReport, PrintedBalancesCloseAtDailySteps) {
+  SubstanceWorld w;
+  w.run();
+  for (int k : {1, 2}) check_substance_blocks_close(file(*w.s, k), k, 730 + 24 + 2);
 }
 
 }  // namespace
