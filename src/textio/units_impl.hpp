@@ -40,6 +40,15 @@ struct Units::Impl {
   bool capture = false;
   std::string console_captured;
   bool console_mid_line = false;  // a console record was ended with a carriage return only
+  // Stop-line messages (see Units::watch_messages).
+  std::vector<int> watched;
+  long stamp = 0;
+  Units::Notice last_error;
+  Units::ReadFailure last_failure;
+  bool in_error_block = false;  // an error title was seen; its message lines are being collected
+  bool collecting = false;      // message lines of the current block have started
+  int collected = 0;
+  void scan_message(int unit, std::string_view rec);
 
   UnitFile& get(int unit, const std::source_location& loc);
 
