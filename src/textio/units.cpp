@@ -333,7 +333,8 @@ bool Units::Impl::get_record(int unit, std::string_view& rec, long& line,
   return true;
 }
 
-void Units::Impl::set_failure(int unit, std::string what, long line) {
+void Units::Impl::set_failure(int unit, std::string what, long line, int item,
+                              std::string_view value) {
   auto it = units.find(unit);
   if (it == units.end()) return;
   it->second->fail_what = std::move(what);
@@ -342,6 +343,8 @@ void Units::Impl::set_failure(int unit, std::string what, long line) {
   last_failure.name = it->second->name;
   last_failure.line = line;
   last_failure.what = it->second->fail_what;
+  last_failure.item = item;
+  last_failure.value.assign(value);
   last_failure.stamp = ++stamp;
 }
 

@@ -58,7 +58,8 @@ struct Units::Impl {
   // Next input record of `unit`; false at end of file. `line` receives its 1-based line number.
   bool get_record(int unit, std::string_view& rec, long& line, const std::source_location& loc);
   // Remembers why the last read of `unit` failed, for the unhandled-failure message.
-  void set_failure(int unit, std::string what, long line);
+  void set_failure(int unit, std::string what, long line, int item = 0,
+                   std::string_view value = {});
 
   // Writes the unit's pending records; a failure names the file, the unit and, where known, the
   // source position of the write that needed the flush.
