@@ -17,6 +17,9 @@ int run_guarded(State& s, void (*body)(State&));
 
 // Soil-concentration set-up (RUNMODE "SOIL"): warm-up years from the zone file.
 void OBRI_PECSOIL_TIER1(State& s, i4 flag);
+// Warm-up years of a compound with half-life DT50 (days) at the zone temperature and sorption
+// coefficient KOM (organic matter, cm3/g).
+i4 warmup_years(double DT50, double KOM);
 // The run extension that follows the set-up: NWARMUP - 6 more years at the start of the weather
 // list and the application list.
 void extend_run_for_warmup(State& s);
