@@ -297,5 +297,33 @@ TEST(SoilSetup, ExtensionStopsOrLeavesTheLists) {
   }
 }
 
+// The soil-concentration example, laid out as scripts/run-example.sh lays it out: a whole run with
+// twelve warm-up years on the first six weather files.
+TEST(SoilSetup, ExampleRunsItsExtendedYears) {
+  namespace fs = std::filesystem;
+  testing::TempDir top{"soilex"};
+  const fs::path examples = fs::path(VORKA_SOURCE_DIR) / "examples";
+  const fs::path dir = top.path / "run" / "case";
+  fs::create_directories(dir);
+  fs::copy(examples, dir, fs::copy_options::recursive);
+  fs::remove_all(dir / "soil");
+  fs::copy(examples / "soil", top.path,
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+
+  auto s = std::make_unique<State>();
+  s->units.set_directory(dir.string());
+  s->units.capture_console(true);
+  ASSERT_EQ(run_program(*s), 0) << s->units.contents(IU_ECHOF);
+  EXPECT_EQ(s->CHA.ZONEIX, 5);
+  EXPECT_EQ(s->MISC.NWARMUP, 12);
+  EXPECT_EQ(s->MISC.NYEAR, 32);
+  EXPECT_EQ(s->MISC.IYEAR, 33);  // the year loop has run to its end
+  EXPECT_EQ(s->PEST.NAPS, 32);
+  EXPECT_EQ(s->PEST.APYEAR(32), 32);
+  EXPECT_TRUE(s->CHA.WTHFILE(7) == "meteo\\H2001.met");
+  EXPECT_TRUE(s->CHA.WTHFILE(13) == "meteo\\H2001.met");
+  EXPECT_TRUE(s->CHA.WTHFILE(32) == "meteo\\H2002.met");
+}
+
 }  // namespace
 }  // namespace vorka
