@@ -25,9 +25,4 @@ double SOURC_NEQ(State&, i4) { return 0; }
 void SLPEST(State&) {}
 void TRDIAG(State&, i4) {}
 
-// Filled by the surface-processes work.
-void PESTAP(State&) {}
-void TILLAGE(State&, double) {}
-void PLPEST(State&) {}
-
 }  // namespace vorka
