@@ -14,14 +14,6 @@ using namespace vorka::testing;
 
 constexpr double AR = 1e-5;  // 1 kg/ha in g/cm2
 
-// The partition credits the step's canopy deposit to the canopy total on every call.
-bool partition_credits_canopy() {
-  auto s = column({0.1, 1.0});
-  s->PEST.FOLAPP = 1;
-  VERTEIL(*s, 1, 0);
-  return s->PEST.CANRES(0) == 1;
-}
-
 struct Split {
   const char* name;
   i4 method;
@@ -150,11 +142,9 @@ TEST(Pestap, PoolSplitDividesTheWholeDeposit) {
   PESTAP(*s);
   EXPECT_EQ(P.CANRES(1), (1 - 0.25) * P.CANRES(0));
   EXPECT_EQ(P.CANRES(2), 0.25 * P.CANRES(0));
-  if (partition_credits_canopy()) {
-    EXPECT_NEAR(P.CANRES(0), 6e-6, 1e-21);
-    EXPECT_NEAR(P.CANRES(1), 4.5e-6, 1e-21);
-    EXPECT_NEAR(P.CANRES(2), 1.5e-6, 1e-21);
-  }
+  EXPECT_NEAR(P.CANRES(0), 6e-6, 1e-21);
+  EXPECT_NEAR(P.CANRES(1), 4.5e-6, 1e-21);
+  EXPECT_NEAR(P.CANRES(2), 1.5e-6, 1e-21);
 }
 
 TEST(Pestap, SoilMethodLeavesTheCanopyPoolsAlone) {

@@ -82,6 +82,12 @@ TEST(Tillage, ConservesEveryCompoundWithSorption) {
       P.SNEQOLD(k, i) = 2e-8 * i;
     }
   }
+  // The active substance is volatile: its gas phase is part of the layer's content.
+  P.HENRY(1, 1) = 50;
+  P.Q10HENRY = 1;
+  P.HENTEMP(1) = 20;
+  for (i4 i = 1; i <= 5; ++i) P.HENRYDL(1, i) = 0.02;
+  ASSERT_GT(HENRYK(*s, 1, 2), 0);
   double before[4] = {};
   for (i4 k = 1; k <= 3; ++k)
     for (i4 i = 1; i <= 4; ++i) before[k] += held(*s, k, i);
