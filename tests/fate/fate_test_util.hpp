@@ -15,6 +15,7 @@ inline std::unique_ptr<State> column(std::initializer_list<double> dz, double th
   auto s = std::make_unique<State>();
   auto& H = s->HYDR;
   auto& P = s->PEST;
+  P.Q10HENRY = 1;  // no temperature dependence of the (zero) Henry constant
   H.NCOM2 = 0;
   for (double d : dz) {
     ++H.NCOM2;

@@ -1,6 +1,6 @@
 // Values the files hold but the model cannot use: incorporation bands and treatment depths outside
-// the core, and a canopy without a laminar layer or reference irradiation. Each ends the reader with
-// status 2 after a framed block that names the record.
+// the core, and a canopy without a laminar layer or reference irradiation. Each ends the reader
+// with status 2 after a framed block that names the record.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -45,15 +45,15 @@ TEST(DepthChecks, ValuesOutsideTheCoreOrWithoutMeaning) {
       {"band above the surface", kApp1, "15 5 1 1.0 -1.0 5.0 0.0 0.0 0.0 0", "", "",
        " SUBSTANCE FILE, APPLICATION     1: UPPER INCORPORATION DEPTH OF  -1.0000     CM IS "
        "ABOVE THE SOIL SURFACE"},
-      {"band of a linear method is never used", kCanopy + "\n",
-       "2 0.0\n0.0 0.1 0.2 0.0 0.0 0.03\n", "", "", ""},
+      {"band of a linear method is never used", kCanopy + "\n", "2 0.0\n0.0 0.1 0.2 0.0 0.0 0.03\n",
+       "", "", ""},
       {"treatment below the core", "", "", "15 4 1 25.0", "15 4 1 120.0",
        " CROP FILE, TREATMENT     1: DEPTH OF   120.00     CM IS BELOW THE CORE BOTTOM AT   "
        "100.00     CM"},
       {"no laminar layer", kCanopy + "\n", "2 0.0\n0.0 0.1 0.2 0.0 0.0 0.0\n", "", "",
        " SUBSTANCE FILE: LAMLAYER VALUE OF   0.0000     IS NOT GREATER THAN ZERO"},
-      {"no reference irradiation with a rate", kCanopy + "\n",
-       "4 0.0\n0.0 0.1 0.2 0.3 -5.0 0.03\n", "", "",
+      {"no reference irradiation with a rate", kCanopy + "\n", "4 0.0\n0.0 0.1 0.2 0.3 -5.0 0.03\n",
+       "", "",
        " SUBSTANCE FILE: FPHIRR VALUE OF  -5.0000     IS NOT GREATER THAN ZERO WITH FPHRATE "
        "VALUE OF  0.30000    "},
       {"no reference irradiation without a rate", kCanopy + "\n",
