@@ -490,6 +490,39 @@ TEST(EchoSite, WeatherTitlesAndAMissingFile) {
   EXPECT_EQ(echo.find("HYDROLOGY AND SEDIMENT"), std::string::npos);
 }
 
+// The soil-concentration example with scaled precipitation: the half-life record shows the zone
+// temperature and the slowest compound that the set-up found (EXH-acid, DegT50 60 d at 20 degrees
+// C, about 162 d at the zone's 9.5 degrees C).
+TEST(EchoSite, SoilExampleWorstCaseHalfLife) {
+  testing::TempDir dir("echo");
+  const fs::path ex = fs::path(VORKA_SOURCE_DIR) / "examples";
+  const fs::path cas = dir.path / "run" / "case";
+  fs::create_directories(cas);
+  fs::copy(ex, cas, fs::copy_options::recursive);
+  fs::remove_all(cas / "soil");
+  fs::copy(ex / "soil", dir.path,
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  std::string ctl = testing::slurp(cas / "VORKA.INP");
+  const size_t eol = ctl.find('\n');
+  ASSERT_EQ(ctl.substr(eol - 3, 3), "1.0");
+  ctl.replace(eol - 3, 3, "1.1");
+  testing::put(cas / "VORKA.INP", ctl);
+  auto s = std::make_unique<State>();
+  s->units.set_directory(cas.string());
+  s->units.capture_console(true);
+  EXPECT_EQ(run_program(*s), 0);
+  const Records r = testing::split_lines(testing::slurp(cas / "ECHO.VRK"));
+  const Records got = testing::records_from(r, "All precipitation", 3);
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[0], "All precipitation data have been scaled using a factor of      1.100.");
+  const std::string head =
+      "Actual Worst case halflife for defining accumulation at scenario conditions (  9.5\xB0): ";
+  ASSERT_EQ(got[2].substr(0, head.size()), head);
+  EXPECT_EQ(got[2].substr(head.size() + 7), " d (Substance: EXH-acid)");
+  const double h = std::stod(got[2].substr(head.size(), 7));
+  EXPECT_NEAR(h, 162, 3);
+}
+
 // The example scenario's echo, checked by hand against the layouts, is the start of its echo file.
 TEST(EchoSite, ExampleScenarioGolden) {
   testing::TempDir dir("echo");
