@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "control/control.hpp"
+#include "water/water.hpp"
 
 namespace vorka {
 
@@ -397,6 +398,7 @@ void INITL(State& s) {
   for (i4 k = 1; k <= CAP_SUBST; ++k)
     for (i4 i = std::max(s.HYDR.NCOM2 + 1, 1); i <= CAP_COMP; ++i) P.CTOTAL(k, i) = 0;
   initl_grid(s);
+  soiltp_depth_table(s);
   initl_state(s);
 }
 
