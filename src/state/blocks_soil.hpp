@@ -99,7 +99,7 @@ struct Hydr {
   FArr<double, 1, CAP_COMP> DISPLEN{"DISPLEN", -999.0};    // dispersion length (cm); (h), then (i)
 
   // Depth factors of the soil temperature, built once the grid is known (soiltp_depth_table).
-  i4 soiltp_n = 0;                                          // compartments 1..soiltp_n covered; 0 = not built
+  i4 soiltp_n = 0;                                         // compartments 1..soiltp_n covered; 0 = not built
   FArr<double, 1, CAP_COMP> soiltp_tdamp{"soiltp_tdamp"};  // exp(-0.027028 Z) of the temperature; (i)
   FArr<double, 1, CAP_COMP> soiltp_adamp{"soiltp_adamp"};  // exp(-0.099 Z) of the amplitude; (i)
 
