@@ -1,19 +1,9 @@
 // Application dates and the crop type left by the rotation: the two values the input echo
 // derives and the run relies on.
+#include "control/control.hpp"
 #include "reports/reports.hpp"
 
 namespace vorka {
-
-void day_month(State& s, i4 d, i4 y, i4& day, i4& month) {
-  auto& M = s.MISC;
-  M.LEAPIX = MOD(y, 4) == 0 ? 2 : 1;
-  // The month m with CUMDAY(m) < d <= CUMDAY(m + 1). A day outside its year stays in the first
-  // (d <= 0) or the last month (d beyond the year length): such a date matches no calendar day.
-  i4 m = 1;
-  while (m < 12 && d > M.CUMDAY(M.LEAPIX, m + 1)) ++m;
-  day = d - M.CUMDAY(M.LEAPIX, m);
-  month = m;
-}
 
 void set_application_dates(State& s) {
   auto& P = s.PEST;
