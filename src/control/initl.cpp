@@ -393,6 +393,7 @@ void initl_grid(State& s) {
 void INITL(State& s) {
   initl_grid(s);
   initl_state(s);  // initial state, crop calendar and amounts: later work fills it
+  require_crop_type(s);
 }
 
 }  // namespace vorka

@@ -5,7 +5,9 @@
 
 namespace vorka {
 
-int run_program(State& s) { return run_guarded(s, VORKA); }
+int run_program(State& s) {
+  return run_guarded(s, [](State& st) { VORKA(st); });
+}
 
 int run_guarded(State& s, void (*body)(State&)) {
   int status = 0;

@@ -27,7 +27,7 @@ void input_status_block(State& s, i4 status) {
 
 }  // namespace
 
-void VORKA(State& s) {
+void VORKA(State& s, StepRoutine step) {
   auto& M = s.MISC;
   auto& H = s.HYDR;
 
@@ -70,7 +70,7 @@ void VORKA(State& s) {
   H.PFCOEFA = f4(4.2) * std::exp(H.PFCOEFB * H.WILTPT(1));
 
   RunClock rc;
-  run_years(s, rc, run_step);
+  run_years(s, rc, step);
 
   end_of_run(s);
 }
