@@ -18,11 +18,18 @@ void EROSN(State& s) {
   const double VOL = 100 * H.RUNWAT * H.PLOTAREA;  // m3: 1 cm over 1 ha is 100 m3
   // Sub-daily steps treat every event as lasting at most one hour, for the rest of the run.
   if (DT < 1 && MT.STORMDUR >= 1) MT.STORMDUR = 1;
-  const double X =
-      f4(0.0278) * H.PLOTAREA * PW * H.RUNWAT * VOL / ((PW - DT * H.INIABS) * MT.STORMDUR);
+  P.ISUBST = 1;
+  // The peak-rate term assumes runoff made by rain beyond the initial abstraction; water that
+  // rises out of a saturated profile carries no sediment.
+  const double event = PW - DT * H.INIABS;
+  if (!(event > 0)) {
+    H.SEDERO = 0;
+    P.EROSCOEF = 0;
+    return;
+  }
+  const double X = f4(0.0278) * H.PLOTAREA * PW * H.RUNWAT * VOL / (event * MT.STORMDUR);
   H.SEDERO = f4(11.8) * std::pow(X, f4(0.56)) * H.USLEK * H.USLELS *
              H.USLEC(s.CROP.CURCROP, H.CRPCOND) * H.USLEP;
-  P.ISUBST = 1;
   // No sediment, no erosion (the enrichment ratio of a zero load is not defined).
   if (!(H.SEDERO > 0)) {
     P.EROSCOEF = 0;

@@ -33,9 +33,20 @@ void surface_exchange(State& s) {
   H.ETEXTR(H.NCMPET) = H.ETEXTR(H.NCMPET) - H.ETEXTR(1);
 }
 
+void free_drainage_outflow(State& s, i4 i) {
+  auto& H = s.HYDR;
+  // 80 % of the infiltration passes the surface compartment.
+  H.WFLUXIN(i + 1) = i == 1 ? 4 * H.WFLUXIN(1) : 0.0;
+  if (H.SWCNEW(i) > H.FLDCAP(i)) {
+    H.WFLUXIN(i + 1) = H.WFLUXIN(i + 1) + (H.SWCNEW(i) - H.FLDCAP(i)) * H.CMPTHK(i);
+    H.SWCNEW(i) = H.FLDCAP(i);
+  }
+  H.PWVEL(i) = H.SWCNEW(i) > 0 ? H.WFLUXIN(i + 1) * (1 / H.SWCNEW(i)) * (1 / s.MISC.DT) : 0.0;
+  H.SWAMT(i) = H.CMPTHK(i) * H.SWCNEW(i);
+}
+
 void HYDR1(State& s) {
   auto& H = s.HYDR;
-  const double rDT = 1 / s.MISC.DT;
 
   if (H.SWCNEW(1) == 0) H.SWCNEW(1) = H.SWCOLD(1);  // first step: no end-of-step content yet
   if (s.MET.RELHUM > 0) surface_exchange(s);
@@ -44,14 +55,7 @@ void HYDR1(State& s) {
     const double r = 1 / H.CMPTHK(i);
     H.SWCOLD(i) = H.SWAMT(i) * r;
     H.SWCNEW(i) = (H.WFLUXIN(i) + H.SWAMT(i) - H.ETEXTR(i)) * r;
-    // 80 % of the infiltration passes the surface compartment.
-    H.WFLUXIN(i + 1) = i == 1 ? 4 * H.WFLUXIN(1) : 0.0;
-    if (H.SWCNEW(i) > H.FLDCAP(i)) {
-      H.WFLUXIN(i + 1) = H.WFLUXIN(i + 1) + (H.SWCNEW(i) - H.FLDCAP(i)) * H.CMPTHK(i);
-      H.SWCNEW(i) = H.FLDCAP(i);
-    }
-    H.PWVEL(i) = H.SWCNEW(i) > 0 ? H.WFLUXIN(i + 1) * (1 / H.SWCNEW(i)) * rDT : 0.0;
-    H.SWAMT(i) = H.CMPTHK(i) * H.SWCNEW(i);
+    free_drainage_outflow(s, i);
   }
 }
 

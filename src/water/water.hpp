@@ -19,6 +19,10 @@ void HYDR3(State& s);  // percolation with free drainage and macropores
 // toward its equilibrium with the air humidity, taking the amount from the extraction of the
 // deepest evapotranspiration compartment. Sets ETEXTR(1) and lowers ETEXTR(NCMPET) by it.
 void surface_exchange(State& s);
+// End of compartment i in the free-drainage sweep, its new content set: the bypass of 80 % of the
+// infiltration below the surface compartment, the water above field capacity passed on, the
+// pore-water velocity (0 without water) and the stored amount.
+void free_drainage_outflow(State& s, i4 i);
 // Water content of the surface compartment in equilibrium with the air humidity.
 double surface_equilibrium(const State& s);
 void EROSN(State& s);  // erosion after runoff: loss factors of the surface compartments

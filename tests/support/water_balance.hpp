@@ -49,6 +49,7 @@ struct BalanceWatch {
   long lossy = 0;         // steps with an interception loss
   long runoff = 0;        // steps with runoff
   long snow = 0;          // steps with snow fall or melt
+  long macropore = 0;     // steps with macropore flow
   double worst = 0;       // largest |error - residual| (cm)
   std::string where;      // the step of the largest deviation
   double drained = 0;     // drainage below the core over the run (cm)
@@ -80,6 +81,7 @@ inline void balance_checked_step(State& s, RunClock& rc) {
   if (loss != 0) ++w.lossy;
   if (H.RUNWAT > 0) ++w.runoff;
   if (s.MET.SNOWFALL > 0 || H.SNOMELT > 0) ++w.snow;
+  if (H.HYDMOD == 2 && H.MPFLOW > 0) ++w.macropore;
   w.drained += H.WFLUXIN(H.NCOM2 + 1);
   w.evaporated += H.CANEVAP;
   for (i4 i = 1; i <= H.NCOM2; ++i) w.evaporated += H.ETEXTR(i);

@@ -79,12 +79,22 @@ TEST(Erosn, StormDurationOfSubDailySteps) {
 }
 
 TEST(Erosn, NoSedimentNoCoefficient) {
-  auto s = event();
-  s->HYDR.USLEC(1, 2) = 0;
-  s->PEST.EROSCOEF = 5;
-  EROSN(*s);
-  EXPECT_EQ(s->HYDR.SEDERO, 0);
-  EXPECT_EQ(s->PEST.EROSCOEF, 0);
+  // A cover factor of 0; runoff of water rising out of a saturated profile on a step whose rain
+  // stays within the initial abstraction, or without any rain.
+  const struct {
+    const char* what;
+    double uslec, rain;
+  } cases[] = {
+      {"no cover factor", 0, 5}, {"rain within the abstraction", 0.5, 1.5}, {"no rain", 0.5, 0}};
+  for (const auto& c : cases) {
+    auto s = event();
+    s->HYDR.USLEC(1, 2) = c.uslec;
+    s->MET.RAIN = c.rain;
+    s->PEST.EROSCOEF = 5;
+    EROSN(*s);
+    EXPECT_EQ(s->HYDR.SEDERO, 0) << c.what;
+    EXPECT_EQ(s->PEST.EROSCOEF, 0) << c.what;
+  }
 }
 
 TEST(Erosn, RunoffWaterOfTheTopCompartments) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,9 +52,17 @@ int run_checked(const fs::path& dir, std::unique_ptr<State>& s) {
 // The percolation schemes the balance runs cover.
 struct Scheme {
   int hydmod;
-  const char* macropores;  // MPDEPTH MPTHRES MPFMAX MPFMIN
+  const char* macropores;         // MPDEPTH MPTHRES MPFMAX MPFMIN
+  const char* wet = "0.25 0.20";  // initial water content of the two horizons
 };
-constexpr Scheme SCHEMES[] = {{0, "0.0 0.0 0.0 0.0"}};
+constexpr Scheme SCHEMES[] = {
+    {0, "0.0 0.0 0.0 0.0"},
+    {1, "0.0 0.0 0.0 0.0"},
+    // Above saturation at the start: the excess rises out of the top on the first dry step.
+    {1, "0.0 0.0 0.0 0.0", "0.50 0.45"},
+    {2, "30.0 0.5 0.6 0.1"},
+    {2, "150.0 0.2 0.5 0.5"},  // macropores below the core, a fixed fraction
+};
 
 // A loam over 100 cm of 1 cm compartments, with erosion and curve-number runoff.
 std::string scenario(const Scheme& h) {
@@ -63,9 +72,9 @@ std::string scenario(const Scheme& h) {
          "100.0 0.0 100 0 0 " +
          std::to_string(h.hydmod) +
          "\n2 0\n"
-         "1 30.0 1.40 5.0 0.25 0.3\n0.30 0.10 1.5 -99.0 1.0\n"
-         "2 70.0 1.55 5.0 0.20 0.1\n0.25 0.08 0.4 -99.0 0.5\n"
-         "0\n"
+         "1 30.0 1.40 5.0 " +
+         std::string(h.wet, 4) + " 1.0\n0.30 0.10 1.5 -99.0 1.0\n2 70.0 1.55 5.0 " + (h.wet + 5) +
+         " 0.002\n0.25 0.08 0.4 -99.0 0.5\n0\n"
          "    WATR    YEAR       1    PEST    YEAR       1    CONC    YEAR       1\n"
          "1 0.1 0.0 0 " +
          h.macropores + "\n50.0\n";
@@ -135,12 +144,14 @@ struct RealWeatherRun {
 
 std::string describe(const testing::BalanceWatch& w) {
   return std::to_string(w.steps) + " steps, " + std::to_string(w.subdaily) + " sub-daily, " +
-         std::to_string(w.lossy) + " with interception loss, " + std::to_string(w.runoff) +
-         " with runoff, " + std::to_string(w.snow) + " with snow; worst " +
-         testing::fmt_g(w.worst) + " at " + w.where;
+         std::to_string(w.macropore) + " with macropore flow, " + std::to_string(w.lossy) +
+         " with interception loss, " + std::to_string(w.runoff) + " with runoff, " +
+         std::to_string(w.snow) + " with snow; worst " + testing::fmt_g(w.worst) + " at " + w.where;
 }
 
-TEST(WaterBalance, RealWeatherEveryStepAtDailyVariableAndHourlySteps) {
+// Every step of runs on both stations' weather with the schemes `schemes`, at daily, variable and
+// hourly steps, with every evapotranspiration method.
+void check_real_weather(std::initializer_list<Scheme> schemes) {
   struct Case {
     const char* station;
     int years;
@@ -158,7 +169,7 @@ TEST(WaterBalance, RealWeatherEveryStepAtDailyVariableAndHourlySteps) {
     if (csv.empty()) continue;
     any = true;
     RealWeatherRun run(csv, c.station, c.years);
-    for (const auto& h : SCHEMES) {
+    for (const auto& h : schemes) {
       run.prepare(h, c.etflag, c.smeltcof, c.stepopt);
       std::unique_ptr<State> s;
       ASSERT_EQ(run_checked(run.dir.path, s), 0) << c.station;
@@ -175,33 +186,53 @@ TEST(WaterBalance, RealWeatherEveryStepAtDailyVariableAndHourlySteps) {
       EXPECT_EQ(w.snow > 0, c.smeltcof > 0) << what;
       EXPECT_EQ(w.subdaily > 0, c.stepopt != 1) << what;
       EXPECT_EQ(w.steps == w.subdaily, c.stepopt == 2) << what;
+      EXPECT_EQ(w.macropore > 0, h.hydmod == 2) << what;
+      if (h.hydmod == 2) {
+        EXPECT_EQ(s->HYDR.MPBOTC, h.macropores[0] == '1' ? s->HYDR.NCOM2 : 31) << what;
+      }
     }
   }
   if (!any) GTEST_SKIP() << "no weather data beside the source tree";
 }
 
-TEST(WaterBalance, ExampleScenarioEveryStepAtDailyVariableAndHourlySteps) {
-  for (int stepopt : {1, 0, 2}) {
-    TempDir dir("wbal_example");
-    fs::copy(fs::path(VORKA_SOURCE_DIR) / "examples", dir.path, fs::copy_options::recursive);
-    // The time-series header is the record after the weather file names; its last field is the
-    // step option.
-    auto lines = testing::split_lines(testing::slurp(dir.path / "VORKA.INP"));
-    const size_t nyear = static_cast<size_t>(std::stoi(lines.at(0).substr(0, 3)));
-    std::string& series = lines.at(4 + nyear);
-    series = series.substr(0, series.size() - 1) + std::to_string(stepopt);
-    std::string text;
-    for (const auto& l : lines) text += l + "\n";
-    put(dir.path / "VORKA.INP", text);
+TEST(WaterBalance, RealWeatherFreeDrainage) { check_real_weather({SCHEMES[0]}); }
+TEST(WaterBalance, RealWeatherRestrictedDrainage) { check_real_weather({SCHEMES[1], SCHEMES[2]}); }
+TEST(WaterBalance, RealWeatherMacropores) { check_real_weather({SCHEMES[3], SCHEMES[4]}); }
 
-    std::unique_ptr<State> s;
-    ASSERT_EQ(run_checked(dir.path, s), 0);
-    const auto& w = balance_watch();
-    EXPECT_EQ(s->MISC.IYEAR, static_cast<i4>(nyear) + 1) << describe(w);
-    EXPECT_LT(w.worst, TOL) << "STEPOPT " << stepopt << ": " << describe(w);
-    EXPECT_GT(w.lossy, 0) << describe(w);
-    EXPECT_GT(w.runoff, 0) << describe(w);
-  }
+TEST(WaterBalance, ExampleScenarioEveryStepAtDailyVariableAndHourlySteps) {
+  for (int hydmod : {0, 1, 2})
+    for (int stepopt : {1, 0, 2}) {
+      TempDir dir("wbal_example");
+      fs::copy(fs::path(VORKA_SOURCE_DIR) / "examples", dir.path, fs::copy_options::recursive);
+      // The time-series header is the record after the weather file names; its last field is the
+      // step option.
+      auto lines = testing::split_lines(testing::slurp(dir.path / "VORKA.INP"));
+      const size_t nyear = static_cast<size_t>(std::stoi(lines.at(0).substr(0, 3)));
+      std::string& series = lines.at(4 + nyear);
+      series = series.substr(0, series.size() - 1) + std::to_string(stepopt);
+      std::string text;
+      for (const auto& l : lines) text += l + "\n";
+      put(dir.path / "VORKA.INP", text);
+      // The scheme is the last value of the general soil record; macropores to 40 cm.
+      std::string site = testing::slurp(dir.path / "loam_site.sco");
+      const size_t g = site.find(" 0 0 0            !");
+      ASSERT_NE(g, std::string::npos);
+      site[g + 5] = static_cast<char>('0' + hydmod);
+      const size_t r = site.find("0.0 0.0 0.0 0.0    !");
+      ASSERT_NE(r, std::string::npos);
+      site.replace(r, 15, "40. 0.3 0.5 0.1");
+      put(dir.path / "loam_site.sco", site);
+
+      std::unique_ptr<State> s;
+      ASSERT_EQ(run_checked(dir.path, s), 0);
+      const auto& w = balance_watch();
+      EXPECT_EQ(s->MISC.IYEAR, static_cast<i4>(nyear) + 1) << describe(w);
+      EXPECT_EQ(s->HYDR.HYDMOD, hydmod);
+      EXPECT_LT(w.worst, TOL) << "HYDMOD " << hydmod << " STEPOPT " << stepopt << ": "
+                              << describe(w);
+      EXPECT_GT(w.lossy, 0) << describe(w);
+      EXPECT_GT(w.runoff, 0) << describe(w);
+    }
 }
 
 }  // namespace
