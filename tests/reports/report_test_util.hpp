@@ -125,12 +125,12 @@ inline double g_rounding(double v, int digits = 4) {
   return 0.5 * std::pow(10.0, std::floor(std::log10(std::fabs(v))) - (digits - 1));
 }
 
-inline  // Every printed water block closes (returns the number of soil rows checked): each soil row
-        // (previous + input - transpiration - output =
-    // current), and the whole profile, whose inputs less outputs less the change of storage equal
-    // the change of the cumulative balance error since the level's previous block.
-    int
-    check_water_blocks_close(const State& s, const std::string& report, size_t expected_blocks) {
+// Every printed water block closes (returns the number of soil rows checked): each soil row
+// (previous + input - transpiration - output = current), and the whole profile, whose inputs less
+// outputs less the change of storage equal the change of the cumulative balance error since the
+// level's previous block.
+inline int check_water_blocks_close(const State& s, const std::string& report,
+                                    size_t expected_blocks) {
   const auto all = blocks(report);
   EXPECT_EQ(all.size(), expected_blocks);
   std::map<std::string, double> last_cum;
@@ -191,11 +191,9 @@ inline  // Every printed water block closes (returns the number of soil rows che
   return rows;
 }
 
-inline  // Inputs less outputs less the change of storage of each printed substance block of
-        // compound k equal the change of the
-    // printed cumulative error since the level's previous block.
-    void
-    check_substance_blocks_close(const std::string& report, int k, size_t expected_blocks) {
+// Inputs less outputs less the change of storage of each printed substance block of compound k
+// equal the change of the printed cumulative error since the level's previous block.
+inline void check_substance_blocks_close(const std::string& report, int k, size_t expected_blocks) {
   const auto all = blocks(report);
   EXPECT_EQ(all.size(), expected_blocks);
   std::map<std::string, double> last_cum;
