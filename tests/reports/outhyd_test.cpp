@@ -20,7 +20,6 @@ using testing::blocks;
 using testing::check_water_blocks_close;
 using testing::field;
 using testing::labelled;
-using testing::records;
 using testing::report_state;
 using testing::set_date;
 using testing::summary;

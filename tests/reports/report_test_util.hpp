@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../control/run_test_util.hpp"
 #include "state/state.hpp"
 
 namespace vorka::testing {
@@ -69,25 +70,10 @@ inline void set_date(State& s, int jday, int year = 1) {
   M.IDAY = jday - M.CUMDAY(M.LEAPIX, M.MONTH);
 }
 
-inline std::vector<std::string> records(const std::string& text) {
-  std::vector<std::string> out;
-  std::string cur;
-  for (char c : text) {
-    if (c == '\n') {
-      out.push_back(cur);
-      cur.clear();
-    } else {
-      cur += c;
-    }
-  }
-  if (!cur.empty()) out.push_back(cur);
-  return out;
-}
-
 // The blocks of a report: each starts with its "1****" record.
 inline std::vector<std::vector<std::string>> blocks(const std::string& text) {
   std::vector<std::vector<std::string>> out;
-  for (auto& r : records(text)) {
+  for (auto& r : split_lines(text)) {
     if (!r.empty() && r[0] == '1') out.emplace_back();
     if (!out.empty()) out.back().push_back(r);
   }
