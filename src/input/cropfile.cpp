@@ -1,17 +1,17 @@
 // The crop file: general evapotranspiration settings, crop types with their derived curve numbers,
 // pan coefficients and spring points, the crop periods of the rotation and the mechanical
 // treatments.
+#include "control/control.hpp"
 #include "input/input.hpp"
 
 namespace vorka {
 
-namespace {
-
-// Day of the year of day d of month m in simulation year y; sets the shared leap index LEAPIX.
 i4 day_of_year(State& s, i4 d, i4 m, i4 y) {
-  s.MISC.LEAPIX = (MOD(y, 4) == 0) ? 2 : 1;
+  s.MISC.LEAPIX = leap_index(y);
   return input_sum(d, s.MISC.CUMDAY(s.MISC.LEAPIX, m));
 }
+
+namespace {
 
 // Curve numbers of the dry (class I) and wet (class III) antecedent-moisture classes of crop type
 // c from the class II numbers, by interpolation in the two factor tables (4-byte table entries and

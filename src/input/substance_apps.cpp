@@ -164,10 +164,8 @@ class ApplicationReader {
   }
 
   void set_day_of_year(i4 j) {
-    auto& M = s_.MISC;
     auto& P = s_.PEST;
-    M.LEAPIX = MOD(P.APYEAR(j), 4) == 0 ? 2 : 1;
-    P.APJDAY(j) = input_sum(day_, M.CUMDAY(M.LEAPIX, month_));
+    P.APJDAY(j) = day_of_year(s_, day_, month_, P.APYEAR(j));
   }
 
   // Year of event e (0 emergence, 1 maturation, 2 harvest) of crop period p; 0 beyond the last.
