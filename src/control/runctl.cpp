@@ -118,10 +118,10 @@ void open_file_set(State& s) {
   // not a number gives 0; an empty crop file ends the run.
   IoStat st = read(s, IU_CROP, "(4X,I2)", M.VERPATCH);
   if (st == IoStat::Error) M.VERPATCH = 0;
-  if (st == IoStat::End) read_failed(s.units, 17, st, std::source_location::current());
-  s.units.rewind(17);
+  if (st == IoStat::End) read_failed(s.units, IU_CROP, st, std::source_location::current());
+  s.units.rewind(IU_CROP);
 
-  for (int unit : {21, 31, 41}) {
+  for (int unit : {IU_CHEM_BASE + 1, IU_KONZ_BASE + 1, IU_PLOT}) {
     if (version_run(s))
       write(s, unit, "('*** DALVE VORKA ',I2,'.',I2,'.',I2,' *** (VORKA ',A3,')')", M.VERMAJOR,
             M.VERMINOR, M.VERPATCH, VERSION_TEXT);

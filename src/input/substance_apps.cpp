@@ -164,10 +164,8 @@ class ApplicationReader {
   }
 
   void set_day_of_year(i4 j) {
-    auto& M = s_.MISC;
     auto& P = s_.PEST;
-    M.LEAPIX = MOD(P.APYEAR(j), 4) == 0 ? 2 : 1;
-    P.APJDAY(j) = input_sum(day_, M.CUMDAY(M.LEAPIX, month_));
+    P.APJDAY(j) = day_of_year(s_, day_, month_, P.APYEAR(j));
   }
 
   // Year of event e (0 emergence, 1 maturation, 2 harvest) of crop period p; 0 beyond the last.
@@ -309,6 +307,30 @@ void read_substance_applications(State& s) {
     t += ") ";
     t += X.SUBTITLE.view();
     X.SUBTITLE = t;
+  }
+}
+
+void check_incorporation_bands(State& s, double bottom) {
+  auto& P = s.PEST;
+  if (P.INTMETH != 1 && P.INTMETH != 4) return;
+  const i4 n = P.NAPS < CAP_APP ? P.NAPS : CAP_APP;
+  for (i4 j = 1; j <= n; ++j) {
+    const double U = P.APDEPU(j), L = P.APDEPL(j);
+    if (L > bottom)
+      input_value_error(s,
+                        "(10X,' SUBSTANCE FILE, APPLICATION ',I5,': LOWER INCORPORATION DEPTH OF ',"
+                        "G12.5,' CM IS BELOW THE CORE BOTTOM AT ',G12.5,' CM')",
+                        j, L, bottom);
+    if (U < 0)
+      input_value_error(s,
+                        "(10X,' SUBSTANCE FILE, APPLICATION ',I5,': UPPER INCORPORATION DEPTH OF ',"
+                        "G12.5,' CM IS ABOVE THE SOIL SURFACE')",
+                        j, U);
+    if (U > L)
+      input_value_error(s,
+                        "(10X,' SUBSTANCE FILE, APPLICATION ',I5,': UPPER INCORPORATION DEPTH OF ',"
+                        "G12.5,' CM IS BELOW THE LOWER DEPTH OF ',G12.5,' CM')",
+                        j, U, L);
   }
 }
 

@@ -4,7 +4,5 @@
 namespace vorka {
 
 void MASBAL(State&) {}          // mass balance: filled by the mass-balance work
-void OUTPST(State&) {}          // substance report: filled by the substance-report work
-void OUTHYD(State&) {}          // water report: filled by the water-report work
 
 }  // namespace vorka
