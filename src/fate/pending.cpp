@@ -7,9 +7,4 @@ namespace vorka {
 void SLPEST(State&) {}
 void TRDIAG(State&, i4) {}
 
-// Filled by the surface-processes work.
-void PESTAP(State&) {}
-void TILLAGE(State&, double) {}
-void PLPEST(State&) {}
-
 }  // namespace vorka

@@ -310,4 +310,28 @@ void read_substance_applications(State& s) {
   }
 }
 
+void check_incorporation_bands(State& s, double bottom) {
+  auto& P = s.PEST;
+  if (P.INTMETH != 1 && P.INTMETH != 4) return;
+  const i4 n = P.NAPS < CAP_APP ? P.NAPS : CAP_APP;
+  for (i4 j = 1; j <= n; ++j) {
+    const double U = P.APDEPU(j), L = P.APDEPL(j);
+    if (L > bottom)
+      input_value_error(s,
+                        "(10X,' SUBSTANCE FILE, APPLICATION ',I5,': LOWER INCORPORATION DEPTH OF ',"
+                        "G12.5,' CM IS BELOW THE CORE BOTTOM AT ',G12.5,' CM')",
+                        j, L, bottom);
+    if (U < 0)
+      input_value_error(s,
+                        "(10X,' SUBSTANCE FILE, APPLICATION ',I5,': UPPER INCORPORATION DEPTH OF ',"
+                        "G12.5,' CM IS ABOVE THE SOIL SURFACE')",
+                        j, U);
+    if (U > L)
+      input_value_error(s,
+                        "(10X,' SUBSTANCE FILE, APPLICATION ',I5,': UPPER INCORPORATION DEPTH OF ',"
+                        "G12.5,' CM IS BELOW THE LOWER DEPTH OF ',G12.5,' CM')",
+                        j, U, L);
+  }
+}
+
 }  // namespace vorka

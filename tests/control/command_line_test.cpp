@@ -1,9 +1,9 @@
 // The program's command line: --help and --version print and touch no file; anything else is a
 // usage error with status 2; no argument runs the scenario (covered by the run tests).
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
-#include <sys/wait.h>
 #include <filesystem>
 #include <string>
 
@@ -30,19 +30,18 @@ TEST(CommandLine, OptionsPrintAndTouchNoFile) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
     TempDir dir("cli");
+    TempDir io("cli_io");  // standard output and error, outside the run's directory
     // A scenario file set that a run would read and overwrite: it must stay as it is.
     put(dir.path / "VORKA.INP", "not a run-control file\n");
     put(dir.path / "ECHO.VRK", "old echo\n");
     const std::string cmd = "cd '" + dir.path.string() + "' && '" + VORKA_BINARY + "' " + c.args +
-                            " > ../vorka_cli_out.txt 2> ../vorka_cli_err.txt";
+                            " > '" + (io.path / "out.txt").string() + "' 2> '" +
+                            (io.path / "err.txt").string() + "'";
     const int rc = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(rc));
     EXPECT_EQ(WEXITSTATUS(rc), c.status);
-    const auto parent = dir.path.parent_path();
-    const std::string out = slurp(parent / "vorka_cli_out.txt");
-    const std::string err = slurp(parent / "vorka_cli_err.txt");
-    std::filesystem::remove(parent / "vorka_cli_out.txt");
-    std::filesystem::remove(parent / "vorka_cli_err.txt");
+    const std::string out = slurp(io.path / "out.txt");
+    const std::string err = slurp(io.path / "err.txt");
     if (*c.out_has) {
       EXPECT_NE(out.find(c.out_has), std::string::npos) << out;
     }
