@@ -11,7 +11,8 @@
 
 #include "input/input.hpp"
 #include "input/substance.hpp"
-#include "reader_test_util.hpp"
+#include "support/frame.hpp"
+#include "support/outcome.hpp"
 
 namespace vorka {
 namespace {
@@ -72,7 +73,7 @@ Read read_compounds(const std::string& text, int nkd = 0) {
   Read r{new_state(), {}, {}};
   r.s->PEST.NKD = nkd;
   r.s->units.open_memory(IU_SUBST, text);
-  r.out = run_step([&] { read_substance_compounds(*r.s); });
+  r.out = outcome_of([&] { read_substance_compounds(*r.s); });
   FStr<20> line = FStr<20>::blank();
   if (read(*r.s, IU_SUBST, "(A20)", line) == IoStat::Ok) r.next = line.trimmed();
   return r;
@@ -411,7 +412,7 @@ TEST(SubstanceCompounds, RichFixtureEndToEnd) {
 
   auto& P = s->PEST;
   auto& H = s->HYDR;
-  ASSERT_EQ(run_step([&] {
+  ASSERT_EQ(outcome_of([&] {
               read_substance_applications(*s);
               read_substance_compounds(*s);
               open_product_files(*s);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/frame.hpp"
 #include "water/water.hpp"
 
 namespace vorka {
@@ -31,7 +32,7 @@ std::unique_ptr<State> soil(int thflag, int hydmod, const std::vector<Horizon>& 
   return s;
 }
 
-const std::string STARS = " " + std::string(110, '*') + "\n";
+using testing::framed;
 
 TEST(Thcalc, TextureMethodWithDrainageTableAndPureSandWarning) {
   auto s = soil(2, 1, {{20, 40}, {10, 60}, {0, 100}});
@@ -53,11 +54,10 @@ TEST(Thcalc, TextureMethodWithDrainageTableAndPureSandWarning) {
       "   2             0.3000               0.0690                  0.4951\n"
       "   3             0.2000               0.0300                Infinity\n";
   const std::string warning =
-      STARS + STARS + "\n" + std::string(50, ' ') + "W A R N I N G\n\n" +
-      "          THE CALCULATED DRAINAGE PARAMETER OF HORIZON   3 IS INFINITE (NO SILT AND NO "
-      "CLAY)\n"
-      "          CHECK SAND AND CLAY VALUES\n\n\n" +
-      STARS;
+      framed({"          THE CALCULATED DRAINAGE PARAMETER OF HORIZON   3 IS INFINITE (NO SILT AND "
+              "NO CLAY)",
+              "          CHECK SAND AND CLAY VALUES"},
+             1, 2, "W A R N I N G");
   EXPECT_EQ(s->units.contents(15), table + warning);
 }
 
