@@ -48,8 +48,8 @@ struct Calendar {
     s->units.set_directory(dir.path.string());
     s->units.capture_console(true);
     s->units.open(IU_ECHOF, "ECHO.VRK", OpenMode::Replace);
-    s->units.open(41, "PLOT.VRK", OpenMode::Replace);
-    s->IOUNITS.IUPLOT = 41;
+    s->units.open(IU_PLOT, "PLOT.VRK", OpenMode::Replace);
+    s->IOUNITS.IUPLOT = IU_PLOT;
     auto& M = s->MISC;
     M.NYEAR = 1;
     M.PRECFAC = 1;

@@ -23,7 +23,7 @@ struct Column {
 
   Column(double core, i4 ncom2, const std::vector<double>& thick,
          const std::vector<double>& biodegf = {}) {
-    s->units.open_memory(15);
+    s->units.open_memory(IU_ECHOF);
     auto& H = s->HYDR;
     auto& M = s->MISC;
     auto& P = s->PEST;
@@ -61,7 +61,7 @@ struct Column {
   }
   State& operator*() { return *s; }
   State* operator->() { return s.get(); }
-  std::string echo() { return s->units.contents(15); }
+  std::string echo() { return s->units.contents(IU_ECHOF); }
   // Runs the first half of the initialisation; the status of its stop, or -1 when it returns.
   int run() {
     try {

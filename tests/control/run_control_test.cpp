@@ -154,10 +154,10 @@ TEST(RunControl, SummaryRecordAndEndOfRun) {
     auto& A = s->ACCUM;
     A.PRECIP20 = 1234.5678, A.IRRIG20 = 10.0006, A.VIACAN20 = 0.0004, A.RUNWAT20 = -2.5;
     A.PERC20 = 123456.7891, A.ETPROF20 = 612.25, A.PET20 = 1e7;
-    s->IOUNITS.IUPLOT = 41;
+    s->IOUNITS.IUPLOT = IU_PLOT;
     int status = run_guarded(*s, [](State& st) {
       st.units.open(IU_MARKER, "VORKA_is_running", OpenMode::Marker);
-      st.units.open(41, "PLOT.VRK", OpenMode::Replace);
+      st.units.open(IU_PLOT, "PLOT.VRK", OpenMode::Replace);
       if (version_run(st)) st.units.open(IU_SUMMARY, "..\\summary.VRK", OpenMode::Append);
       end_of_run(st);
     });
@@ -396,8 +396,8 @@ TEST(RunControl, ThirtyTwoYearsOfRealWeather) {
   w->units.set_directory(sc.dir.string());
   w->units.capture_console(true);
   w->units.open(IU_ECHOF, "walk_echo.txt", OpenMode::Replace);
-  w->units.open(41, "walk_plot.txt", OpenMode::Replace);
-  w->IOUNITS.IUPLOT = 41;
+  w->units.open(IU_PLOT, "walk_plot.txt", OpenMode::Replace);
+  w->IOUNITS.IUPLOT = IU_PLOT;
   w->MISC.NYEAR = 32;
   w->MISC.PRECFAC = 1;
   for (i4 y = 1; y <= 32; ++y) w->CHA.WTHFILE(y) = sc.s->CHA.WTHFILE(y).trimmed();

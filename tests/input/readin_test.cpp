@@ -24,8 +24,8 @@ TEST(ReadIn, CompleteInputSet) {
   s->units.open(IU_SUBST, "subst.sub", OpenMode::Old);
   s->units.open(IU_CROP, "maize.crp", OpenMode::Old);
   s->units.open(IU_SCEN, "scen_test.sco", OpenMode::Old);
-  s->units.open_memory(41);
-  s->IOUNITS.IUPLOT = 41;
+  s->units.open_memory(IU_PLOT);
+  s->IOUNITS.IUPLOT = IU_PLOT;
   s->CHA.RUNMODE = "GRWT";
   s->CHA.SOILFILE = "scen_test.sco";
   s->MISC.READSTAT = -1;

@@ -405,8 +405,8 @@ TEST(SubstanceCompounds, RichFixtureEndToEnd) {
   std::filesystem::create_directories(dir);
   s->units.set_directory(dir.string());
   s->units.open(IU_SUBST, std::string(VORKA_FIXTURES) + "/substance/rich.sub", OpenMode::Old);
-  s->units.open_memory(41);
-  s->IOUNITS.IUPLOT = 41;
+  s->units.open_memory(IU_PLOT);
+  s->IOUNITS.IUPLOT = IU_PLOT;
   s->CHA.SOILTITL(1) = "Soil";
   s->CHA.CROPTITL(1) = "Crop";
 
@@ -453,9 +453,9 @@ TEST(SubstanceCompounds, RichFixtureEndToEnd) {
   EXPECT_EQ(P.NKD, 2);
   EXPECT_EQ(P.TRATE(5, 1, 1), 0.0);  // an absent compound: rate 0 from a rate read as 0
 
-  EXPECT_EQ(s->units.contents(41), "  Compound: Test compound" + std::string(47, ' ') + "\n" +
-                                       "  Soil:     Soil" + std::string(64, ' ') + "\n" +
-                                       "  Crop:     Crop" + std::string(64, ' ') + "\n");
+  EXPECT_EQ(s->units.contents(IU_PLOT), "  Compound: Test compound" + std::string(47, ' ') + "\n" +
+                                            "  Soil:     Soil" + std::string(64, ' ') + "\n" +
+                                            "  Crop:     Crop" + std::string(64, ' ') + "\n");
   s->units.close_all();
   auto file = [&](const char* name) {
     std::ifstream f(dir / name, std::ios::binary);
