@@ -36,6 +36,15 @@ void check_run_dates(State& s) {
     bad_day(s, "STARTDAY", M.STARTDAY, M.STARTMON);
   if (M.ENDMON < 1 || M.ENDMON > 12) bad_month(s, "ENDMON", M.ENDMON);
   if (M.ENDDAY < 1 || M.ENDDAY > days_in(M.ENDMON)) bad_day(s, "ENDDAY", M.ENDDAY, M.ENDMON);
+  // A one-year run must end on or after its start date: otherwise it would simulate nothing.
+  if (M.NYEAR == 1 &&
+      (M.ENDMON < M.STARTMON || (M.ENDMON == M.STARTMON && M.ENDDAY < M.STARTDAY))) {
+    write(s, CONSOLE,
+          "(2(1X,110('*'),/),/,/,50X,'E R R O R',/,/,10X,1X,'END DATE ',I2,'.',I2,"
+          "' LIES BEFORE THE START DATE ',I2,'.',I2,' OF A ONE-YEAR RUN',/,/,/,1X,110('*'))",
+          M.ENDDAY, M.ENDMON, M.STARTDAY, M.STARTMON);
+    throw Stop{0};
+  }
 }
 
 }  // namespace

@@ -109,4 +109,20 @@ void read_crop_data(State& s) {
   must_read(s, IU_CROP, "*");
 }
 
+void check_tillage_depths(State& s, double bottom) {
+  const auto& C = s.CROP;
+  for (i4 p = 1; p <= C.NCPDS && p <= CAP_CROP; ++p)
+    if (C.PDTILDEP(p) > bottom)
+      input_value_error(s,
+                        "(10X,' CROP FILE, CROP PERIOD ',I5,': TILLAGE DEPTH OF ',G12.5,"
+                        "' CM IS BELOW THE CORE BOTTOM AT ',G12.5,' CM')",
+                        p, C.PDTILDEP(p), bottom);
+  for (i4 t = 1; t <= C.NTREAT && t <= CAP_TREAT; ++t)
+    if (C.TRTDEPTH(t) > bottom)
+      input_value_error(s,
+                        "(10X,' CROP FILE, TREATMENT ',I5,': DEPTH OF ',G12.5,"
+                        "' CM IS BELOW THE CORE BOTTOM AT ',G12.5,' CM')",
+                        t, C.TRTDEPTH(t), bottom);
+}
+
 }  // namespace vorka

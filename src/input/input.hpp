@@ -73,6 +73,28 @@ template <class... A>
   throw Stop{0};
 }
 
+// Writes the whole ten-record block with the message record `msg` (its layout starts with 10X) and
+// ends the reader with status 2: a value that the file holds but the model cannot use.
+template <class... A>
+[[noreturn]] void input_value_error(State& s, Fmt msg, const A&... items) {
+  input_frame_head(s);
+  write(s, IU_ECHOF, msg, items...);
+  input_frame_tail(s);
+  throw InputStatus{2};
+}
+
+// Depth of the bottom of the core that the initialisation builds from the soil block (cm): the
+// core depth for a uniform grid, the sum of the horizon thicknesses (which the last compartment
+// reaches) for a grid that follows the horizons.
+double core_bottom(const State& s);
+// Incorporation bands of the applications that the soil method places (substance file): a band
+// reaching below the core bottom, starting above the surface or with its upper depth below its
+// lower depth is a value error.
+void check_incorporation_bands(State& s, double bottom);
+// Tillage depths of the crop periods and depths of the mechanical treatments (crop file) below the
+// core bottom are value errors.
+void check_tillage_depths(State& s, double bottom);
+
 // Steps of READIN, in the order it calls them (each may throw InputStatus or Stop).
 // The crop-name list, complete; closes it and sets CROPNAME(0) to "Fallow".
 void read_crop_names(State& s);

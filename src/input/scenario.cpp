@@ -127,7 +127,18 @@ void read_soil_block(State& s) {
 
   SONNE(s);
   if (H.EROSFLG == 1) H.RUNFLG = 1;
+  const double bottom = core_bottom(s);
+  check_incorporation_bands(s, bottom);
+  check_tillage_depths(s, bottom);
   M.READSTAT = 0;
+}
+
+double core_bottom(const State& s) {
+  const auto& M = s.MISC;
+  if (s.PEST.CMPDFLAG != 1) return s.HYDR.COREDEP;
+  float B = 0;
+  for (i4 h = 1; h <= M.NHORIZ; ++h) B = B + static_cast<float>(M.HORTHICK(h));
+  return B;
 }
 
 void SONNE(State& s) {

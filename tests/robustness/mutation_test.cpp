@@ -349,8 +349,15 @@ std::string judge(const Result& o) {
     return "";
   }
   if (o.end.code != 0) return "exit status " + std::to_string(o.end.code);
+  // A stop of the program's own reports itself in one line on standard error; the normal end
+  // writes nothing there.
+  const bool stop_line = o.end.err.rfind("VORKA: run stopped: ", 0) == 0 &&
+                         o.end.err.find('\n') == o.end.err.size() - 1 && o.end.err.size() > 21;
+  if (reported_error(o)) {
+    if (!stop_line) return "an error stop without its line on standard error: '" + o.end.err + "'";
+    return "";
+  }
   if (!o.end.err.empty()) return "exit status 0 with standard error '" + o.end.err + "'";
-  if (reported_error(o)) return "";
 
   // A normal end: the year loop has run to its end, and what the reader and the initialisation
   // accepted holds.
