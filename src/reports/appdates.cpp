@@ -10,11 +10,14 @@ void set_application_dates(State& s) {
   for (i4 j = 1; j <= P.NAPS; ++j) day_month(s, P.APJDAY(j), P.APYEAR(j), P.APDAY(j), P.APMON(j));
 }
 
-void set_rotation_crop(State& s) {
+void set_period_crop(State& s, i4 p) {
   auto& C = s.CROP;
-  for (i4 p = 1; p <= C.NCPDS; ++p)
-    for (i4 c = 1; c <= C.NDC; ++c)
-      if (C.CROPNO(c) == C.PDCROP(p)) C.CURCROP = c;
+  for (i4 c = 1; c <= C.NDC; ++c)
+    if (C.CROPNO(c) == C.PDCROP(p)) C.CURCROP = c;
+}
+
+void set_rotation_crop(State& s) {
+  for (i4 p = 1; p <= s.CROP.NCPDS; ++p) set_period_crop(s, p);
 }
 
 }  // namespace vorka
