@@ -9,6 +9,7 @@
 #include "control/control.hpp"
 #include "echo_test_util.hpp"
 #include "support/files.hpp"
+#include "support/scenario.hpp"
 
 namespace vorka {
 namespace {
@@ -481,9 +482,7 @@ TEST(EchoSite, WeatherTitlesAndAMissingFile) {
   fs::copy(fs::path(VORKA_SOURCE_DIR) / "examples", dir.path / "case", fs::copy_options::recursive);
   fs::remove(dir.path / "case" / "meteo" / "H2006.met");
   auto run = std::make_unique<State>();
-  run->units.set_directory((dir.path / "case").string());
-  run->units.capture_console(true);
-  EXPECT_EQ(run_program(*run), 4);
+  EXPECT_EQ(testing::run_main_in(*run, dir.path / "case"), testing::kFailed);
   const std::string echo = testing::slurp(dir.path / "case" / "ECHO.VRK");
   EXPECT_NE(echo.find("YEAR   5: "), std::string::npos);
   EXPECT_EQ(echo.find("YEAR   6: "), std::string::npos);
@@ -495,22 +494,14 @@ TEST(EchoSite, WeatherTitlesAndAMissingFile) {
 // C, about 162 d at the zone's 9.5 degrees C).
 TEST(EchoSite, SoilExampleWorstCaseHalfLife) {
   testing::TempDir dir("echo");
-  const fs::path ex = fs::path(VORKA_SOURCE_DIR) / "examples";
-  const fs::path cas = dir.path / "run" / "case";
-  fs::create_directories(cas);
-  fs::copy(ex, cas, fs::copy_options::recursive);
-  fs::remove_all(cas / "soil");
-  fs::copy(ex / "soil", dir.path,
-           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  const fs::path cas = testing::lay_out_example(dir.path, "soil");
   std::string ctl = testing::slurp(cas / "VORKA.INP");
   const size_t eol = ctl.find('\n');
   ASSERT_EQ(ctl.substr(eol - 3, 3), "1.0");
   ctl.replace(eol - 3, 3, "1.1");
   testing::put(cas / "VORKA.INP", ctl);
   auto s = std::make_unique<State>();
-  s->units.set_directory(cas.string());
-  s->units.capture_console(true);
-  EXPECT_EQ(run_program(*s), 0);
+  EXPECT_EQ(testing::run_main_in(*s, cas), testing::kStopped);
   const Records r = testing::split_lines(testing::slurp(cas / "ECHO.VRK"));
   const Records got = testing::records_from(r, "All precipitation", 3);
   ASSERT_EQ(got.size(), 3u);
