@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "state/state.hpp"
+#include "support/files.hpp"
 
 namespace vorka::testing {
 
@@ -67,20 +68,7 @@ inline void set_date(State& s, int jday, int year = 1) {
   M.IDAY = jday - M.CUMDAY(M.LEAPIX, M.MONTH);
 }
 
-inline std::vector<std::string> records(const std::string& text) {
-  std::vector<std::string> out;
-  std::string cur;
-  for (char c : text) {
-    if (c == '\n') {
-      out.push_back(cur);
-      cur.clear();
-    } else {
-      cur += c;
-    }
-  }
-  if (!cur.empty()) out.push_back(cur);
-  return out;
-}
+inline std::vector<std::string> records(const std::string& text) { return split_lines(text); }
 
 // The blocks of a report: each starts with its "1****" record.
 inline std::vector<std::vector<std::string>> blocks(const std::string& text) {
