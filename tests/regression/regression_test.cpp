@@ -1,0 +1,135 @@
+// Report regression suite: whole runs of a handful of scenarios whose every output file is
+// compared byte for byte with the files under tests/regression/<case>/expected/, which the program
+// wrote and the team checked. Each case starts from the example scenario laid out as
+// scripts/run-example.sh lays it out (top/run/case, the soil variant's files over top) and lays
+// the files of tests/regression/<case>/input/ over the top directory. A file the run creates or
+// changes anywhere below the top directory is an output.
+//
+// scripts/regen-regression.sh rewrites the expected files on purpose: with VORKA_REGEN_REGRESSION
+// set, the cases write their outputs into the source tree instead of comparing them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "support/files.hpp"
+#include "support/outcome.hpp"
+#include "support/real_weather.hpp"
+#include "support/scenario.hpp"
+
+namespace vorka {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::put;
+using testing::slurp;
+using testing::TempDir;
+
+struct Case {
+  const char* name;
+  const char* variant;  // "" the groundwater example, "soil" its soil-concentration variant
+  const char* station;  // real weather converted at test time, or nullptr
+  int first_year;       // first calendar year of the real weather
+  int years;            // calendar years of real weather written (files "wt<year>.met")
+};
+
+const Case kCases[] = {
+    {"example", "", nullptr, 0, 0},    {"real_weather", "", "Netherlands", 1990, 3},
+    {"macropores", "", nullptr, 0, 0}, {"restricted_hourly", "", nullptr, 0, 0},
+    {"soil", "soil", nullptr, 0, 0},
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+fs::path case_dir(const Case& c) {
+  return fs::path(VORKA_SOURCE_DIR) / "tests" / "regression" / c.name;
+}
+
+// Relative path -> contents of every regular file below `top`.
+std::map<std::string, std::string> files_below(const fs::path& top) {
+  std::map<std::string, std::string> out;
+  if (!fs::exists(top)) return out;
+  for (const auto& e : fs::recursive_directory_iterator(top))
+    if (e.is_regular_file()) out[fs::relative(e.path(), top).generic_string()] = slurp(e.path());
+  return out;
+}
+
+// Where two texts first differ: line number and both lines.
+std::string first_difference(const std::string& got, const std::string& want) {
+  const auto a = testing::split_lines(got), b = testing::split_lines(want);
+  for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+    const std::string x = i < a.size() ? a[i] : "<end of file>";
+    const std::string y = i < b.size() ? b[i] : "<end of file>";
+    if (x != y)
+      return "line " + std::to_string(i + 1) + ":\n  written:  " + x + "\n  expected: " + y;
+  }
+  return "same lines, different line ends";
+}
+
+class Regression : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Regression, EveryOutputFileAsChecked) {
+  const Case& c = GetParam();
+  fs::path csv;
+  if (c.station) {
+    csv = testing::real_weather_csv(c.station);
+    if (csv.empty()) GTEST_SKIP() << "no weather data beside the source tree";
+  }
+
+  TempDir top("regr");
+  const fs::path dir = testing::lay_out_example(top.path, c.variant);
+  if (fs::exists(case_dir(c) / "input"))
+    fs::copy(case_dir(c) / "input", top.path,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  if (c.station) {
+    const auto years = testing::real_weather_years(csv, c.station);
+    for (int y = c.first_year; y < c.first_year + c.years; ++y)
+      put(dir / ("wt" + std::to_string(y) + ".met"), years.at(y));
+  }
+
+  const auto before = files_below(top.path);
+  auto s = std::make_unique<State>();
+  const auto out = testing::run_main_in(*s, dir);
+  ASSERT_EQ(out, testing::kStopped) << out;
+
+  std::map<std::string, std::string> written;
+  for (auto& [name, text] : files_below(top.path)) {
+    auto b = before.find(name);
+    if (b == before.end() || b->second != text) written[name] = std::move(text);
+  }
+  ASSERT_FALSE(written.empty());
+
+  const fs::path expected = case_dir(c) / "expected";
+  if (std::getenv("VORKA_REGEN_REGRESSION")) {
+    fs::remove_all(expected);
+    for (const auto& [name, text] : written) {
+      fs::create_directories((expected / name).parent_path());
+      put(expected / name, text);
+    }
+    GTEST_SKIP() << "expected files of " << c.name << " rewritten";
+  }
+
+  if (!fs::exists(expected))
+    GTEST_SKIP() << "no expected files for " << c.name << " yet: scripts/regen-regression.sh";
+  const auto want = files_below(expected);
+  for (const auto& [name, text] : want) {
+    auto w = written.find(name);
+    if (w == written.end()) {
+      ADD_FAILURE() << name << " was not written";
+      continue;
+    }
+    EXPECT_TRUE(w->second == text) << name << " differs at " << first_difference(w->second, text);
+  }
+  for (const auto& [name, text] : written)
+    EXPECT_TRUE(want.count(name)) << name << " was written but is not among the expected files";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, Regression, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vorka
