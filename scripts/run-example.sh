@@ -1,13 +1,25 @@
 #!/usr/bin/env bash
 # Builds the model and runs it on the example scenario in a scratch copy of examples/.
+#   scripts/run-example.sh        the groundwater run of examples/
+#   scripts/run-example.sh soil   the soil-concentration run of examples/soil/ (its zone file lies
+#                                 two directories above the run directory, as the model expects)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+variant=${1:-}
+if [[ -n "$variant" && "$variant" != soil ]]; then
+  echo "usage: $0 [soil]" >&2
+  exit 2
+fi
 bash scripts/setup.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$(nproc 2>/dev/null || echo 2)" --target vorka
 work=$(mktemp -d)
 mkdir -p "$work/run/case"
 cp -r examples/. "$work/run/case/"
+rm -rf "$work/run/case/soil"
+# The soil variant lays its own files over the scratch directory: the zone file at its top, the
+# run-control, crop and substance files in run/case.
+if [[ "$variant" == soil ]]; then cp -r examples/soil/. "$work/"; fi
 cd "$work/run/case"
 status=0
 "$OLDPWD/build/vorka" || status=$?

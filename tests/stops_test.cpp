@@ -44,6 +44,24 @@ TEST(Stops, EveryEndFlushesTheUnitsAndGivesItsStatus) {
          write(s, 15, "(1X,110('*'))");
          throw Stop{0};
        },
+       0, "VORKA: run stopped: an error was found; see ECHO.VRK\n"},
+      {"own stop after an error block",
+       [](State& s) {
+         s.units.watch_messages(CONSOLE);
+         s.units.capture_console(true);
+         s.units.open(15, "ECHO.VRK", OpenMode::Replace);
+         write(s, 15, "(1X,110('*'))");
+         write(s, CONSOLE,
+               "(/,10X,'E R R O R',/,/,10X,'NCOM2 VALUE OF ',I4,/,10X,'IS TOO LARGE',/)", 500);
+         throw Stop{0};
+       },
+       0, "VORKA: run stopped: NCOM2 VALUE OF  500 IS TOO LARGE; see ECHO.VRK\n"},
+      {"normal end",
+       [](State& s) {
+         s.units.open(15, "ECHO.VRK", OpenMode::Replace);
+         write(s, 15, "(1X,110('*'))");
+         throw Stop{0, true};
+       },
        0, ""},
       {"index guard",
        [](State& s) {
@@ -80,13 +98,14 @@ TEST(Stops, EveryEndFlushesTheUnitsAndGivesItsStatus) {
     EXPECT_EQ(status, c.status) << c.name;
     EXPECT_EQ(slurp(d.path / "ECHO.VRK"), " " + std::string(110, '*') + "\n") << c.name;
     if (c.status == 4) {
-      EXPECT_NE(err.find("stops_test.cpp"), std::string::npos) << c.name << ": " << err;
+      EXPECT_EQ(err.find("/tests/"), std::string::npos) << c.name << ": " << err;
       EXPECT_NE(err.find(c.named), std::string::npos) << c.name << ": " << err;
       if (std::string(c.name) == "index guard") {  // not reported as an input/output failure
         EXPECT_EQ(err.find("input/output"), std::string::npos) << err;
       }
-    } else
-      EXPECT_EQ(err, "") << c.name;
+    } else {
+      EXPECT_EQ(err, c.named) << c.name;
+    }
   }
 }
 

@@ -4,10 +4,20 @@
 
 namespace vorka {
 
+namespace {
+
+// Source position of an internal fault: file name without its directories, and line.
+std::string source_position(const std::source_location& loc) {
+  std::string_view file = loc.file_name();
+  file = file.substr(file.find_last_of('/') + 1);
+  return std::string(file) + ":" + std::to_string(loc.line());
+}
+
+}  // namespace
+
 void index_fail(const char* name, long idx, long lo, long hi, const std::source_location& loc) {
   throw RunFailure("index " + std::to_string(idx) + " outside " + name + "(" + std::to_string(lo) +
-                   ":" + std::to_string(hi) + ") at " + loc.file_name() + ":" +
-                   std::to_string(loc.line()));
+                   ":" + std::to_string(hi) + ") at " + source_position(loc));
 }
 
 bool text_eq(std::string_view a, std::string_view b) {
@@ -21,7 +31,7 @@ bool text_eq(std::string_view a, std::string_view b) {
 static i4 to_i4(double t, double x, const std::source_location& loc) {
   if (!(t >= -2147483648.0 && t <= 2147483647.0))
     throw RunFailure("real value " + std::to_string(x) + " does not fit an integer at " +
-                     loc.file_name() + ":" + std::to_string(loc.line()));
+                     source_position(loc));
   return static_cast<i4>(t);
 }
 

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vorka {
 
@@ -30,6 +31,11 @@ class RunFailure : public std::runtime_error {
 // every unit and returns the status.
 struct Stop {
   int status = 0;
+  bool normal = false;  // the end of the simulated period; every other stop reports an error
+  std::string reason;   // why the run stopped, for the line on standard error ("" = the last
+                        // error message the run wrote)
+  explicit Stop(int st = 0, bool end = false, std::string why = {})
+      : status(st), normal(end), reason(std::move(why)) {}
 };
 
 // Throws the index-guard failure for `name` (array or text) at `idx` outside lo..hi.

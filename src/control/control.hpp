@@ -24,6 +24,9 @@ int run_guarded(State& s, void (*body)(State&));
 
 // Soil-concentration set-up (RUNMODE "SOIL"): warm-up years from the zone file.
 void OBRI_PECSOIL_TIER1(State& s, i4 flag);
+// Warm-up years of a compound with half-life DT50 (days) at the zone temperature and sorption
+// coefficient KOM (organic matter, cm3/g).
+i4 warmup_years(double DT50, double KOM);
 // The run extension that follows the set-up: NWARMUP - 6 more years at the start of the weather
 // list and the application list.
 void extend_run_for_warmup(State& s);
@@ -92,6 +95,12 @@ void weather_step(State& s, RunClock& rc);
 void read_weather(State& s, RunClock& rc, i4 day, i4 month);
 // Step length for a record just read, by STEPOPT and the rain ratio.
 void choose_step_length(State& s);
+// Leap index of year y (a simulation year number or the year of a weather record): 2 for a year of
+// 366 days (y divisible by 4, no century rule), else 1; the first index of CUMDAY.
+i4 leap_index(i4 y);
+// Day of month and month of day of year `d` in simulation year `y` (sets LEAPIX as a work value).
+// A day outside its year stays in the first (d <= 0) or the last month.
+void day_month(State& s, i4 d, i4 y, i4& day, i4& month);
 // First step of its day: |STEPHOUR x 1/24 - DT| < 1e-4 (both constants 4-byte).
 bool first_step(const State& s);
 // Clock advance at the end of a step.

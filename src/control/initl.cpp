@@ -177,7 +177,7 @@ struct HorizonValues {
   explicit HorizonValues(const State& s) : n(s.MISC.NHORIZ) {
     const auto& H = s.HYDR;
     const auto& P = s.PEST;
-    auto take = [&](std::vector<double>& v, const FArr<double, 1, 402>& a) {
+    auto take = [&](std::vector<double>& v, const FArr<double, 1, CAP_COMP>& a) {
       v.assign(a.data(), a.data() + n);
     };
     take(BULKDEN, H.BULKDEN);
@@ -207,34 +207,34 @@ struct HorizonValues {
   }
 };
 
-// Compartment M gets the blend a x (horizon ha) + b x (horizon hb) of every property (b = 0: the
+// Compartment i gets the blend a x (horizon ha) + b x (horizon hb) of every property (b = 0: the
 // values of horizon ha alone). KD is divided once by the DOC factor; FEQ and KDES are per compound.
-void assign(State& s, const HorizonValues& v, i4 M, i4 ha, double a, i4 hb, double b) {
+void assign(State& s, const HorizonValues& v, i4 i, i4 ha, double a, i4 hb, double b) {
   auto& H = s.HYDR;
   auto& P = s.PEST;
   const size_t x = static_cast<size_t>(ha - 1), y = static_cast<size_t>(hb - 1);
   auto mix = [&](const std::vector<double>& w) { return b == 0 ? w[x] : a * w[x] + b * w[y]; };
-  H.BULKDEN(M) = mix(v.BULKDEN);
+  H.BULKDEN(i) = mix(v.BULKDEN);
   for (int k = 1; k <= 9; ++k) {
     for (int j = 1; j <= 5; ++j)
-      P.TRATE(k, j, M) = b == 0 ? v.TRATE[v.kjh(k, j, ha)]
+      P.TRATE(k, j, i) = b == 0 ? v.TRATE[v.kjh(k, j, ha)]
                                 : a * v.TRATE[v.kjh(k, j, ha)] + b * v.TRATE[v.kjh(k, j, hb)];
     const double kd = b == 0 ? v.KD[v.kh(k, ha)] : a * v.KD[v.kh(k, ha)] + b * v.KD[v.kh(k, hb)];
-    P.KD(k, M) = kd / P.DOCFAC(k);
-    P.FEQ(k, M) = 1 / (P.FNEQ(k) + 1);
-    P.KDES(k, M) = P.KDES(k, 1);
-    P.FREXP(k, M) =
+    P.KD(k, i) = kd / P.DOCFAC(k);
+    P.FEQ(k, i) = 1 / (P.FNEQ(k) + 1);
+    P.KDES(k, i) = P.KDES(k, 1);
+    P.FREXP(k, i) =
         b == 0 ? v.FREXP[v.kh(k, ha)] : a * v.FREXP[v.kh(k, ha)] + b * v.FREXP[v.kh(k, hb)];
   }
-  H.SATWC(M) = mix(v.SATWC);
-  H.SWCOLD(M) = mix(v.SWCOLD);
-  H.FLDCAP(M) = mix(v.FLDCAP);
-  H.WILTPT(M) = mix(v.WILTPT);
-  H.SANDPC(M) = mix(v.SANDPC);
-  H.CLAYPC(M) = mix(v.CLAYPC);
-  H.DRAINPAR(M) = mix(v.DRAINPAR);
-  P.DISPCOEF(M) = mix(v.DISPCOEF);
-  H.DISPLEN(M) = mix(v.DISPLEN);
+  H.SATWC(i) = mix(v.SATWC);
+  H.SWCOLD(i) = mix(v.SWCOLD);
+  H.FLDCAP(i) = mix(v.FLDCAP);
+  H.WILTPT(i) = mix(v.WILTPT);
+  H.SANDPC(i) = mix(v.SANDPC);
+  H.CLAYPC(i) = mix(v.CLAYPC);
+  H.DRAINPAR(i) = mix(v.DRAINPAR);
+  P.DISPCOEF(i) = mix(v.DISPCOEF);
+  H.DISPLEN(i) = mix(v.DISPLEN);
 }
 
 // Horizons onto compartments, from the bottom of the core upwards. A compartment that a

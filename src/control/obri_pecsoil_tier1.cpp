@@ -1,11 +1,143 @@
-// Soil-concentration set-up and the run extension that follows it ("SOIL" runs).
+// Soil-concentration set-up and the run extension that follows it ("SOIL" runs): the climate zone
+// of the scenario, the rates at its temperature, the warm-up years they call for, and the longer
+// weather-file and application lists.
+#include <cmath>
+
 #include "control/control.hpp"
+#include "input/input.hpp"
 
 namespace vorka {
 
-// Warm-up years from the zone file: filled by the soil-concentration work.
-void OBRI_PECSOIL_TIER1(State&, i4) {}
-// Warm-up years added to the weather and application lists: filled by the soil-concentration work.
-void extend_run_for_warmup(State&) {}
+i4 warmup_years(double DT50, double KOM) {
+  // Columns: Kom below 100, 100 to 500 (both bounds), above 500.
+  auto by_sorption = [KOM](i4 low, i4 mid, i4 high) {
+    return KOM < 100 ? low : (KOM <= 500 ? mid : high);
+  };
+  if (DT50 > 1000) return by_sorption(24, 30, 54);
+  if (DT50 > 500) return by_sorption(18, 30, 30);
+  if (DT50 > 200) return by_sorption(12, 24, 30);
+  if (DT50 >= 100) return 12;
+  return 6;
+}
+
+void OBRI_PECSOIL_TIER1(State& s, i4 flag) {
+  auto& M = s.MISC;
+  auto& C = s.CHA;
+  auto& P = s.PEST;
+  auto& T = s.TOLVEK;
+
+  // The run passes flag 1 (the only location in use): the zone file two directories up.
+  (void)flag;
+  s.units.open(IU_ZONE, "..\\..\\TOLVEK.INP", OpenMode::Old);
+  for (int r = 1; r <= 62; ++r) must_read(s, IU_ZONE, "*");
+  must_read(s, IU_ZONE, "*", C.ZONECODE.range(1, 9));
+  for (int r = 64; r <= 66; ++r) must_read(s, IU_ZONE, "*");
+  i4 unused[9] = {};
+  must_read(s, IU_ZONE, "*", unused);
+  must_read(s, IU_ZONE, "*");
+  must_read(s, IU_ZONE, "*", C.ZONETEMP.range(1, 9));
+  s.units.close(IU_ZONE);
+
+  // The zone is named by character 7 of the first weather file's name.
+  const char code = C.WTHFILE(1).at(7);
+  C.ZONEIX = 0;
+  for (i4 z = 1; z <= 9; ++z) {
+    if (C.ZONECODE(z).at(1) == code) {
+      C.ZONEIX = z;
+      break;
+    }
+  }
+  if (C.ZONEIX == 0)
+    input_error_stop(
+        s, "(10X,'CHARACTER 7 (',A1,') OF WEATHER FILE ',A,' IS NO ZONE CODE OF THE ZONE FILE')",
+        std::string_view(&code, 1), C.WTHFILE(1).trimmed());
+  C.ZONETEMP(C.ZONEIX) = C.ZONETEMP(C.ZONEIX) + M.TEMPDIFF;
+
+  for (i4 k = 1; k <= CAP_SUBST; ++k) {
+    if (!(P.MOLMAS(k) > 1.0)) continue;
+    const i4 npath = k == 1 ? 5 : (k <= 5 ? 4 : 2);
+    T.ZONRATE(k, 0) = 0;
+    for (i4 j = 1; j <= npath; ++j) {
+      const float x = static_cast<float>((C.ZONETEMP(C.ZONEIX) - P.TSTUDY(k, j)) * 0.1);
+      // Q10 0 switches the pathway off, as in the rate functions.
+      T.ZONRATE(k, j) =
+          P.Q10(k, j) == 0 ? 0.0 : std::pow(P.Q10(k, j), static_cast<double>(x)) * P.TRATE(k, j, 1);
+      T.ZONRATE(k, 0) = T.ZONRATE(k, 0) + T.ZONRATE(k, j);
+    }
+    if (T.ZONRATE(k, 0) == 0) T.ZONRATE(k, 0) = f4(1e-20);
+    const double DT50 = std::log(2.0) / T.ZONRATE(k, 0);
+    const double KOM = P.KOC(k) * 0.5800464114131141;
+    M.NWARMUP = std::max(M.NWARMUP, warmup_years(DT50, KOM));
+  }
+  P.ISUBST = 1;
+  P.IPATH = 1;
+}
+
+namespace {
+
+// Moves application record `from` to `to` with its year raised by `years` (the day of the month
+// is derived again by the echo).
+void copy_application(Pest& P, i4 from, i4 to, i4 years) {
+  P.APJDAY(to) = P.APJDAY(from);
+  P.APMON(to) = P.APMON(from);
+  P.APYEAR(to) = P.APYEAR(from) + years;
+  P.APAMT(to) = P.APAMT(from);
+  P.APDEPL(to) = P.APDEPL(from);
+  P.APDEPU(to) = P.APDEPU(from);
+  P.APINTC(to) = P.APINTC(from);
+  P.APHOUR(to) = P.APHOUR(from);
+  P.APPOOR(to) = P.APPOOR(from);
+  P.FFIELD(to) = P.FFIELD(from);
+}
+
+}  // namespace
+
+void extend_run_for_warmup(State& s) {
+  auto& M = s.MISC;
+  auto& C = s.CHA;
+  auto& P = s.PEST;
+  const i4 W = M.NWARMUP;
+  const i4 S = W - 6;
+  if (S == 0) return;  // six warm-up years: both lists stay as they are
+
+  // The warm-up years run on the first six weather files; a shorter list has no names for them.
+  if (M.NYEAR < 6)
+    input_error_stop(
+        s,
+        "(10X,'SOIL RUN WITH ',I3,' WARM-UP YEARS NEEDS AT LEAST 6 WEATHER FILES, NYEAR IS ',I3)",
+        W, M.NYEAR);
+  // Applications every year (26 years), every second year (46 years) or every third year (66
+  // years).
+  i4 PER = 0, Q = 0;
+  if (P.NAPS % 26 == 0) {
+    PER = 1;
+    Q = P.NAPS / 26;
+  } else if (P.NAPS % 23 == 0) {
+    PER = 2;
+    Q = P.NAPS / 23;
+  } else if (P.NAPS % 22 == 0) {
+    PER = 3;
+    Q = P.NAPS / 22;
+  } else {
+    input_error_stop(s,
+                     "(10X,'SOIL RUN: THE NUMBER OF APPLICATIONS (',I5,') IS A MULTIPLE OF NEITHER "
+                     "26, 23 NOR 22')",
+                     P.NAPS);
+  }
+
+  FStr<120> kept[6];
+  for (i4 n = 1; n <= 6; ++n) kept[n - 1] = C.WTHFILE(n);
+  for (i4 y = M.NYEAR; y >= 1; --y) C.WTHFILE(y + S) = C.WTHFILE(y);
+  for (i4 m = 1; m <= W / 6; ++m)
+    for (i4 n = 1; n <= 6; ++n) C.WTHFILE(6 * (m - 1) + n) = kept[n - 1];
+  M.NYEAR = M.NYEAR + S;
+
+  const i4 B = 6 * Q / PER;  // records in six years
+  const i4 E = S * Q / PER;  // records added
+  for (i4 a = P.NAPS; a >= 1; --a) copy_application(P, a, a + E, S);
+  for (i4 m = 1; m <= W / 6 - 1; ++m)
+    for (i4 a = 1; a <= B; ++a) copy_application(P, a, m * B + a, 6 * m);
+  P.NAPS = P.NAPS + E;
+}
 
 }  // namespace vorka

@@ -36,6 +36,15 @@ void check_run_dates(State& s) {
     bad_day(s, "STARTDAY", M.STARTDAY, M.STARTMON);
   if (M.ENDMON < 1 || M.ENDMON > 12) bad_month(s, "ENDMON", M.ENDMON);
   if (M.ENDDAY < 1 || M.ENDDAY > days_in(M.ENDMON)) bad_day(s, "ENDDAY", M.ENDDAY, M.ENDMON);
+  // A one-year run must end on or after its start date: otherwise it would simulate nothing.
+  if (M.NYEAR == 1 &&
+      (M.ENDMON < M.STARTMON || (M.ENDMON == M.STARTMON && M.ENDDAY < M.STARTDAY))) {
+    write(s, CONSOLE,
+          "(2(1X,110('*'),/),/,/,50X,'E R R O R',/,/,10X,1X,'END DATE ',I2,'.',I2,"
+          "' LIES BEFORE THE START DATE ',I2,'.',I2,' OF A ONE-YEAR RUN',/,/,/,1X,110('*'))",
+          M.ENDDAY, M.ENDMON, M.STARTDAY, M.STARTMON);
+    throw Stop{0};
+  }
 }
 
 }  // namespace
@@ -109,10 +118,10 @@ void open_file_set(State& s) {
   // not a number gives 0; an empty crop file ends the run.
   IoStat st = read(s, IU_CROP, "(4X,I2)", M.VERPATCH);
   if (st == IoStat::Error) M.VERPATCH = 0;
-  if (st == IoStat::End) read_failed(s.units, 17, st, std::source_location::current());
-  s.units.rewind(17);
+  if (st == IoStat::End) read_failed(s.units, IU_CROP, st, std::source_location::current());
+  s.units.rewind(IU_CROP);
 
-  for (int unit : {21, 31, 41}) {
+  for (int unit : {IU_CHEM_BASE + 1, IU_KONZ_BASE + 1, IU_PLOT}) {
     if (version_run(s))
       write(s, unit, "('*** DALVE VORKA ',I2,'.',I2,'.',I2,' *** (VORKA ',A3,')')", M.VERMAJOR,
             M.VERMINOR, M.VERPATCH, VERSION_TEXT);

@@ -1,5 +1,6 @@
 // The main program: start sequence, year loop and end of a run.
 #include <cmath>
+#include <string>
 
 #include "control/control.hpp"
 #include "input/input.hpp"
@@ -25,6 +26,41 @@ void input_status_block(State& s, i4 status) {
           "SEQUENCE - RECHECK INPUT FILE',/,/,/,1X,110('*'))");
 }
 
+// The input file a unit reads, in the user's words.
+const char* input_file_kind(int unit) {
+  switch (unit) {
+    case IU_SCEN:
+      return "scenario file";
+    case IU_SUBST:
+      return "substance file";
+    case IU_NAMES:
+      return "crop-name list";
+    case IU_CROP:
+      return "crop file";
+    case IU_RUNCTL:
+      return "run-control file";
+    case IU_WEATHER:
+      return "weather file";
+    default:
+      return "input file";
+  }
+}
+
+// Why the input reader stopped: the message of its own error block when it wrote one after the
+// last failed read, else the failed read itself (file, line and value).
+std::string input_stop_reason(State& s) {
+  const auto& msg = s.units.last_error_message();
+  const auto& rf = s.units.last_read_failure();
+  const bool status1 = s.MISC.READSTAT == 1;
+  if (msg.stamp > rf.stamp || rf.stamp == 0)
+    return (status1 ? std::string("input file ended too soon") : std::string("input error")) +
+           (msg.text.empty() ? std::string() : ": " + msg.text);
+  std::string where =
+      std::string(input_file_kind(rf.unit)) + " '" + rf.name + "', line " + std::to_string(rf.line);
+  if (rf.what == "end of file") return "end of " + where + " found too soon";
+  return "format error in " + where + ": " + rf.what;
+}
+
 }  // namespace
 
 void VORKA(State& s, StepRoutine step) {
@@ -34,6 +70,9 @@ void VORKA(State& s, StepRoutine step) {
   M.VERMAJOR = 6;
   s.PEST.APDONE = 0;
   s.PEST.KDRESET = 0;
+
+  s.units.watch_messages(CONSOLE);
+  s.units.watch_messages(IU_ECHOF);
 
   // Created if absent, never written; deleted only at the normal end of a "Version" run.
   s.units.open(IU_MARKER, "VORKA_is_running", OpenMode::Marker);
@@ -50,8 +89,9 @@ void VORKA(State& s, StepRoutine step) {
 
   READIN(s);
   if (M.READSTAT != 0) {
+    std::string why = input_stop_reason(s);
     input_status_block(s, M.READSTAT);
-    throw Stop{0};
+    throw Stop{0, false, std::move(why)};
   }
 
   M.NWARMUP = 6;
@@ -87,7 +127,7 @@ void end_of_run(State& s) {
     s.units.close(IU_MARKER, true);
   }
   write(s, s.IOUNITS.IUPLOT, "*");
-  throw Stop{0};
+  throw Stop{0, true, {}};
 }
 
 }  // namespace vorka

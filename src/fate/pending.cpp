@@ -3,31 +3,8 @@
 
 namespace vorka {
 
-// Filled by the chemistry work.
-double FRNKD(State&, i4) { return 0; }
-void VERTEIL(State&, i4, double, bool) {}
-void VERTEI2(State&, i4) {}
-void VERTEI3(State&, i4, i4) {}
-void FRNNEU(State&, i4) {}
-void KDCALC(State&) {}
-double HENRYK(State&, i4, i4) { return 0; }
-double DAYVAR(State&, double, i4, i4) { return 1; }
-double Q10RUL(State&, i4) { return 1; }
-double FMOI(State&, i4) { return 1; }
-double TRANSFORM(State&, i4) { return 0; }
-double TRANSFORM_NEQ(State&, i4) { return 0; }
-double ANTEIL_PHOTOABBAU(State&) { return 0; }
-double SOURCE(State&, i4) { return 0; }
-double SOUCALC(State&, i4, i4) { return 0; }
-double SOURC_NEQ(State&, i4) { return 0; }
-
 // Filled by the transport work.
 void SLPEST(State&) {}
 void TRDIAG(State&, i4) {}
-
-// Filled by the surface-processes work.
-void PESTAP(State&) {}
-void TILLAGE(State&, double) {}
-void PLPEST(State&) {}
 
 }  // namespace vorka

@@ -1,17 +1,17 @@
 // The crop file: general evapotranspiration settings, crop types with their derived curve numbers,
 // pan coefficients and spring points, the crop periods of the rotation and the mechanical
 // treatments.
+#include "control/control.hpp"
 #include "input/input.hpp"
 
 namespace vorka {
 
-namespace {
-
-// Day of the year of day d of month m in simulation year y; sets the shared leap index LEAPIX.
 i4 day_of_year(State& s, i4 d, i4 m, i4 y) {
-  s.MISC.LEAPIX = (MOD(y, 4) == 0) ? 2 : 1;
+  s.MISC.LEAPIX = leap_index(y);
   return input_sum(d, s.MISC.CUMDAY(s.MISC.LEAPIX, m));
 }
+
+namespace {
 
 // Curve numbers of the dry (class I) and wet (class III) antecedent-moisture classes of crop type
 // c from the class II numbers, by interpolation in the two factor tables (4-byte table entries and
@@ -107,6 +107,22 @@ void read_crop_data(State& s) {
     C.TRTDAY(k) = day_of_year(s, td, tm, C.TRTYR(k));
   }
   must_read(s, IU_CROP, "*");
+}
+
+void check_tillage_depths(State& s, double bottom) {
+  const auto& C = s.CROP;
+  for (i4 p = 1; p <= C.NCPDS && p <= CAP_CROP; ++p)
+    if (C.PDTILDEP(p) > bottom)
+      input_value_error(s,
+                        "(10X,' CROP FILE, CROP PERIOD ',I5,': TILLAGE DEPTH OF ',G12.5,"
+                        "' CM IS BELOW THE CORE BOTTOM AT ',G12.5,' CM')",
+                        p, C.PDTILDEP(p), bottom);
+  for (i4 t = 1; t <= C.NTREAT && t <= CAP_TREAT; ++t)
+    if (C.TRTDEPTH(t) > bottom)
+      input_value_error(s,
+                        "(10X,' CROP FILE, TREATMENT ',I5,': DEPTH OF ',G12.5,"
+                        "' CM IS BELOW THE CORE BOTTOM AT ',G12.5,' CM')",
+                        t, C.TRTDEPTH(t), bottom);
 }
 
 }  // namespace vorka

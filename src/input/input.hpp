@@ -53,6 +53,10 @@ inline i4 input_sum(std::int64_t a, std::int64_t b) {
   return static_cast<i4>(t);
 }
 
+// Day of the year of day d of month m in simulation year y (sets the shared leap index LEAPIX); a
+// sum that does not fit a 4-byte integer is an unreadable value (status 2).
+i4 day_of_year(State& s, i4 d, i4 m, i4 y);
+
 // Framed error block of the reader on the echo file: records 1-6 (two rows of asterisks, two empty
 // records, the title "E R R O R", one empty record). The message record follows.
 void input_frame_head(State& s);
@@ -69,14 +73,27 @@ template <class... A>
   throw Stop{0};
 }
 
-// The truncated framed block (records 1-7) with the message record `msg`, followed by status 2: the
-// main program closes the report with its own format-error block.
+// Writes the whole ten-record block with the message record `msg` (its layout starts with 10X) and
+// ends the reader with status 2: a value that the file holds but the model cannot use.
 template <class... A>
-[[noreturn]] void input_error_status2(State& s, Fmt msg, const A&... items) {
+[[noreturn]] void input_value_error(State& s, Fmt msg, const A&... items) {
   input_frame_head(s);
   write(s, IU_ECHOF, msg, items...);
+  input_frame_tail(s);
   throw InputStatus{2};
 }
+
+// Depth of the bottom of the core that the initialisation builds from the soil block (cm): the
+// core depth for a uniform grid, the sum of the horizon thicknesses (which the last compartment
+// reaches) for a grid that follows the horizons.
+double core_bottom(const State& s);
+// Incorporation bands of the applications that the soil method places (substance file): a band
+// reaching below the core bottom, starting above the surface or with its upper depth below its
+// lower depth is a value error.
+void check_incorporation_bands(State& s, double bottom);
+// Tillage depths of the crop periods and depths of the mechanical treatments (crop file) below the
+// core bottom are value errors.
+void check_tillage_depths(State& s, double bottom);
 
 // Steps of READIN, in the order it calls them (each may throw InputStatus or Stop).
 // The crop-name list, complete; closes it and sets CROPNAME(0) to "Fallow".

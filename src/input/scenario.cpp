@@ -38,8 +38,8 @@ void read_soil_block(State& s) {
   // Only the schemes 0 (free drainage), 1 (restricted drainage) and 2 (free drainage with
   // macropores) exist: without one no water would move.
   if (H.HYDMOD < 0 || H.HYDMOD > 2)
-    input_error_status2(
-        s, "(10X,' HYDMOD VALUE OF ',I5,' IS NOT A PERCOLATION SCHEME (0, 1 OR 2)')", H.HYDMOD);
+    input_value_error(s, "(10X,' HYDMOD VALUE OF ',I5,' IS NOT A PERCOLATION SCHEME (0, 1 OR 2)')",
+                      H.HYDMOD);
   for (i4 c = 1; c <= C.NDC; ++c)
     if (H.COREDEP < C.ROOTMAX(c)) C.ROOTMAX(c) = H.COREDEP;
 
@@ -132,7 +132,18 @@ void read_soil_block(State& s) {
 
   SONNE(s);
   if (H.EROSFLG == 1) H.RUNFLG = 1;
+  const double bottom = core_bottom(s);
+  check_incorporation_bands(s, bottom);
+  check_tillage_depths(s, bottom);
   M.READSTAT = 0;
+}
+
+double core_bottom(const State& s) {
+  const auto& M = s.MISC;
+  if (s.PEST.CMPDFLAG != 1) return s.HYDR.COREDEP;
+  float B = 0;
+  for (i4 h = 1; h <= M.NHORIZ; ++h) B = B + static_cast<float>(M.HORTHICK(h));
+  return B;
 }
 
 void SONNE(State& s) {

@@ -10,6 +10,15 @@ namespace vorka {
 
 namespace {
 
+// The truncated framed block (records 1-7) followed by status 2: the main program closes the
+// report with its own format-error block.
+template <class... A>
+[[noreturn]] void input_error_status2(State& s, Fmt msg, const A&... items) {
+  input_frame_head(s);
+  write(s, IU_ECHOF, msg, items...);
+  throw InputStatus{2};
+}
+
 // Reads the application list and the extra blocks. The day and month of a calendar date and the
 // crop-period pointer are work values that persist from record to record.
 class ApplicationReader {
@@ -23,6 +32,7 @@ class ApplicationReader {
     i4 j = 1;
     while (j <= P.NAPS) {
       IoStat st = read_record(j);
+      check_record(j, 1, st);
       bool dropped = false;
       if (st == IoStat::Error) {
         dropped = repair(j);
@@ -62,6 +72,7 @@ class ApplicationReader {
     i4 j = 1;
     while (j <= P.NAPS) {
       IoStat st = read_record(j);
+      check_record(j, b, st);
       if (st == IoStat::Error) P.APHOUR(j) = 0;
       P.APINTC(j) = 0.01 * P.APINTC(j);
       bool dropped = false;
@@ -91,6 +102,7 @@ class ApplicationReader {
   IoStat read_record(i4 j) {
     auto& P = s_.PEST;
     IoStat st;
+    failures_before_ = s_.units.last_read_failure().stamp;
     if (relative_)
       st = read(s_, IU_SUBST, "*", P.APRELD(j), P.APEVENT(j), P.APYEAR(j), P.APAMT(j), P.APDEPU(j),
                 P.APDEPL(j), P.APINTC(j), P.FFIELD(j), P.APPOOR(j), P.APHOUR(j));
@@ -99,6 +111,29 @@ class ApplicationReader {
                 P.APINTC(j), P.FFIELD(j), P.APPOOR(j), P.APHOUR(j));
     if (st == IoStat::End) throw InputStatus{1};
     return st;
+  }
+
+  // A record whose amount, depths, interception, loss, exposure or date could not be read would
+  // apply the values of an earlier record or the start values: an input error naming the
+  // application, the value and where it stands. Only an unreadable hour is repaired (hour 0). A
+  // calendar date needs a day and a month of at least 1.
+  void check_record(i4 j, i4 b, IoStat st) {
+    if (st == IoStat::Error) {
+      const auto& rf = s_.units.last_read_failure();
+      const bool known = rf.stamp != failures_before_ && rf.unit == IU_SUBST;
+      if (!known || rf.item < 10)
+        input_error_status2(s_,
+                            "(10X,' APPLICATION ',I5,' OF BLOCK ',I2,': UNREADABLE VALUE ',3A,"
+                            "' IN LINE ',I6,' OF FILE ',A)",
+                            j, b, "'", known ? rf.value : std::string(), "'", known ? rf.line : 0,
+                            known ? rf.name : std::string());
+      // Only the hour was left unread: the repair gives it hour 0.
+    }
+    if (!relative_ && (day_ < 1 || month_ < 1))
+      input_error_status2(
+          s_,
+          "(10X,' APPLICATION ',I5,' OF BLOCK ',I2,': DAY ',I11,' OF MONTH ',I11,' IS NOT A DATE')",
+          j, b, day_, month_);
   }
 
   // Repair of a record with an unreadable value (main list). Returns true when it is dropped.
@@ -129,10 +164,8 @@ class ApplicationReader {
   }
 
   void set_day_of_year(i4 j) {
-    auto& M = s_.MISC;
     auto& P = s_.PEST;
-    M.LEAPIX = MOD(P.APYEAR(j), 4) == 0 ? 2 : 1;
-    P.APJDAY(j) = input_sum(day_, M.CUMDAY(M.LEAPIX, month_));
+    P.APJDAY(j) = day_of_year(s_, day_, month_, P.APYEAR(j));
   }
 
   // Year of event e (0 emergence, 1 maturation, 2 harvest) of crop period p; 0 beyond the last.
@@ -205,6 +238,7 @@ class ApplicationReader {
   }
 
   State& s_;
+  long failures_before_ = 0;  // stamp of the last failed read before this record
   bool relative_;
   i4 day_ = 0, month_ = 0;  // calendar date of the record being read
   i4 period_ = 1;           // crop-period pointer of relative dates
@@ -273,6 +307,30 @@ void read_substance_applications(State& s) {
     t += ") ";
     t += X.SUBTITLE.view();
     X.SUBTITLE = t;
+  }
+}
+
+void check_incorporation_bands(State& s, double bottom) {
+  auto& P = s.PEST;
+  if (P.INTMETH != 1 && P.INTMETH != 4) return;
+  const i4 n = P.NAPS < CAP_APP ? P.NAPS : CAP_APP;
+  for (i4 j = 1; j <= n; ++j) {
+    const double U = P.APDEPU(j), L = P.APDEPL(j);
+    if (L > bottom)
+      input_value_error(s,
+                        "(10X,' SUBSTANCE FILE, APPLICATION ',I5,': LOWER INCORPORATION DEPTH OF ',"
+                        "G12.5,' CM IS BELOW THE CORE BOTTOM AT ',G12.5,' CM')",
+                        j, L, bottom);
+    if (U < 0)
+      input_value_error(s,
+                        "(10X,' SUBSTANCE FILE, APPLICATION ',I5,': UPPER INCORPORATION DEPTH OF ',"
+                        "G12.5,' CM IS ABOVE THE SOIL SURFACE')",
+                        j, U);
+    if (U > L)
+      input_value_error(s,
+                        "(10X,' SUBSTANCE FILE, APPLICATION ',I5,': UPPER INCORPORATION DEPTH OF ',"
+                        "G12.5,' CM IS BELOW THE LOWER DEPTH OF ',G12.5,' CM')",
+                        j, U, L);
   }
 }
 

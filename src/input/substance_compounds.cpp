@@ -110,6 +110,20 @@ void read_active_substance(State& s) {
     P.FPHIRR = 500.0;
     P.LAMLAYER = f4(0.03);
   }
+  // The canopy processes divide by the laminar layer and, with a reference rate, by the reference
+  // irradiation.
+  if (P.INTMETH >= 2 && P.INTMETH <= 4) {
+    if (!(P.LAMLAYER > 0))
+      input_value_error(
+          s, "(10X,' SUBSTANCE FILE: LAMLAYER VALUE OF ',G12.5,' IS NOT GREATER THAN ZERO')",
+          P.LAMLAYER);
+    if (P.FPHRATE != 0 && !(P.FPHIRR > 0))
+      input_value_error(
+          s,
+          "(10X,' SUBSTANCE FILE: FPHIRR VALUE OF ',G12.5,' IS NOT GREATER THAN ZERO',"
+          "' WITH FPHRATE VALUE OF ',G12.5)",
+          P.FPHIRR, P.FPHRATE);
+  }
 
   skip(s, 2);
   read_handled(s, IU_SUBST, "*", P.HENOPT, s.MISC.PCFLAG(1));

@@ -1,30 +1,23 @@
 // Application dates and the crop type left by the rotation: the two values the input echo
 // derives and the run relies on.
+#include "control/control.hpp"
 #include "reports/reports.hpp"
 
 namespace vorka {
-
-void day_month(State& s, i4 d, i4 y, i4& day, i4& month) {
-  auto& M = s.MISC;
-  M.LEAPIX = MOD(y, 4) == 0 ? 2 : 1;
-  // The month m with CUMDAY(m) < d <= CUMDAY(m + 1). A day outside its year stays in the first
-  // (d <= 0) or the last month (d beyond the year length): such a date matches no calendar day.
-  i4 m = 1;
-  while (m < 12 && d > M.CUMDAY(M.LEAPIX, m + 1)) ++m;
-  day = d - M.CUMDAY(M.LEAPIX, m);
-  month = m;
-}
 
 void set_application_dates(State& s) {
   auto& P = s.PEST;
   for (i4 j = 1; j <= P.NAPS; ++j) day_month(s, P.APJDAY(j), P.APYEAR(j), P.APDAY(j), P.APMON(j));
 }
 
-void set_rotation_crop(State& s) {
+void set_period_crop(State& s, i4 p) {
   auto& C = s.CROP;
-  for (i4 p = 1; p <= C.NCPDS; ++p)
-    for (i4 c = 1; c <= C.NDC; ++c)
-      if (C.CROPNO(c) == C.PDCROP(p)) C.CURCROP = c;
+  for (i4 c = 1; c <= C.NDC; ++c)
+    if (C.CROPNO(c) == C.PDCROP(p)) C.CURCROP = c;
+}
+
+void set_rotation_crop(State& s) {
+  for (i4 p = 1; p <= s.CROP.NCPDS; ++p) set_period_crop(s, p);
 }
 
 }  // namespace vorka

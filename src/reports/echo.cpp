@@ -1,12 +1,15 @@
-// The input echo.
-#include "reports/reports.hpp"
+// The input echo: a labelled copy of every input of the run in the echo file, written once before
+// the initialisation. Listing the inputs also opens every weather file for its title, converts the
+// application dates and leaves the rotation's crop type (see echo_rotation.cpp).
+#include "reports/echo_sections.hpp"
 
 namespace vorka {
 
 void ECHO(State& s) {
-  // The echo file's listing comes with a later stage; here only the values the run relies on.
-  set_rotation_crop(s);      // where the rotation is listed
-  set_application_dates(s);  // where the applications are listed
+  echo_site(s);
+  echo_rotation(s);
+  echo_substance(s);
+  echo_soil(s);
 }
 
 }  // namespace vorka

@@ -2,6 +2,7 @@
 // application dates.
 #pragma once
 
+#include "control/control.hpp"  // the date conversion (day_month) of the echo
 #include "state/state.hpp"
 
 namespace vorka {
@@ -14,10 +15,10 @@ void OUTTSR(State& s, i4 rday,
             i4 rmon);   // time-series record (day and month of the weather record)
 void OUTHYD(State& s);  // water report
 
-// Day of month and month of day of year `d` in simulation year `y` (sets LEAPIX as a work value).
-void day_month(State& s, i4 d, i4 y, i4& day, i4& month);
 // APDAY/APMON of every application from its day of year and year.
 void set_application_dates(State& s);
+// CURCROP := the last crop type whose number is the crop of period p (kept when none matches).
+void set_period_crop(State& s, i4 p);
 // CURCROP: the crop type the rotation leaves (the last type matching the last period's crop).
 void set_rotation_crop(State& s);
 

@@ -34,7 +34,7 @@ struct State {
   Units units;        // table of open units (not a model block: the files the blocks' unit numbers name)
 };
 
-// Record input and output on the state's units, in the model's call form: write(s, 15, "(...)", x).
+// Record input and output on the state's units, in the model's call form: write(s, IU_ECHOF, "(...)", x).
 template <class... A>
 void write(State& s, int unit, Fmt f, const A&... items) {
   write(s.units, unit, f, items...);

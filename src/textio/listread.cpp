@@ -103,7 +103,7 @@ IoStat list_read(Units::Impl& u, int unit, const Fmt& fmt, std::span<const InIte
     u.set_failure(unit,
                   "unreadable value '" + text + "' for item " + std::to_string(k + 1) + " (" +
                       item_kind_name(items[k].kind) + ")",
-                  c.line);
+                  c.line, static_cast<int>(k + 1), text);
     return IoStat::Error;
   };
   for (size_t k = 0; k < items.size(); ++k) {

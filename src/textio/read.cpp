@@ -222,7 +222,7 @@ IoStat formatted_read(Units::Impl& u, int unit, const Format::Impl& f, const Fmt
                             "unreadable value " + quoted(raw) + " for " + n.kind +
                                 std::to_string(n.w) +
                                 (n.kind == 'I' ? "" : "." + std::to_string(n.d)),
-                            line);
+                            line, 0, raw);
               return IoStat::Error;
             }
           }

@@ -107,6 +107,26 @@ class Units {
   // Sends console records to an internal buffer instead of standard output (tests).
   void capture_console(bool on);
 
+  // Messages for the stop line on standard error. Records written to a watched unit (the console
+  // or the echo file) are scanned for the message of the last error block; the readers record
+  // their last failure. Both carry a stamp that tells which of them came last.
+  struct Notice {
+    std::string text;  // the message lines of the block, joined by one blank
+    long stamp = 0;    // 0: none yet
+  };
+  struct ReadFailure {
+    int unit = 0;
+    std::string name;  // file name as the model gave it
+    long line = 0;
+    std::string what;  // "end of file" or the unreadable value and its field
+    int item = 0;       // 1-based item of a free-format read that met an unreadable value
+    std::string value;  // the unreadable value as it stands in the record
+    long stamp = 0;    // 0: none yet
+  };
+  void watch_messages(int unit);
+  const Notice& last_error_message() const;
+  const ReadFailure& last_read_failure() const;
+
   // The host path a model file name maps to (backslashes to '/', trailing blanks trimmed,
   // resolved against directory()).
   std::string host_path(std::string_view name) const;

@@ -17,8 +17,11 @@ namespace {
 
 constexpr size_t kFlushAt = 1 << 20;  // output buffered up to 1 MiB per unit
 
+// Source position of an internal fault (file name without its directories, and line).
 std::string where(const std::source_location& loc) {
-  return std::string(loc.file_name()) + ":" + std::to_string(loc.line());
+  std::string_view file = loc.file_name();
+  file = file.substr(file.find_last_of('/') + 1);
+  return std::string(file) + ":" + std::to_string(loc.line());
 }
 
 std::string unit_label(int unit) {
@@ -75,7 +78,8 @@ std::string Units::host_path(std::string_view name) const {
   return p;
 }
 
-void Units::open(int unit, std::string_view name, OpenMode mode, std::source_location loc) {
+void Units::open(int unit, std::string_view name, OpenMode mode,
+                 [[maybe_unused]] std::source_location loc) {
   if (is_open(unit)) close(unit);
   auto f = std::make_unique<UnitFile>();
   f->unit = unit;
@@ -84,7 +88,7 @@ void Units::open(int unit, std::string_view name, OpenMode mode, std::source_loc
   f->mode = mode;
   auto fail = [&](const char* what) {
     throw RunFailure(std::string(what) + " file '" + f->name + "' (" + f->path + ") on unit " +
-                     std::to_string(unit) + ": " + std::strerror(errno) + " at " + where(loc));
+                     std::to_string(unit) + ": " + std::strerror(errno));
   };
   switch (mode) {
     case OpenMode::Old: {
@@ -201,7 +205,7 @@ UnitFile& Units::Impl::get(int unit, const std::source_location& loc) {
   return *it->second;
 }
 
-void Units::Impl::flush(UnitFile& f, const std::source_location* loc) {
+void Units::Impl::flush(UnitFile& f, [[maybe_unused]] const std::source_location* loc) {
   if (f.pending.empty()) return;
   if (f.memory) {
     f.written += f.pending;
@@ -211,8 +215,7 @@ void Units::Impl::flush(UnitFile& f, const std::source_location* loc) {
         std::fflush(f.fp) != 0) {
       f.pending.clear();
       throw RunFailure("cannot write file '" + f.name + "' (" + f.path + ") on unit " +
-                       std::to_string(f.unit) + ": " + std::strerror(errno ? errno : EIO) +
-                       (loc ? " at " + where(*loc) : std::string()));
+                       std::to_string(f.unit) + ": " + std::strerror(errno ? errno : EIO));
     }
   }
   f.pending.clear();
@@ -241,7 +244,64 @@ void Units::Impl::console_write(std::string_view rec) {
   }
 }
 
+void Units::watch_messages(int unit) { impl_->watched.push_back(unit); }
+const Units::Notice& Units::last_error_message() const { return impl_->last_error; }
+const Units::ReadFailure& Units::last_read_failure() const { return impl_->last_failure; }
+
+namespace {
+
+std::string_view trim_blanks(std::string_view v) {
+  while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
+  while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
+  return v;
+}
+
+bool starts_with(std::string_view v, std::string_view p) { return v.substr(0, p.size()) == p; }
+
+}  // namespace
+
+// Error blocks: a title ("E R R O R", "F A T A L   E R R O R") on a record of its own, then the
+// message lines up to the next empty or star record; or the title followed by the message on the
+// same record. Warnings are not errors and leave the last message alone.
+void Units::Impl::scan_message(int unit, std::string_view rec) {
+  bool is_watched = false;
+  for (int w : watched) is_watched = is_watched || w == unit;
+  if (!is_watched) return;
+  // The console's first byte is carriage control.
+  std::string_view t = trim_blanks(unit == CONSOLE && !rec.empty() ? rec.substr(1) : rec);
+  const bool stars = !t.empty() && t.find_first_not_of('*') == std::string_view::npos;
+  if (t.empty() || stars) {
+    if (collecting) in_error_block = collecting = false;
+    return;
+  }
+  const bool warning = starts_with(t, "W A R N I N G");
+  std::string_view title;
+  for (std::string_view e : {"F A T A L   E R R O R", "E R R O R"})
+    if (title.empty() && starts_with(t, e)) title = e;
+  if (warning) {
+    in_error_block = collecting = false;
+    return;
+  }
+  if (!title.empty()) {
+    const std::string_view rest = trim_blanks(t.substr(title.size()));
+    last_error.stamp = ++stamp;
+    last_error.text.assign(rest);
+    in_error_block = rest.empty();
+    collecting = !rest.empty();
+    collected = rest.empty() ? 0 : 1;
+    return;
+  }
+  if (!in_error_block && !collecting) return;
+  if (collected >= 3) return;
+  if (!last_error.text.empty()) last_error.text += ' ';
+  last_error.text.append(t);
+  last_error.stamp = ++stamp;
+  collecting = true;
+  ++collected;
+}
+
 void Units::Impl::put_record(int unit, std::string_view rec, const std::source_location& loc) {
+  if (!watched.empty()) scan_message(unit, rec);
   if (unit == CONSOLE) {
     console_write(rec);
     return;
@@ -273,14 +333,22 @@ bool Units::Impl::get_record(int unit, std::string_view& rec, long& line,
   return true;
 }
 
-void Units::Impl::set_failure(int unit, std::string what, long line) {
+void Units::Impl::set_failure(int unit, std::string what, long line, int item,
+                              std::string_view value) {
   auto it = units.find(unit);
   if (it == units.end()) return;
   it->second->fail_what = std::move(what);
   it->second->fail_line = line;
+  last_failure.unit = unit;
+  last_failure.name = it->second->name;
+  last_failure.line = line;
+  last_failure.what = it->second->fail_what;
+  last_failure.item = item;
+  last_failure.value.assign(value);
+  last_failure.stamp = ++stamp;
 }
 
-void read_failed(Units& u, int unit, IoStat st, const std::source_location& loc) {
+void read_failed(Units& u, int unit, IoStat st, [[maybe_unused]] const std::source_location& loc) {
   auto& im = u.impl();
   auto it = im.units.find(unit);
   std::string file = it == im.units.end() ? std::string("?") : it->second->name;
@@ -293,7 +361,7 @@ void read_failed(Units& u, int unit, IoStat st, const std::source_location& loc)
   if (st == IoStat::End) what = "end of file";
   if (what.empty()) what = "unreadable value";
   throw RunFailure(what + " reading file '" + file + "' (" + unit_label(unit) + ", line " +
-                   std::to_string(line) + ") at " + where(loc));
+                   std::to_string(line) + ")");
 }
 
 }  // namespace vorka

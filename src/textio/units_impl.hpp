@@ -40,6 +40,15 @@ struct Units::Impl {
   bool capture = false;
   std::string console_captured;
   bool console_mid_line = false;  // a console record was ended with a carriage return only
+  // Stop-line messages (see Units::watch_messages).
+  std::vector<int> watched;
+  long stamp = 0;
+  Units::Notice last_error;
+  Units::ReadFailure last_failure;
+  bool in_error_block = false;  // an error title was seen; its message lines are being collected
+  bool collecting = false;      // message lines of the current block have started
+  int collected = 0;
+  void scan_message(int unit, std::string_view rec);
 
   UnitFile& get(int unit, const std::source_location& loc);
 
@@ -49,7 +58,8 @@ struct Units::Impl {
   // Next input record of `unit`; false at end of file. `line` receives its 1-based line number.
   bool get_record(int unit, std::string_view& rec, long& line, const std::source_location& loc);
   // Remembers why the last read of `unit` failed, for the unhandled-failure message.
-  void set_failure(int unit, std::string what, long line);
+  void set_failure(int unit, std::string what, long line, int item = 0,
+                   std::string_view value = {});
 
   // Writes the unit's pending records; a failure names the file, the unit and, where known, the
   // source position of the write that needed the flush.

@@ -257,6 +257,10 @@ TEST(RunControl, RunHeaderStops) {
        block("ENDDAY VALUE OF    40 IS NOT A DAY OF MONTH 12")},
       {header(1, 1, 1, 31, 4), series_header(0, 0, 1),
        block("ENDDAY VALUE OF    31 IS NOT A DAY OF MONTH  4")},
+      {header(1, 20, 5, 15, 3), series_header(0, 0, 1),
+       block("END DATE 15. 3 LIES BEFORE THE START DATE 20. 5 OF A ONE-YEAR RUN")},
+      {header(1, 20, 5, 19, 5), series_header(0, 0, 1),
+       block("END DATE 19. 5 LIES BEFORE THE START DATE 20. 5 OF A ONE-YEAR RUN")},
   };
   for (const auto& c : cases) {
     Scenario sc;

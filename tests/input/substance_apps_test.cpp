@@ -204,22 +204,42 @@ TEST(SubstanceApplications, ApplicationListCases) {
   }
 }
 
-TEST(SubstanceApplications, RepairKeepsEarlierValuesAndSetsTheDate) {
-  // The second record fails on its month: the day is read, the month and the fields after it
-  // keep what the first record left (the month) or what position 2 held (start values).
-  AppsRun r = read_apps(
-      substance_head("Title", "1 0 0", "2\n" + rec("20 6 2", "40.0", "0.5", "12") + "10 x\n"));
-  ASSERT_EQ(r.out, kReturned);
-  const auto& P = r.s->PEST;
-  EXPECT_EQ(P.APINTC(1), 0.01 * 40.0);
-  EXPECT_EQ(P.APHOUR(1), 12);
-  EXPECT_EQ(P.APDAY(1), 0);  // the good path leaves day and month to the echo
-  EXPECT_EQ(P.APDAY(2), 10);
-  EXPECT_EQ(P.APMON(2), 6);
-  EXPECT_EQ(P.APYEAR(2), -999);
-  EXPECT_EQ(P.APJDAY(2), 10 + 151);
-  EXPECT_EQ(P.APHOUR(2), 0);
-  EXPECT_EQ(P.APAMT(2), -999.0);
+TEST(SubstanceApplications, UnreadableValuesBeforeTheHourAndImpossibleDatesAreInputErrors) {
+  // Lines of the substance file: the application records start on line 10. A value that cannot
+  // be read before the hour would leave the values of an earlier record or the start values in
+  // place (-999 kg/ha): the reader stops with a message naming the application, the value and
+  // its line. An unreadable hour alone is repaired (covered by the list cases).
+  struct Case {
+    std::string body;
+    std::string msg;
+    const char* rec8 = "1 0 0";
+  };
+  const std::vector<Case> cases = {
+      {"2\n" + rec("20 6 2", "40.0", "0.5", "12") + "10 x\n",
+       " APPLICATION     2 OF BLOCK  1: UNREADABLE VALUE 'x' IN LINE     11 OF FILE memory unit "
+       "11"},
+      {"1\n20 6 2 1.O0 0.0 0.0 0.0 0.0 0.0 0\n",
+       " APPLICATION     1 OF BLOCK  1: UNREADABLE VALUE '1.O0' IN LINE     10 OF FILE memory unit "
+       "11"},
+      {"1\n20 6 2 1.0 0.0 0.0 0.0 0.0 abc 0\n",
+       " APPLICATION     1 OF BLOCK  1: UNREADABLE VALUE 'abc' IN LINE     10 OF FILE memory unit "
+       "11"},
+      {"1\n" + rec("1 5 1") + "  1         \n20 6 2 1.0 0.0 x\n",
+       " APPLICATION     1 OF BLOCK  2: UNREADABLE VALUE 'x' IN LINE     12 OF FILE memory unit 11",
+       "2 0 0"},
+      {"1\n" + rec("0 6 2"),
+       " APPLICATION     1 OF BLOCK  1: DAY           0 OF MONTH           6 IS NOT A DATE"},
+      {"1\n" + rec("5 -3 2"),
+       " APPLICATION     1 OF BLOCK  1: DAY           5 OF MONTH          -3 IS NOT A DATE"},
+      {"1\n" + rec("5 0 2", "0.0", "0.0", "x"),
+       " APPLICATION     1 OF BLOCK  1: DAY           5 OF MONTH           0 IS NOT A DATE"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.msg);
+    AppsRun r = read_apps(substance_head("Title", c.rec8, c.body));
+    EXPECT_EQ(r.out, status(2));
+    EXPECT_EQ(r.s->units.contents(IU_ECHOF), frame_head(c.msg));
+  }
 }
 
 TEST(SubstanceApplications, ScenarioBlockAndTitlePrefix) {
@@ -227,8 +247,8 @@ TEST(SubstanceApplications, ScenarioBlockAndTitlePrefix) {
   s->CHA.RUNMODE = "GRWT";
   s->CHA.SOILFILE = "scenario_h.sco";
   s->units.open_memory(IU_SUBST, substance_head("Compound <CPD>", "3 0 0",
-                                                  "1\n" + rec("1 5 1") + "  1         H\n" +
-                                                      rec("1 6 1") + "  1\nskipped\n"));
+                                                "1\n" + rec("1 5 1") + "  1         H\n" +
+                                                    rec("1 6 1") + "  1\nskipped\n"));
   ASSERT_EQ(run_step([&] { read_substance_applications(*s); }), kReturned);
   EXPECT_EQ(s->PEST.NAPS, 1);
   EXPECT_EQ(s->PEST.APJDAY(1), 152);

@@ -43,6 +43,7 @@ TEST(AppDates, DayOfYearToDayAndMonth) {
 
 TEST(AppDates, ApplicationDatesAndRotationCropThroughTheEcho) {
   auto s = std::make_unique<State>();
+  s->units.open_memory(IU_ECHOF);
   auto& P = s->PEST;
   P.NAPS = 2;
   P.APJDAY(1) = 60, P.APYEAR(1) = 4;
@@ -53,6 +54,7 @@ TEST(AppDates, ApplicationDatesAndRotationCropThroughTheEcho) {
   C.CROPNO(1) = 7, C.CROPNO(2) = 8, C.CROPNO(3) = 8;
   C.NCPDS = 2;
   C.PDCROP(1) = 7, C.PDCROP(2) = 8;
+  C.PDTILDEP(2) = 5;  // a period with a tillage depth has no rotation row but still counts
   C.CURCROP = 0;
   ECHO(*s);
   EXPECT_EQ(P.APDAY(1), 29);

@@ -385,8 +385,15 @@ std::string judge(const Outcome& o) {
     return "";
   }
   if (o.status != 0) return "exit status " + std::to_string(o.status);
+  // A stop of the program's own reports itself in one line on standard error; the normal end
+  // writes nothing there.
+  const bool stop_line = o.err.rfind("VORKA: run stopped: ", 0) == 0 &&
+                         o.err.find('\n') == o.err.size() - 1 && o.err.size() > 21;
+  if (reported_error(o)) {
+    if (!stop_line) return "an error stop without its line on standard error: '" + o.err + "'";
+    return "";
+  }
   if (!o.err.empty()) return "exit status 0 with standard error '" + o.err + "'";
-  if (reported_error(o)) return "";
 
   // A normal end: the year loop has run to its end, and what the reader and the initialisation
   // accepted holds.

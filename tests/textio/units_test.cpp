@@ -91,7 +91,7 @@ TEST(Units, OutputModesAndDeleteOnClose) {
   EXPECT_EQ(d.get("marker"), "kept");
 }
 
-TEST(Units, FailuresNameWhatFailedTheFileTheUnitAndTheCall) {
+TEST(Units, FailuresNameWhatFailedAndTheFile) {
   Dir d;
   Units u;
   u.set_directory(d.path.string());
@@ -102,7 +102,7 @@ TEST(Units, FailuresNameWhatFailedTheFileTheUnitAndTheCall) {
   } cases[] = {
       {"missing input file",
        [](Units& u) { u.open(11, "nosuch.sub ", OpenMode::Old); },
-       {"cannot open", "'nosuch.sub'", "unit 11", "units_test.cpp"}},
+       {"cannot open", "'nosuch.sub'", "unit 11"}},
       {"write that cannot be flushed",
        [](Units& u) {
          u.open(15, "/dev/full", OpenMode::Replace);
@@ -116,7 +116,7 @@ TEST(Units, FailuresNameWhatFailedTheFileTheUnitAndTheCall) {
          i4 a = 0, b = 0;
          must_read(u, 7, "*", a, b);
        },
-       {"end of file", "unit 7", "line 2", "units_test.cpp"}},
+       {"end of file", "unit 7", "line 2"}},
       {"read on a unit that is not open",
        [](Units& u) {
          i4 a = 0;
@@ -131,6 +131,12 @@ TEST(Units, FailuresNameWhatFailedTheFileTheUnitAndTheCall) {
       c.act(u);
       ADD_FAILURE() << c.what;
     } catch (const RunFailure& e) {
+      // Failures of the user's files name no source position; internal faults name the source
+      // file without its directories.
+      EXPECT_EQ(std::string(e.what()).find("/tests/"), std::string::npos) << e.what();
+      if (std::string(c.what).find("not open") == std::string::npos) {
+        EXPECT_EQ(std::string(e.what()).find(".cpp"), std::string::npos) << e.what();
+      }
       for (const auto& n : c.named)
         EXPECT_NE(std::string(e.what()).find(n), std::string::npos) << c.what << ": " << e.what();
     }

@@ -1,0 +1,148 @@
+// Freundlich sorption coefficient of a compartment and the split of a compartment's content into
+// its dissolved, gaseous and sorbed parts (fixed-point iteration), in the four variants that
+// differ in water content, Henry coefficient, starting total and what they store; the Kd
+// estimate from water solubility.
+#include <cmath>
+
+#include "fate/fate.hpp"
+
+namespace vorka {
+
+double FRNKD(State& s, i4 i) {
+  auto& P = s.PEST;
+  const i4 k = P.ISUBST;
+  const double KD = P.KD(k, i);
+  const double FREXP = P.FREXP(k, i);
+  double kd;
+  if (P.CMINFR(k) >= 1e9 * P.CDISEQ(k, i)) {
+    // At or below the minimum concentration of the isotherm (mg/L): the coefficient there.
+    const double cm = f4(0.001) * P.CMINFR(k);
+    const double Kmin = std::pow(cm, FREXP) * (1 / cm);
+    kd = Kmin * KD;
+  } else {
+    const double c = 1e6 * P.CDISEQ(k, i);
+    // c to the power 1 is c: linear sorption needs no power.
+    const double cn = FREXP == 1.0 ? c : std::pow(c, FREXP);
+    kd = cn * KD * (1 / c);
+  }
+  return kd * (1 / P.FEQ(k, i));
+}
+
+namespace {
+
+// A content per volume of water has no meaning in a compartment without water: the run stops.
+[[noreturn]] void no_water_stop(State& s, i4 k, i4 i, double th) {
+  const auto& M = s.MISC;
+  write(s, IU_ECHOF,
+        "(1X,110('*'),/,1X,110('*'),/,/,50X,'E R R O R',/,/,"
+        "10X,'THE CONTENT OF COMPOUND ',A2,' IN COMPARTMENT ',I3,' CANNOT BE SPLIT INTO PHASES:',/,"
+        "10X,'ITS WATER CONTENT (',G12.5,') IS NOT ABOVE ZERO ON ',I2,'/',I2,'/',I3,/,/,/,"
+        "1X,110('*'))",
+        COMPOUND_CODE[k], i, th, M.IDAY, M.MONTH, M.IYEAR);
+  throw Stop{0};
+}
+
+// Capacity of compartment i for compound k (ISUBST) at its present CDISEQ: the total content per
+// dissolved concentration, gas + sorbed on equilibrium sites + water. The gas space is not
+// clamped: a water content above porosity enters with its sign.
+double capacity(State& s, i4 k, i4 i, double th, double H) {
+  return (s.HYDR.SATWC(i) - th) * H + FRNKD(s, i) * s.PEST.FEQ(k, i) * s.HYDR.BULKDEN(i) + th;
+}
+
+// The fixed-point partition of total T (per volume of water) at water content th and Henry
+// coefficient H. Stops when the relative change falls below 1e-15, when the new concentration is
+// exactly 0 (no relative change exists) or after 100 passes. Returns the total recomputed from the
+// final concentration; CDISEQ holds the concentration of one more pass at that total.
+double partition(State& s, i4 k, i4 i, double th, double H, double T) {
+  auto& C = s.PEST.CDISEQ;
+  for (int pass = 1; pass <= 100; ++pass) {
+    const double old = C(k, i);
+    const double now = th * T / capacity(s, k, i, th, H);
+    C(k, i) = now;
+    if (now == 0) break;
+    const double rel = std::abs(old - now) / now;
+    if (rel < 1e-15) break;
+  }
+  const double c = C(k, i);
+  const double R = capacity(s, k, i, th, H);
+  const double Tc = R * c / th;
+  C(k, i) = th * Tc / R;
+  return Tc;
+}
+
+// Start of every variant: an empty compartment has no dissolved concentration (false: nothing
+// more to do); a compartment with content but no water stops the run.
+bool has_content(State& s, i4 k, i4 i, double th) {
+  auto& P = s.PEST;
+  if (P.CTOTAL(k, i) == 0) {
+    P.CDISEQ(k, i) = 0;
+    return false;
+  }
+  if (!(th > 0)) no_water_stop(s, k, i, th);
+  return true;
+}
+
+}  // namespace
+
+void VERTEIL(State& s, i4 i, double ADD, bool canopy_credit) {
+  auto& P = s.PEST;
+  const i4 k = P.ISUBST;
+  if (canopy_credit) P.CANRES(0) = P.CANRES(0) + P.FOLAPP;
+  const double th = s.HYDR.SWCOLD(i);
+  if (!has_content(s, k, i, th)) return;
+  const double H = P.HENRYDL(k, i);
+  const double c0 = P.CDISEQ(k, i);
+  double T0 = capacity(s, k, i, th, H) * c0 / th + ADD;
+  if (T0 == 0) T0 = P.CTOTAL(k, i);
+  partition(s, k, i, th, H, T0);
+}
+
+void VERTEI2(State& s, i4 i) {
+  auto& P = s.PEST;
+  const i4 k = P.ISUBST;
+  const double th = s.HYDR.SWCOLD(i);
+  if (!has_content(s, k, i, th)) return;
+  P.CTOTAL(k, i) = partition(s, k, i, th, P.HENRYDL(k, i), P.CTOTAL(k, i));
+}
+
+void VERTEI3(State& s, i4 k, i4 i) {
+  auto& P = s.PEST;
+  const double th = s.HYDR.SWCOLD(i);
+  if (!has_content(s, k, i, th)) return;
+  P.CTOTAL(k, i) = partition(s, k, i, th, P.HENRYDL(k, i), P.CTOTAL(k, i));
+}
+
+// The Henry coefficient at the end of the step depends on nothing the iteration changes, so one
+// evaluation serves every pass.
+void FRNNEU(State& s, i4 i) {
+  auto& P = s.PEST;
+  const i4 k = P.ISUBST;
+  const double th = s.HYDR.SWCNEW(i);
+  if (!has_content(s, k, i, th)) return;
+  const double H = HENRYK(s, k, i);
+  P.CTOTAL(k, i) = partition(s, k, i, th, H, P.CTOTAL(k, i));
+}
+
+void KDCALC(State& s) {
+  auto& P = s.PEST;
+  const i4 k = P.ISUBST;
+  const double lg = std::log10(P.KDSOLUB);
+  double L;
+  switch (P.KDMETH) {
+    case 2:
+      L = f4(3.64) - f4(0.55) * lg;
+      break;
+    case 3:
+      L = f4(4.04) - f4(0.557) * lg;
+      break;
+    default:
+      L = f4(0.44) - f4(0.54) * lg;
+      break;
+  }
+  for (i4 h = 1; h <= s.MISC.NHORIZ; ++h) {
+    P.KOC(k) = std::pow(10.0, L);
+    P.KD(k, h) = 0.01 * P.ORGCARB(h) * P.KOC(k);
+  }
+}
+
+}  // namespace vorka
