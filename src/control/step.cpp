@@ -1,6 +1,7 @@
 // One simulation step: the fixed order of the process calls.
 #include "control/control.hpp"
 #include "fate/fate.hpp"
+#include "reports/levels.hpp"
 #include "reports/reports.hpp"
 #include "water/water.hpp"
 
@@ -38,14 +39,11 @@ i4 treatment_due(const State& s) {
   return 0;
 }
 
-// Concentration report of today: every day, on the month's last day, or on the year's last day.
+// Concentration report of today: every day, on the month's last day, or on the year's last day,
+// as its time step asks (the levels a report prints on a day).
 bool concentration_report_due(const State& s) {
   const auto& C = s.CHA;
-  const auto& M = s.MISC;
-  if (!(C.OUTNAME3 == "CONC")) return false;
-  return C.OUTSTEP3 == " DAY" ||
-         (C.OUTSTEP3 == "MNTH" && M.JDAY == M.CUMDAY(M.LEAPIX, M.MONTH + 1)) ||
-         (C.OUTSTEP3 == "YEAR" && M.JDAY == M.CUMDAY(M.LEAPIX, 13));
+  return !print_levels(s, C.OUTNAME3, "CONC", C.OUTSTEP3).empty();
 }
 
 }  // namespace

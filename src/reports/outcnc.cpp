@@ -2,20 +2,10 @@
 // concentrations in the sorbed phase, the complexed and free dissolved parts of the soil solution
 // and the soil air, for every n-th compartment.
 #include "fate/fate.hpp"
+#include "reports/levels.hpp"
 #include "reports/reports.hpp"
 
 namespace vorka {
-
-namespace {
-
-// Step between printed compartments for a print frequency: 0 prints every compartment, as 1 does
-// (a blank field of the output control reads as 0); a negative frequency prints none (0 returned).
-i4 print_stride(i4 freq) {
-  if (freq < 0) return 0;
-  return freq == 0 ? 1 : freq;
-}
-
-}  // namespace
 
 void OUTCNC(State& s) {
   auto& M = s.MISC;
@@ -34,9 +24,7 @@ void OUTCNC(State& s) {
         "T75,'(MG/L)',/,T2,73('-'),/,/)",
         M.IDAY, s.CHA.MONNAME(M.MONTH), M.IYEAR);
 
-  const i4 stride = print_stride(M.LAYFREQ3);
-  if (stride == 0) return;
-  for (i4 i = 1; i <= H.NCOM2; i += stride) {
+  for (i4 i : SoilRows(M.LAYFREQ3, H.NCOM2)) {
     const double CW = 1.0e6 * P.CDISS(K, i);  // concentration of the soil solution (mg/L)
     const double DISSOLVED = CW / P.DOCFAC(K);
     const double ADSORBED = FRNKD(s, i) * (CW * P.FEQ(K, i));

@@ -98,6 +98,11 @@ struct Hydr {
   FArr<double, 1, CAP_COMP> MPINFLW{"MPINFLW"};            // macropore water delivered to compartment i in the step (cm); (i)
   FArr<double, 1, CAP_COMP> DISPLEN{"DISPLEN", -999.0};    // dispersion length (cm); (h), then (i)
 
+  // Depth factors of the soil temperature, built once the grid is known (soiltp_depth_table).
+  i4 soiltp_n = 0;                                         // compartments 1..soiltp_n covered; 0 = not built
+  FArr<double, 1, CAP_COMP> soiltp_tdamp{"soiltp_tdamp"};  // exp(-0.027028 Z) of the temperature; (i)
+  FArr<double, 1, CAP_COMP> soiltp_adamp{"soiltp_adamp"};  // exp(-0.099 Z) of the amplitude; (i)
+
   // Interface array, NCOM2 + 1 entries: one more slot than the compartments (403, see above).
   FArr<double, 1, CAP_COMP + 1> WFLUXIN{"WFLUXIN"};  // water entering compartment i in the step (cm): 1 the infiltration, i + 1 the
                                                      // outflow of i, NCOM2 + 1 the drainage below the core

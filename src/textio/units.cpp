@@ -15,7 +15,7 @@ namespace vorka {
 
 namespace {
 
-constexpr size_t kFlushAt = 1 << 20;  // output buffered up to 1 MiB per unit
+constexpr size_t kFlushAt = 1 << 16;  // output buffered up to 64 KiB per unit
 
 // Source position of an internal fault (file name without its directories, and line).
 std::string where(const std::source_location& loc) {

@@ -32,6 +32,8 @@ double RUNOFF(State& s, i4 I);
 // Soil temperature TS and daily amplitude TA of compartment i; stores TS only while TSOILUPD is
 // set.
 void SOILTP(State& s, i4 i, double& TS, double& TA);
+// Depth factors of SOILTP for compartments 1..NCOM2, once the grid is final (the initialisation).
+void soiltp_depth_table(State& s);
 // Field capacity, wilting point and drainage parameter of every horizon from its texture.
 void THCALC(State& s);
 // Rate with a reaction order of the current compound and pathway, per compartment; not called.

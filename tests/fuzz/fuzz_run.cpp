@@ -37,7 +37,9 @@ const char* file_of(Target t) {
 struct Scratch {
   fs::path root, run, dir;
   Scratch() {
-    root = fs::temp_directory_path() / ("vorka_fuzz_" + std::to_string(::getpid()));
+    // Memory-backed when the machine has it: the run writes a dozen files per input.
+    const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    root = base / ("vorka_fuzz_" + std::to_string(::getpid()));
     run = root / "run";
     dir = run / "case";
     fs::create_directories(dir);

@@ -17,9 +17,9 @@ namespace vorka {
 namespace {
 
 using testing::blocks;
+using testing::check_water_blocks_close;
 using testing::field;
 using testing::labelled;
-using testing::records;
 using testing::report_state;
 using testing::set_date;
 using testing::summary;
@@ -384,12 +384,6 @@ TEST(WaterReport, LastTwentyYearsSums) {
   EXPECT_DOUBLE_EQ(A.PET20, 3 * 0.3);
 }
 
-// Half a unit of the last digit of a value printed with four significant digits (G editing).
-double g_rounding(double v) {
-  if (v == 0) return 0;
-  return 0.5 * std::pow(10.0, std::floor(std::log10(std::fabs(v))) - 3);
-}
-
 // A water world of two years on 6 compartments: every compartment closes, the snowpack and the
 // canopy close, the infiltration carries a known error per step, and WBALERR/WBALCUM are the mass
 // balance's (the storage differences, inputs and outputs of the step, left to right).
@@ -455,74 +449,19 @@ struct WaterWorld {
   }
 };
 
-// Every printed block closes: each soil row (previous + input - transpiration - output =
-// current), and the whole profile, whose inputs less outputs less the change of storage equal the
-// change of the cumulative balance error since the level's previous block.
-void check_blocks_close(const std::string& report, size_t expected_blocks) {
-  const auto all = blocks(report);
-  EXPECT_EQ(all.size(), expected_blocks);
-  std::map<std::string, double> last_cum;
-  int rows = 0;
-  for (const auto& b : all) {
-    const std::string title = b.at(1);
-    const std::string date = b.at(3);
-    const std::string can = labelled(b, "CANOPY");
-    double in = 0, out = 0, change = 0, tol = 1e-9;
-    auto g = [&](const std::string& r, int col, int w) {
-      const double v = field(r, col, w);
-      tol += g_rounding(v);
-      return v;
-    };
-    in += g(can, 44, 9) + g(can, 62, 9);  // precipitation, irrigation
-    out += g(can, 80, 9);                 // canopy evaporation
-    change += g(can, 116, 9) - g(can, 26, 9);
-    const std::string snow = labelled(b, "SNOWPACK");
-    if (!snow.empty()) {
-      in += g(snow, 44, 9);
-      change += g(snow, 97, 9) - g(snow, 26, 9);
-    }
-    out += g(labelled(b, "SURFACE"), 63, 9);  // runoff
-    out += g(labelled(b, "TOTAL ET FROM PROFILE"), 40, 10);
-    out += g(labelled(b, "RECHARGE BELOW CORE"), 40, 10);
-    bool in_rows = false;
-    for (const auto& r : b) {
-      if (r.rfind(" " + std::string(130, '-'), 0) == 0) {
-        in_rows = true;
-        continue;
-      }
-      if (r.find("SUMMARY FLUXES") != std::string::npos) break;
-      if (!in_rows || r.empty()) continue;
-      const double prev = field(r, 27, 7);
-      const double cur = g(r, 97, 8);
-      const double row_in = g(r, 43, 9), et = g(r, 61, 11), row_out = g(r, 79, 9);
-      tol += 0.5e-4;
-      EXPECT_NEAR(
-          prev + row_in - et - row_out, cur,
-          0.5e-4 + g_rounding(row_in) + g_rounding(et) + g_rounding(row_out) + g_rounding(cur))
-          << title << date << "\n"
-          << r;
-      change += cur - prev;
-      ++rows;
-    }
-    const double cum = g(labelled(b, "CUMULATIVE ERROR"), 40, 10);
-    tol += g_rounding(last_cum[title]);
-    EXPECT_NEAR(in - out - change, cum - last_cum[title], tol) << title << date;
-    last_cum[title] = cum;
-  }
-  EXPECT_EQ(rows, static_cast<int>(expected_blocks) * 6);
-}
-
 TEST(WaterReport, PrintedBalancesCloseAtDailySteps) {
   WaterWorld w;
   w.run([] { return 1; });
-  check_blocks_close(w.s->units.contents(IU_WATER), 730 + 24 + 2);
+  EXPECT_EQ(check_water_blocks_close(*w.s, w.s->units.contents(IU_WATER), 730 + 24 + 2),
+            (730 + 24 + 2) * 6);
 }
 
 TEST(WaterReport, PrintedBalancesCloseAtVariableSteps) {
   WaterWorld w;
   const int choices[] = {1, 2, 3, 4, 6, 8, 12, 24};
   w.run([&] { return choices[std::uniform_int_distribution<int>(0, 7)(w.rng)]; });
-  check_blocks_close(w.s->units.contents(IU_WATER), 730 + 24 + 2);
+  EXPECT_EQ(check_water_blocks_close(*w.s, w.s->units.contents(IU_WATER), 730 + 24 + 2),
+            (730 + 24 + 2) * 6);
 }
 
 }  // namespace

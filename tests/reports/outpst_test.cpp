@@ -17,9 +17,9 @@ namespace vorka {
 namespace {
 
 using testing::blocks;
+using testing::check_substance_blocks_close;
 using testing::field;
 using testing::labelled;
-using testing::records;
 using testing::report_state;
 using testing::set_date;
 using testing::summary;
@@ -358,12 +358,6 @@ TEST(SubstanceReport, TinyDecayPrintsZero) {
   }
 }
 
-// Half a unit of the last digit of a value printed with `digits` significant digits.
-double g_rounding(double v, int digits = 4) {
-  if (v == 0) return 0;
-  return 0.5 * std::pow(10.0, std::floor(std::log10(std::fabs(v))) - (digits - 1));
-}
-
 // Two compounds over two years of daily steps on 6 compartments (water at rest): the active
 // substance applied to the canopy and the soil, washed off, lost, transformed, taken up, leached
 // and volatilised, the product formed from it; the top compartment of each loses a known amount
@@ -456,53 +450,6 @@ struct SubstanceWorld {
       }
   }
 };
-
-// Inputs less outputs less the change of storage of each printed block equal the change of the
-// printed cumulative error since the level's previous block.
-void check_substance_blocks_close(const std::string& report, int k, size_t expected_blocks) {
-  const auto all = blocks(report);
-  EXPECT_EQ(all.size(), expected_blocks);
-  std::map<std::string, double> last_cum;
-  for (const auto& b : all) {
-    double in = 0, out = 0, change = 0, tol = 1e-12;
-    auto g = [&](const std::string& r, int col, int w, int digits = 4) {
-      const double v = field(r, col, w);
-      tol += g_rounding(v, digits);
-      return v;
-    };
-    auto sum = [&](const char* label) { return g(labelled(b, label), 40, 10); };
-    std::string canopy;
-    for (size_t r = 0; r + 1 < b.size(); ++r)
-      if (b[r + 1] == "        CANOPY") canopy = b[r];
-    if (k == 1) {
-      in += g(canopy, 25, 10, 3);
-      out += g(canopy, 57, 10) + g(canopy, 72, 10) + g(canopy, 109, 10);
-      out += sum("TOTAL ON CANOPY REMOVED WITH CROP") + sum("TOTAL VOLATILIZATION OF PESTICDE");
-      change += g(canopy, 128, 10) - g(canopy, 39, 10);
-    } else {
-      in += sum("TOTAL SOURCE OF PESTICDE") + g(canopy, 90, 10);
-    }
-    out += sum("TOTAL PLANT UPTAKE OF PESTICIDE") + sum("TOTAL DECAY OF PESTICIDE") +
-           sum("TOTAL EROSION OF PESTICIDE") + sum("TOTAL RUNOFF OF PESTICIDE") +
-           sum("PESTICIDE LEACHED BELOW CORE");
-    change += sum("TOTAL PESTICIDE IN CORE");
-    bool in_rows = false;
-    for (const auto& r : b) {
-      if (r.rfind("  " + std::string(132, '-'), 0) == 0) {
-        in_rows = true;
-        continue;
-      }
-      if (r.find("* DECAY FOR") != std::string::npos) break;
-      if (!in_rows || r.empty()) continue;
-      if (k == 1) in += g(r, 21, 10);  // soil application
-      change -= g(r, 35, 10);          // previous storage
-    }
-    const double cum = sum("CUMULATIVE ERROR");
-    tol += g_rounding(last_cum[b.at(1)]);
-    EXPECT_NEAR(in - out - change, cum - last_cum[b.at(1)], tol) << b.at(1) << b.at(3);
-    last_cum[b.at(1)] = cum;
-  }
-}
 
 TEST(SubstanceReport, PrintedBalancesCloseAtDailySteps) {
   SubstanceWorld w;

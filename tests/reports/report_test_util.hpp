@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "../control/run_test_util.hpp"
 #include "state/state.hpp"
 
 namespace vorka::testing {
@@ -67,25 +70,10 @@ inline void set_date(State& s, int jday, int year = 1) {
   M.IDAY = jday - M.CUMDAY(M.LEAPIX, M.MONTH);
 }
 
-inline std::vector<std::string> records(const std::string& text) {
-  std::vector<std::string> out;
-  std::string cur;
-  for (char c : text) {
-    if (c == '\n') {
-      out.push_back(cur);
-      cur.clear();
-    } else {
-      cur += c;
-    }
-  }
-  if (!cur.empty()) out.push_back(cur);
-  return out;
-}
-
 // The blocks of a report: each starts with its "1****" record.
 inline std::vector<std::vector<std::string>> blocks(const std::string& text) {
   std::vector<std::vector<std::string>> out;
-  for (auto& r : records(text)) {
+  for (auto& r : split_lines(text)) {
     if (!r.empty() && r[0] == '1') out.emplace_back();
     if (!out.empty()) out.back().push_back(r);
   }
@@ -115,6 +103,125 @@ inline double summary(const std::vector<std::string>& block, const std::string& 
   std::string r = labelled(block, label);
   EXPECT_FALSE(r.empty()) << label;
   return field(r, 40, 10);
+}
+
+// Half a unit of the last digit of a value printed with `digits` significant digits (G editing).
+inline double g_rounding(double v, int digits = 4) {
+  if (v == 0) return 0;
+  return 0.5 * std::pow(10.0, std::floor(std::log10(std::fabs(v))) - (digits - 1));
+}
+
+// Every printed water block closes (returns the number of soil rows checked): each soil row
+// (previous + input - transpiration - output = current), and the whole profile, whose inputs less
+// outputs less the change of storage equal the change of the cumulative balance error since the
+// level's previous block.
+inline int check_water_blocks_close(const State& s, const std::string& report,
+                                    size_t expected_blocks) {
+  const auto all = blocks(report);
+  EXPECT_EQ(all.size(), expected_blocks);
+  std::map<std::string, double> last_cum;
+  int rows = 0;
+  for (const auto& b : all) {
+    const std::string title = b.at(1);
+    const std::string date = b.at(3);
+    const std::string can = labelled(b, "CANOPY");
+    double in = 0, out = 0, change = 0, tol = 1e-9;
+    auto g = [&](const std::string& r, int col, int w) {
+      const double v = field(r, col, w);
+      tol += g_rounding(v);
+      return v;
+    };
+    in += g(can, 44, 9) + g(can, 62, 9);  // precipitation, irrigation
+    out += g(can, 80, 9);                 // canopy evaporation
+    change += g(can, 116, 9) - g(can, 26, 9);
+    const std::string snow = labelled(b, "SNOWPACK");
+    if (!snow.empty()) {
+      in += g(snow, 44, 9);
+      change += g(snow, 97, 9) - g(snow, 26, 9);
+    }
+    out += g(labelled(b, "SURFACE"), 63, 9);  // runoff
+    out += g(labelled(b, "TOTAL ET FROM PROFILE"), 40, 10);
+    out += g(labelled(b, "RECHARGE BELOW CORE"), 40, 10);
+    bool in_rows = false;
+    for (const auto& r : b) {
+      if (r.rfind(" " + std::string(130, '-'), 0) == 0) {
+        in_rows = true;
+        continue;
+      }
+      if (r.find("SUMMARY FLUXES") != std::string::npos) break;
+      if (!in_rows || r.empty()) continue;
+      const double prev = field(r, 27, 7);
+      double cur, cur_rounding;
+      if (r.size() > 104 && r[101] == 'E') {
+        // an exponent-form storage whose last digit the "(" overwrote: thickness x content
+        const double thk = s.HYDR.CMPTHK(std::stoi(r.substr(9, 6)));
+        cur = thk * field(r, 106, 4);
+        cur_rounding = 0.5e-3 * thk;
+      } else {
+        cur = field(r, 97, 8);
+        cur_rounding = g_rounding(cur);
+      }
+      const double row_in = g(r, 43, 9), et = g(r, 61, 11), row_out = g(r, 79, 9);
+      const double row_tol =
+          0.5e-4 + g_rounding(row_in) + g_rounding(et) + g_rounding(row_out) + cur_rounding;
+      tol += 0.5e-4 + cur_rounding;
+      EXPECT_NEAR(prev + row_in - et - row_out, cur, row_tol) << title << date << "\n" << r;
+      change += cur - prev;
+      ++rows;
+    }
+    const double cum = g(labelled(b, "CUMULATIVE ERROR"), 40, 10);
+    tol += g_rounding(last_cum[title]);
+    EXPECT_NEAR(in - out - change, cum - last_cum[title], tol) << title << date;
+    last_cum[title] = cum;
+  }
+  return rows;
+}
+
+// Inputs less outputs less the change of storage of each printed substance block of compound k
+// equal the change of the printed cumulative error since the level's previous block.
+inline void check_substance_blocks_close(const std::string& report, int k, size_t expected_blocks) {
+  const auto all = blocks(report);
+  EXPECT_EQ(all.size(), expected_blocks);
+  std::map<std::string, double> last_cum;
+  for (const auto& b : all) {
+    double in = 0, out = 0, change = 0, tol = 1e-12;
+    auto g = [&](const std::string& r, int col, int w, int digits = 4) {
+      const double v = field(r, col, w);
+      tol += g_rounding(v, digits);
+      return v;
+    };
+    auto sum = [&](const char* label) { return g(labelled(b, label), 40, 10); };
+    std::string canopy;
+    for (size_t r = 0; r + 1 < b.size(); ++r)
+      if (b[r + 1] == "        CANOPY") canopy = b[r];
+    if (k == 1) {
+      in += g(canopy, 25, 10, 3);
+      out += g(canopy, 57, 10) + g(canopy, 72, 10) + g(canopy, 109, 10);
+      out += sum("TOTAL ON CANOPY REMOVED WITH CROP") + sum("TOTAL VOLATILIZATION OF PESTICDE");
+      change += g(canopy, 128, 10) - g(canopy, 39, 10);
+    } else {
+      in += sum("TOTAL SOURCE OF PESTICDE") + g(canopy, 90, 10);
+    }
+    out += sum("TOTAL PLANT UPTAKE OF PESTICIDE") + sum("TOTAL DECAY OF PESTICIDE") +
+           sum("TOTAL EROSION OF PESTICIDE") + sum("TOTAL RUNOFF OF PESTICIDE") +
+           sum("PESTICIDE LEACHED BELOW CORE");
+    change += sum("TOTAL PESTICIDE IN CORE");
+    bool in_rows = false;
+    for (const auto& r : b) {
+      if (r.rfind("  " + std::string(132, '-'), 0) == 0) {
+        in_rows = true;
+        continue;
+      }
+      if (r.find("* DECAY FOR") != std::string::npos) break;
+      if (!in_rows || r.empty()) continue;
+      if (k == 1) in += g(r, 21, 10);  // soil application
+      change -= g(r, 35, 10);          // previous storage
+    }
+    const double cum = sum("CUMULATIVE ERROR");
+    tol += g_rounding(last_cum[b.at(1)]);
+    EXPECT_NEAR(in - out - change, cum - last_cum[b.at(1)], tol) << b.at(1) << b.at(3);
+    last_cum[b.at(1)] = cum;
+  }
 }
 
 }  // namespace vorka::testing
