@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "control/control.hpp"
+#include "water/water.hpp"
 
 namespace vorka {
 
@@ -365,9 +366,11 @@ void initl_grid(State& s) {
 
   // Macropore bottom, counted in compartments of the third thickness before the split (the
   // deepest one in a grid of fewer than three); the index refers to the grid after the split.
+  // Macropores reaching below the core deliver their water to the last compartment.
   H.MPBOTC = INT(H.MPDEPTH / H.CMPTHK(std::min(3, H.NCOM2)) + 1.5);
 
   surface_split(s);
+  H.MPBOTC = std::min(H.MPBOTC, H.NCOM2);
   series_compartments(s);
   plot_table(s);
   et_compartments(s);
@@ -391,8 +394,15 @@ void initl_grid(State& s) {
 }
 
 void INITL(State& s) {
+  // Compartments beyond those the scenario file gave initial levels for hold no substance (the
+  // depth-dependent grid may build more compartments than the reader counted).
+  auto& P = s.PEST;
+  for (i4 k = 1; k <= CAP_SUBST; ++k)
+    for (i4 i = std::max(s.HYDR.NCOM2 + 1, 1); i <= CAP_COMP; ++i) P.CTOTAL(k, i) = 0;
   initl_grid(s);
-  initl_state(s);  // initial state, crop calendar and amounts: later work fills it
+  soiltp_depth_table(s);
+  initl_state(s);
+  require_crop_type(s);
 }
 
 }  // namespace vorka

@@ -95,6 +95,15 @@ void check_incorporation_bands(State& s, double bottom);
 // core bottom are value errors.
 void check_tillage_depths(State& s, double bottom);
 
+// The truncated framed block (records 1-7) with the message record `msg`, followed by status 2: the
+// main program closes the report with its own format-error block.
+template <class... A>
+[[noreturn]] void input_error_status2(State& s, Fmt msg, const A&... items) {
+  input_frame_head(s);
+  write(s, IU_ECHOF, msg, items...);
+  throw InputStatus{2};
+}
+
 // Steps of READIN, in the order it calls them (each may throw InputStatus or Stop).
 // The crop-name list, complete; closes it and sets CROPNAME(0) to "Fallow".
 void read_crop_names(State& s);

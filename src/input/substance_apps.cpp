@@ -10,15 +10,6 @@ namespace vorka {
 
 namespace {
 
-// The truncated framed block (records 1-7) followed by status 2: the main program closes the
-// report with its own format-error block.
-template <class... A>
-[[noreturn]] void input_error_status2(State& s, Fmt msg, const A&... items) {
-  input_frame_head(s);
-  write(s, IU_ECHOF, msg, items...);
-  throw InputStatus{2};
-}
-
 // Reads the application list and the extra blocks. The day and month of a calendar date and the
 // crop-period pointer are work values that persist from record to record.
 class ApplicationReader {

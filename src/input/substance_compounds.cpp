@@ -34,6 +34,15 @@ void read_rows(State& s, i4 k, i4 npath) {
     read_handled(s, IU_SUBST, "*", P.TRATE(k, j, 1), P.TSTUDY(k, j), P.Q10(k, j), P.MOISABS(k, j),
                  P.MOISREL(k, j), P.MOISEXP(k, j), P.RELNEQ(k, j), P.FORMFAC(j, k));
     P.TRATE0(k, j) = P.TRATE(k, j, 1);
+    // A moisture exponent needs the moisture of the study, relative or absolute.
+    if (P.MOISEXP(k, j) != 0 && !(P.MOISREL(k, j) > 0) && !(P.MOISABS(k, j) > 0)) {
+      input_frame_head(s);
+      write(s, IU_ECHOF,
+            "(10X,' COMPOUND ',I1,' PATHWAY ',I1,': MOISTURE EXPONENT ',G12.5,"
+            "' BUT NO STUDY MOISTURE (RELATIVE AND ABSOLUTE NOT ABOVE 0)')",
+            k, j, P.MOISEXP(k, j));
+      throw InputStatus{2};
+    }
   }
 }
 

@@ -37,6 +37,15 @@ void sorption_horizon(State& s, int i) {
     if (P.NKD == 0)
       for (i4 j = 1; j <= nj; ++j) P.TRATE(k, j, i) = P.BIODEGF(i) * W.RATEIN(k, j);
     if (s.MISC.PCFLAG(k) != 1) continue;
+    // Every branch below derives the coefficient from the horizon's organic carbon.
+    if (P.ORGCARB(i) == -999.0) {
+      input_frame_head(s);
+      write(s, IU_ECHOF,
+            "(10X,' HORIZON ',I5,': ORGANIC CARBON NOT GIVEN, BUT THE KD OF COMPOUND ',I1,"
+            "' IS DERIVED FROM IT')",
+            i, k);
+      throw InputStatus{2};
+    }
 
     if (is_minus99(H.SOILPH(i)) || is_minus99(P.PHKOC(k)) || std::abs(P.PKA(k) - 20) < tol) {
       // No pH given, or a compound that does not dissociate.

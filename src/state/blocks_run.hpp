@@ -75,7 +75,7 @@ struct Misc {
   FArr2<i4, 1, 2, 1, 13> CUMDAY = detail::cumday_table();   // days of the year before month m, (leap index, m); m = 13 the year
                                                             // length; never written
   i4 TSDAYCNT = 0;                                          // running day number of the time-series records
-  bool ts_started = false;  // the time-series file has had its first step (its values and day number are started)
+  bool ts_started = false;                                  // the time-series file has had its first step (its values and day number are started)
   i4 NYEAR = 0;                                             // number of simulated years = weather files, at most 251; raised by the warm-up extension
   FStr<3> SCENLET;                                          // scenario letter selecting an extra application block (zero bytes at start)
   i4 VERMAJOR = 0;                                          // first number of the regulatory version tag (6, set at start)

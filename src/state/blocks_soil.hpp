@@ -48,8 +48,8 @@ struct Hydr {
   i4 NCOMM1 = 0;                                                // NCOM2 - 1
   FArr<i4, 1, CAP_CROP> SURFCOND{"SURFCOND", -999};             // crop condition after harvest (1 fallow, 2 crop, 3 residue); (c)
   double PETSTEP = 0;                                           // potential evapotranspiration of the step (cm)
-  i4 HYDMOD = 0;                                                // percolation scheme: 0 free, 1 restricted, 2 free with macropores, 3 restricted
-                                                                // with macropores (echoed only)
+  i4 HYDMOD = 0;                                                // percolation scheme: 0 free, 1 restricted, 2 free with macropores (the
+                                                                // scenario reader accepts no other)
   i4 CRPCOND = -999;                                            // current crop condition (1 fallow, 2 crop, 3 residue)
   i4 EROSFLG = -999;                                            // erosion switch: 1 = erosion in steps with runoff
   FArr3<i4, 1, CAP_CROP, 1, 3, 1, 3> CURVNUM{"CURVNUM", -999};  // runoff curve number; (c 1..499, condition 1..3, moisture class I..III)
@@ -97,6 +97,11 @@ struct Hydr {
   FArr<double, 1, CAP_COMP> SOILTEMP{"SOILTEMP"};          // soil temperature (degrees C); (i)
   FArr<double, 1, CAP_COMP> MPINFLW{"MPINFLW"};            // macropore water delivered to compartment i in the step (cm); (i)
   FArr<double, 1, CAP_COMP> DISPLEN{"DISPLEN", -999.0};    // dispersion length (cm); (h), then (i)
+
+  // Depth factors of the soil temperature, built once the grid is known (soiltp_depth_table).
+  i4 soiltp_n = 0;                                         // compartments 1..soiltp_n covered; 0 = not built
+  FArr<double, 1, CAP_COMP> soiltp_tdamp{"soiltp_tdamp"};  // exp(-0.027028 Z) of the temperature; (i)
+  FArr<double, 1, CAP_COMP> soiltp_adamp{"soiltp_adamp"};  // exp(-0.099 Z) of the amplitude; (i)
 
   // Interface array, NCOM2 + 1 entries: one more slot than the compartments (403, see above).
   FArr<double, 1, CAP_COMP + 1> WFLUXIN{"WFLUXIN"};  // water entering compartment i in the step (cm): 1 the infiltration, i + 1 the

@@ -11,14 +11,45 @@ namespace vorka {
 // depth-dependent grid. The five constants are 4-byte reals; the arithmetic is double, with the
 // depth held as a 4-byte real. The stored temperature advances only while TSOILUPD is set (once a
 // day, after the last step of the day).
+namespace {
+
+// Depth of compartment I (4-byte real).
+float depth(const Hydr& H, i4 I) {
+  return (I == 1) ? 0.0f : static_cast<float>((I - 2) * (H.CMPTHK(1) + H.CMPTHK(2)));
+}
+double temperature_damping(float Z) { return std::exp(-f4(0.027028) * Z); }
+double amplitude_damping(float Z) { return std::exp(-f4(0.099) * Z); }
+
+}  // namespace
+
+// The two damping factors depend only on the grid: taken from the table where it covers the
+// compartment, computed otherwise (the same values either way).
 void SOILTP(State& s, i4 I, double& TS, double& TA) {
   auto& H = s.HYDR;
-  const float Z = (I == 1) ? 0.0f : static_cast<float>((I - 2) * (H.CMPTHK(1) + H.CMPTHK(2)));
+  double ET, EA;
+  if (I >= 1 && I <= H.soiltp_n) {
+    ET = H.soiltp_tdamp(I);
+    EA = H.soiltp_adamp(I);
+  } else {
+    const float Z = depth(H, I);
+    ET = temperature_damping(Z);
+    EA = amplitude_damping(Z);
+  }
   if (H.SOILTEMP(I) <= -99) H.SOILTEMP(I) = 0;
   const double S = H.SOILTEMP(I);
-  TS = S + (s.MET.TAIR - S) * f4(0.346) * std::exp(-f4(0.027028) * Z);
-  TA = f4(1.173767) * s.MET.TAIRAMP * std::exp(-f4(0.099) * Z) + f4(0.149558);
+  TS = S + (s.MET.TAIR - S) * f4(0.346) * ET;
+  TA = f4(1.173767) * s.MET.TAIRAMP * EA + f4(0.149558);
   if (s.PEST.TSOILUPD != 0) H.SOILTEMP(I) = TS;
+}
+
+void soiltp_depth_table(State& s) {
+  auto& H = s.HYDR;
+  for (i4 i = 1; i <= H.NCOM2; ++i) {
+    const float Z = depth(H, i);
+    H.soiltp_tdamp(i) = temperature_damping(Z);
+    H.soiltp_adamp(i) = amplitude_damping(Z);
+  }
+  H.soiltp_n = H.NCOM2;
 }
 
 }  // namespace vorka

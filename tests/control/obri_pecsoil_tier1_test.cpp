@@ -302,13 +302,7 @@ TEST(SoilSetup, ExtensionStopsOrLeavesTheLists) {
 TEST(SoilSetup, ExampleRunsItsExtendedYears) {
   namespace fs = std::filesystem;
   testing::TempDir top{"soilex"};
-  const fs::path examples = fs::path(VORKA_SOURCE_DIR) / "examples";
-  const fs::path dir = top.path / "run" / "case";
-  fs::create_directories(dir);
-  fs::copy(examples, dir, fs::copy_options::recursive);
-  fs::remove_all(dir / "soil");
-  fs::copy(examples / "soil", top.path,
-           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  const fs::path dir = testing::lay_out_example(top.path, true);
 
   auto s = std::make_unique<State>();
   s->units.set_directory(dir.string());

@@ -83,6 +83,22 @@ inline std::string weather_year(int year, const std::function<Day(int d, int m)>
   return out;
 }
 
+// The example scenario laid out as scripts/run-example.sh lays it out: its files in
+// <top>/run/case; with `soil`, the soil-concentration variant laid over them (its zone file at
+// <top>, two directories up). Returns the case directory.
+inline std::filesystem::path lay_out_example(const std::filesystem::path& top, bool soil) {
+  namespace fs = std::filesystem;
+  const fs::path examples = fs::path(VORKA_SOURCE_DIR) / "examples";
+  const fs::path dir = top / "run" / "case";
+  fs::create_directories(dir);
+  fs::copy(examples, dir, fs::copy_options::recursive);
+  fs::remove_all(dir / "soil");
+  if (soil)
+    fs::copy(examples / "soil", top,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  return dir;
+}
+
 // The framed block of the model: two star records, the body, the closing star record.
 inline std::string stars() { return " " + std::string(110, '*') + "\n"; }
 

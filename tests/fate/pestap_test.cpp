@@ -78,6 +78,9 @@ TEST(Pestap, SoilPartOverTheIncorporationBand) {
       {"band to the core bottom", {0.1, 2.4, 2.5, 2.5}, 2.5, 7.5, {0, 0, 0.5, 0.5}},
       {"band of no thickness", {0.1, 2.4, 2.5, 2.5}, 3, 3, {0, 0, 1, 0}},
       {"no thickness at a compartment bottom", {0.1, 2.4, 2.5, 2.5}, 2.5, 2.5, {0, 1, 0, 0}},
+      // Ten 0.1 cm compartments sum to just below 1 cm: the band ends in the deepest one.
+      {"band to a core bottom the sum misses", std::vector<double>(10, 0.1), 0, 1.0,
+       std::vector<double>(10, 0.1)},
   };
   const double FF = 0.2;
   for (const auto& c : cases) {

@@ -14,47 +14,6 @@ namespace {
 
 using namespace vorka::testing;
 
-// A column under a standing crop of type 1 with a canopy deposit in both pools and every canopy
-// process switched on.
-std::unique_ptr<State> canopy() {
-  auto s = column({0.1, 2.4, 2.5});
-  auto& P = s->PEST;
-  auto& CR = s->CROP;
-  auto& MT = s->MET;
-  auto& M = s->MISC;
-  CR.GRSTAGE = 1;
-  CR.COVFRAC = 0.6;
-  CR.CURCROP = 1;
-  CR.RWASHOFF(1) = 0.2;
-  CR.RVOLAT(1) = 0.5;
-  CR.RPENETR(1) = 0.7;
-  CR.RPHOTDEG(1) = 0.3;
-  MT.TAIR2 = 15;
-  MT.RADIAT = 1500;
-  MT.THRUFALL = 0.4;
-  M.DT = 1;
-  M.IDAY = 3;
-  M.MONTH = 7;
-  M.IYEAR = 2;
-  M.STEPHOUR = 24;
-  P.WASHCOEF = 0.1;
-  P.PENRATE = 0.2;
-  P.FPHRATE = 0.05;
-  P.FPHIRR = 500;
-  P.VOLENTH = 9.5e4;
-  P.HENTEMP(1) = 20;
-  P.VAPPR(1) = 1e-3;
-  P.MOLMAS(1) = 300;
-  P.DIFFAIR = 0.05 * 86400;
-  P.LAMLAYER = f4(0.03);
-  P.CANRES(1) = 3e-6;
-  P.CANRES(2) = 1e-6;
-  P.CANRES(0) = 4e-6;
-  P.CTOTAL(1, 1) = 1e-5;
-  P.CDISEQ(1, 1) = 1e-5;
-  return s;
-}
-
 std::vector<std::string> canopy_records(State& s) {
   return split_lines(s.units.contents(IU_CANOPY));
 }

@@ -25,39 +25,20 @@ double soil_amount(const State& s) {
 }
 
 TEST(SurfaceProcesses, ApplicationCanopyAndTillageKeepTheBooks) {
-  auto s = column({0.1, 2.4, 2.5, 2.5, 2.5, 5});
+  // The canopy of the standing crop starts empty; the application fills it.
+  auto s = canopy({0.1, 2.4, 2.5, 2.5, 2.5, 5});
   auto& P = s->PEST;
   auto& CR = s->CROP;
   auto& MT = s->MET;
-  auto& M = s->MISC;
   for (i4 i = 1; i <= s->HYDR.NCOM2; ++i) {
     P.KD(1, i) = 1.2;
     P.FREXP(1, i) = f4(0.9);
-    P.FEQ(1, i) = 1;
     P.HENRYDL(1, i) = 0;  // as the (zero) Henry constant gives
   }
-  CR.GRSTAGE = 1;
-  CR.COVFRAC = 0.7;
-  CR.CURCROP = 1;
-  CR.RWASHOFF(1) = 0.4;
-  CR.RVOLAT(1) = 0.5;
-  CR.RPENETR(1) = 0.6;
-  CR.RPHOTDEG(1) = 0.2;
+  for (i4 j = 0; j <= 2; ++j) P.CANRES(j) = 0;
+  P.CTOTAL(1, 1) = 0;
+  P.CDISEQ(1, 1) = 0;
   P.INTMETH = 4;
-  P.WASHCOEF = 0.3;
-  P.PENRATE = 0.1;
-  P.FPHRATE = 0.02;
-  P.FPHIRR = 500;
-  P.VOLENTH = 9.5e4;
-  P.HENTEMP(1) = 20;
-  P.VAPPR(1) = 1e-4;
-  P.MOLMAS(1) = 250;
-  P.DIFFAIR = 0.05 * 86400;
-  P.LAMLAYER = f4(0.03);
-  M.DT = 1;
-  MT.TAIR2 = 12;
-  MT.RADIAT = 1200;
-
   const double AR = 1e-5;
   P.APNEXT = 1;
   P.APAMT(1) = AR;
@@ -130,6 +111,9 @@ TEST(SurfaceProcesses, RunWritesOneCanopyRecordPerStep) {
   ASSERT_EQ(status, 0) << err;
   const auto records = split_lines(slurp(dir / "PLNTPEST.vrk"));
   ASSERT_EQ(records.size(), 1u + 365u);
+  EXPECT_EQ(records[0],
+            " Date Time   Residue    volatilisation penetration      wash-off  photo-degradation "
+            "(g/cm2)");
   EXPECT_EQ(records[1].substr(0, 9), " 1 1 1 24");
   EXPECT_EQ(records[365].substr(0, 9), "3112 1 24");
   for (size_t r = 1; r < records.size(); ++r) EXPECT_EQ(records[r].size(), 89u) << r;

@@ -49,6 +49,21 @@ TEST(Tillage, MixedLayerAndEvenSpread) {
   }
 }
 
+TEST(Tillage, DepthAtACoreBottomTheSumMisses) {
+  // Ten 0.1 cm compartments sum to just below 1 cm: the layer is the whole core.
+  auto s = column({0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1});
+  auto& P = s->PEST;
+  P.CDISEQ(2, 10) = 1e-6;
+  P.CTOTAL(2, 10) = 1e-6;
+  P.CTOTAL(2, 11) = 7e-7;  // beyond the core
+  TILLAGE(*s, 1.0);
+  for (i4 i = 1; i <= 10; ++i)
+    EXPECT_NEAR(P.CTOTAL(2, i), 1e-7 / (0.1 + 0.1 + 0.1 + 0.1 + 0.1 + 0.1 + 0.1 + 0.1 + 0.1 + 0.1),
+                1e-19)
+        << i;
+  EXPECT_EQ(P.CTOTAL(2, 11), 7e-7);
+}
+
 TEST(Tillage, NoDepthChangesNothing) {
   for (double depth : {0.0, -1.0}) {
     auto s = column({0.1, 2.4});

@@ -168,6 +168,26 @@ TEST(SubstanceCompounds, ZeroSolubilityStops) {
   EXPECT_EQ(r.s->units.contents(IU_ECHOF), frame_head("WATER SOLUBILITY IS ZERO."));
 }
 
+// A moisture exponent with neither a relative nor an absolute study moisture has no factor.
+TEST(SubstanceCompounds, MoistureExponentNeedsAStudyMoisture) {
+  Part p;
+  p.rows =
+      "0.0347 20.0 2.58 0.0 100.0 0.7 0.0 0.0\n"
+      "0.01   20.0 2.58 0.0 0.0   0.7 0.0 0.0\n"
+      "0.0    20.0 2.58 0.0 100.0 0.7 0.0 0.0\n"
+      "0.0    20.0 2.58 0.0 100.0 0.7 0.0 0.0\n"
+      "0.0    20.0 2.58 0.0 100.0 0.7 0.0 0.0\n";
+  Read r = read_compounds(p.text());
+  EXPECT_EQ(r.out, status(2));
+  EXPECT_EQ(
+      r.s->units.contents(IU_ECHOF),
+      frame_head(" COMPOUND 1 PATHWAY 2: MOISTURE EXPONENT  0.70000     BUT NO STUDY MOISTURE "
+                 "(RELATIVE AND ABSOLUTE NOT ABOVE 0)"));
+  // An absolute study moisture, or no exponent, is enough.
+  p.rows.replace(p.rows.find("0.0 0.0   0.7"), 13, "5.0 0.0   0.7");
+  EXPECT_EQ(read_compounds(p.text()).out, kReturned);
+}
+
 TEST(SubstanceCompounds, CanopyAndPlantRecords) {
   // Method 2: six values.
   {

@@ -108,6 +108,22 @@ TEST(SorptionHorizon, TwoKocFailures) {
   }
 }
 
+// A coefficient derived from organic carbon needs the horizon's organic carbon (-999: not given,
+// e.g. a record cut short).
+TEST(SorptionHorizon, OrganicCarbonNotGiven) {
+  auto s = new_state();
+  auto& P = s->PEST;
+  s->MISC.PCFLAG(1) = 0;  // Kd from records: no organic carbon needed
+  s->MISC.PCFLAG(2) = 1;
+  P.KOC(2) = 100, P.PHKOC(2) = 7, P.PKA(2) = 20;
+  EXPECT_EQ(run_step([&] { sorption_horizon(*s, 3); }), status(2));
+  EXPECT_EQ(
+      s->units.contents(IU_ECHOF),
+      frame_head(" HORIZON     3: ORGANIC CARBON NOT GIVEN, BUT THE KD OF COMPOUND 2 IS DERIVED "
+                 "FROM IT"));
+  EXPECT_EQ(P.KD(2, 3), -999.0);
+}
+
 TEST(SorptionHorizon, RatesPerHorizonAndRateDepthOptions) {
   auto s = new_state();
   auto& P = s->PEST;

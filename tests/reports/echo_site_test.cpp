@@ -478,13 +478,13 @@ TEST(EchoSite, WeatherTitlesAndAMissingFile) {
   EXPECT_THROW(ECHO(*s), RunFailure);
 
   // The whole example scenario without its last weather file: exit status 4 at the start.
-  fs::copy(fs::path(VORKA_SOURCE_DIR) / "examples", dir.path / "case", fs::copy_options::recursive);
-  fs::remove(dir.path / "case" / "meteo" / "H2006.met");
+  const fs::path cas = testing::lay_out_example(dir.path, false);
+  fs::remove(cas / "meteo" / "H2006.met");
   auto run = std::make_unique<State>();
-  run->units.set_directory((dir.path / "case").string());
+  run->units.set_directory(cas.string());
   run->units.capture_console(true);
   EXPECT_EQ(run_program(*run), 4);
-  const std::string echo = testing::slurp(dir.path / "case" / "ECHO.VRK");
+  const std::string echo = testing::slurp(cas / "ECHO.VRK");
   EXPECT_NE(echo.find("YEAR   5: "), std::string::npos);
   EXPECT_EQ(echo.find("YEAR   6: "), std::string::npos);
   EXPECT_EQ(echo.find("HYDROLOGY AND SEDIMENT"), std::string::npos);
@@ -495,13 +495,7 @@ TEST(EchoSite, WeatherTitlesAndAMissingFile) {
 // C, about 162 d at the zone's 9.5 degrees C).
 TEST(EchoSite, SoilExampleWorstCaseHalfLife) {
   testing::TempDir dir("echo");
-  const fs::path ex = fs::path(VORKA_SOURCE_DIR) / "examples";
-  const fs::path cas = dir.path / "run" / "case";
-  fs::create_directories(cas);
-  fs::copy(ex, cas, fs::copy_options::recursive);
-  fs::remove_all(cas / "soil");
-  fs::copy(ex / "soil", dir.path,
-           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  const fs::path cas = testing::lay_out_example(dir.path, true);
   std::string ctl = testing::slurp(cas / "VORKA.INP");
   const size_t eol = ctl.find('\n');
   ASSERT_EQ(ctl.substr(eol - 3, 3), "1.0");
@@ -526,13 +520,13 @@ TEST(EchoSite, SoilExampleWorstCaseHalfLife) {
 // The example scenario's echo, checked by hand against the layouts, is the start of its echo file.
 TEST(EchoSite, ExampleScenarioGolden) {
   testing::TempDir dir("echo");
-  fs::copy(fs::path(VORKA_SOURCE_DIR) / "examples", dir.path, fs::copy_options::recursive);
+  const fs::path cas = testing::lay_out_example(dir.path, false);
   auto s = std::make_unique<State>();
-  s->units.set_directory(dir.path.string());
+  s->units.set_directory(cas.string());
   s->units.capture_console(true);
   EXPECT_EQ(run_program(*s), 0);
   const std::string golden = testing::slurp(fs::path(VORKA_FIXTURES) / "echo" / "example_echo.vrk");
-  const std::string echo = testing::slurp(dir.path / "ECHO.VRK");
+  const std::string echo = testing::slurp(cas / "ECHO.VRK");
   ASSERT_FALSE(golden.empty());
   const Records want = testing::split_lines(golden);
   const Records got = testing::split_lines(echo.substr(0, golden.size()));

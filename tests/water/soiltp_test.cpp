@@ -67,5 +67,23 @@ TEST(Soiltp, SentinelTemperatureBecomesZeroAndStaysZero) {
   EXPECT_EQ(s->HYDR.SOILTEMP(4), -98.5);
 }
 
+// The depth factors taken from the table built after the grid give the same bits as computing
+// them at each call.
+TEST(Soiltp, DepthTableGivesIdenticalResults) {
+  auto s = uniform_column(2.3);
+  s->HYDR.NCOM2 = 10;
+  s->MET.TAIRAMP = 7.3;
+  double direct_ts[11], direct_ta[11];
+  for (int i = 1; i <= 10; ++i) SOILTP(*s, i, direct_ts[i], direct_ta[i]);
+  soiltp_depth_table(*s);
+  EXPECT_EQ(s->HYDR.soiltp_n, 10);
+  for (int i = 1; i <= 10; ++i) {
+    double TS = 0, TA = 0;
+    SOILTP(*s, i, TS, TA);
+    EXPECT_EQ(TS, direct_ts[i]) << i;
+    EXPECT_EQ(TA, direct_ta[i]) << i;
+  }
+}
+
 }  // namespace
 }  // namespace vorka
