@@ -8,28 +8,14 @@
 #include <sstream>
 
 #include "control/control.hpp"
+#include "support/files.hpp"
+#include "support/frame.hpp"
 
 namespace vorka {
 namespace {
 
-std::string slurp(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-struct TempDir {
-  std::filesystem::path path;
-  TempDir() {
-    path = std::filesystem::temp_directory_path() /
-           ("vorka_stops_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-  }
-  ~TempDir() { std::filesystem::remove_all(path); }
-};
+using testing::slurp;
+using testing::TempDir;
 
 TEST(Stops, EveryEndFlushesTheUnitsAndGivesItsStatus) {
   struct Case {
@@ -40,8 +26,8 @@ TEST(Stops, EveryEndFlushesTheUnitsAndGivesItsStatus) {
   } cases[] = {
       {"own stop",
        [](State& s) {
-         s.units.open(15, "ECHO.VRK", OpenMode::Replace);
-         write(s, 15, "(1X,110('*'))");
+         s.units.open(IU_ECHOF, "ECHO.VRK", OpenMode::Replace);
+         write(s, IU_ECHOF, "(1X,110('*'))");
          throw Stop{0};
        },
        0, "VORKA: run stopped: an error was found; see ECHO.VRK\n"},
@@ -65,38 +51,38 @@ TEST(Stops, EveryEndFlushesTheUnitsAndGivesItsStatus) {
        0, ""},
       {"index guard",
        [](State& s) {
-         s.units.open(15, "ECHO.VRK", OpenMode::Replace);
-         write(s, 15, "(1X,110('*'))");
-         FArr<double, 1, 402> a("SWCNEW");
-         a(403) = 1.0;
+         s.units.open(IU_ECHOF, "ECHO.VRK", OpenMode::Replace);
+         write(s, IU_ECHOF, "(1X,110('*'))");
+         FArr<double, 1, CAP_COMP> a("SWCNEW");
+         a(CAP_COMP + 1) = 1.0;
        },
        4, "index 403 outside SWCNEW(1:402)"},
       {"missing input file",
        [](State& s) {
-         s.units.open(15, "ECHO.VRK", OpenMode::Replace);
-         write(s, 15, "(1X,110('*'))");
-         s.units.open(7, "VORKA.INP", OpenMode::Old);
+         s.units.open(IU_ECHOF, "ECHO.VRK", OpenMode::Replace);
+         write(s, IU_ECHOF, "(1X,110('*'))");
+         s.units.open(IU_RUNCTL, "VORKA.INP", OpenMode::Old);
        },
        4, "'VORKA.INP'"},
       {"end of file without a handler",
        [](State& s) {
-         s.units.open(15, "ECHO.VRK", OpenMode::Replace);
-         write(s, 15, "(1X,110('*'))");
-         s.units.open_memory(7, "");
+         s.units.open(IU_ECHOF, "ECHO.VRK", OpenMode::Replace);
+         write(s, IU_ECHOF, "(1X,110('*'))");
+         s.units.open_memory(IU_RUNCTL, "");
          i4 n = 0;
-         must_read(s, 7, "(I3)", n);
+         must_read(s, IU_RUNCTL, "(I3)", n);
        },
        4, "end of file"},
   };
   for (const auto& c : cases) {
-    TempDir d;
+    TempDir d("stops");
     auto s = std::make_unique<State>();
     s->units.set_directory(d.path.string());
     ::testing::internal::CaptureStderr();
     int status = run_guarded(*s, c.body);
     std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, c.status) << c.name;
-    EXPECT_EQ(slurp(d.path / "ECHO.VRK"), " " + std::string(110, '*') + "\n") << c.name;
+    EXPECT_EQ(slurp(d.path / "ECHO.VRK"), testing::stars()) << c.name;
     if (c.status == 4) {
       EXPECT_EQ(err.find("/tests/"), std::string::npos) << c.name << ": " << err;
       EXPECT_NE(err.find(c.named), std::string::npos) << c.name << ": " << err;

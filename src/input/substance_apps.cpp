@@ -216,15 +216,14 @@ class ApplicationReader {
 
   // A relative date before day 1 of year 1: unframed, to the echo file and the console.
   [[noreturn]] void start_date_error(i4 code) {
-    static const Format l1("(10X,'F A T A L   E R R O R')");
-    static const Format l2(
-        "(10X,'First ','application before the start of the simulation. ','  Please correct!')");
     const int first = code <= 2 ? IU_ECHOF : CONSOLE;
     const int second = code <= 2 ? CONSOLE : IU_ECHOF;
-    write(s_, first, l1);
-    write(s_, first, l2);
-    write(s_, second, l1);
-    write(s_, second, l2);
+    for (int u : {first, second}) {
+      write(s_, u, "(10X,'F A T A L   E R R O R')");
+      write(
+          s_, u,
+          "(10X,'First ','application before the start of the simulation. ','  Please correct!')");
+    }
     throw Stop{0};
   }
 

@@ -1,10 +1,11 @@
 // Formatted records, free-format reads and writes, the console and the table of open units.
 //
 // Records are written and read with edit-descriptor formats given exactly as the model writes
-// them, e.g. write(u, 15, "(1X,110('*'),/,1X,110('*'))"). A format text is parsed once and cached;
-// a format can also be a namespace-scope `Format` constant, so that a typo fails at start-up.
-// The format "*" is free format (list-directed): read(u, 3, "*", a, b) reads values separated by
-// blanks or commas, read(u, 3, "*") skips one line, write(u, 4, "*", text) writes a text record.
+// them, literally at the call site, e.g. write(u, IU_ECHOF, "(1X,110('*'),/,1X,110('*'))"). A
+// format text is parsed once and cached; a test parses every such literal of the model's code, so
+// that a typo fails in the test run, not in a rarely taken branch of a user's run. The format "*"
+// is free format (list-directed): read(u, 3, "*", a, b) reads values separated by blanks or commas,
+// read(u, 3, "*") skips one line, write(u, 4, "*", text) writes a text record.
 #pragma once
 
 #include <cstdint>

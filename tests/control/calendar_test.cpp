@@ -8,14 +8,15 @@
 #include <vector>
 
 #include "control/control.hpp"
-#include "run_test_util.hpp"
+#include "support/frame.hpp"
+#include "support/scenario.hpp"
 
 namespace vorka {
 namespace {
 
 using testing::Day;
+using testing::framed;
 using testing::put;
-using testing::stars;
 using testing::TempDir;
 using testing::weather_year;
 
@@ -47,8 +48,8 @@ struct Calendar {
     s->units.set_directory(dir.path.string());
     s->units.capture_console(true);
     s->units.open(IU_ECHOF, "ECHO.VRK", OpenMode::Replace);
-    s->units.open(41, "PLOT.VRK", OpenMode::Replace);
-    s->IOUNITS.IUPLOT = 41;
+    s->units.open(IU_PLOT, "PLOT.VRK", OpenMode::Replace);
+    s->IOUNITS.IUPLOT = IU_PLOT;
     auto& M = s->MISC;
     M.NYEAR = 1;
     M.PRECFAC = 1;
@@ -364,11 +365,10 @@ TEST(Calendar, RecordsOfOneStepEach) {
   EXPECT_EQ(cal.run(), 0);
   EXPECT_TRUE(cal.steps.empty());
   EXPECT_EQ(cal.echo(),
-            stars() + stars() + "\n" + std::string(50, ' ') + "E R R O R\n\n" +
-                std::string(10, ' ') + "WEATHER FILE w1.met\n" + std::string(10, ' ') +
-                "HOLDS A RECORD FOR ONE STEP (STEP FLAG NOT 0) ON  1/ 1/  1, WHICH THE DAILY "
-                "STEP OPTION (STEPOPT 1) CANNOT USE\n\n\n" +
-                stars());
+            framed({std::string(10, ' ') + "WEATHER FILE w1.met",
+                    std::string(10, ' ') +
+                        "HOLDS A RECORD FOR ONE STEP (STEP FLAG NOT 0) ON  1/ 1/  1, WHICH THE "
+                        "DAILY STEP OPTION (STEPOPT 1) CANNOT USE"}));
 }
 
 TEST(Calendar, DateMismatchBlock) {
@@ -379,10 +379,9 @@ TEST(Calendar, DateMismatchBlock) {
   cal.weather(1, w);
   EXPECT_EQ(cal.run(), 0);
   EXPECT_EQ(cal.steps.size(), 1u);
-  EXPECT_EQ(cal.echo(), stars() + stars() + "\n" + std::string(50, ' ') + "E R R O R\n\n" +
-                            "     SIMULATION DATE ( 2/ 1/ 1) AND DATE IN METEOROLOGICAL FILE "
-                            "( 3/ 1/**)\n     DO NOT MATCH\n\n\n" +
-                            stars());
+  EXPECT_EQ(cal.echo(), framed({"     SIMULATION DATE ( 2/ 1/ 1) AND DATE IN METEOROLOGICAL FILE "
+                                "( 3/ 1/**)",
+                                "     DO NOT MATCH"}));
 }
 
 TEST(Calendar, EndOfWeatherFileIsReported) {
@@ -405,10 +404,9 @@ TEST(Calendar, EndOfWeatherFileIsReported) {
     if (c.nyear == 2) cal.weather(2, c.file2);
     EXPECT_EQ(cal.run(), 0) << c.what;
     EXPECT_EQ(cal.steps.size(), c.steps) << c.what;
-    EXPECT_EQ(cal.echo(), stars() + stars() + "\n" + std::string(50, ' ') + "E R R O R\n\n" +
-                              std::string(10, ' ') + "END OF WEATHER FILE " + c.name + "\n" +
-                              std::string(10, ' ') + "BEFORE THE RECORD OF THE SIMULATION DATE (" +
-                              c.date + ")\n\n\n" + stars())
+    EXPECT_EQ(cal.echo(), framed({std::string(10, ' ') + "END OF WEATHER FILE " + c.name,
+                                  std::string(10, ' ') +
+                                      "BEFORE THE RECORD OF THE SIMULATION DATE (" + c.date + ")"}))
         << c.what;
     const std::string line = "E R R O R: END OF WEATHER FILE " + c.name +
                              " BEFORE THE RECORD OF THE SIMULATION DATE (" + c.date + ")\n";

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "run_test_util.hpp"
+#include "support/files.hpp"
 
 namespace vorka::testing {
 namespace {

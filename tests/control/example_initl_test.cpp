@@ -12,7 +12,9 @@
 #include "fate/fate.hpp"
 #include "input/input.hpp"
 #include "reports/reports.hpp"
-#include "run_test_util.hpp"
+#include "support/files.hpp"
+#include "support/frame.hpp"
+#include "support/scenario.hpp"
 #include "water/water.hpp"
 
 namespace vorka {

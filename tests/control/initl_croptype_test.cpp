@@ -2,7 +2,8 @@
 // current crop type, whose curve numbers and cover factors those take.
 #include <gtest/gtest.h>
 
-#include "../input/reader_test_util.hpp"
+#include "support/frame.hpp"
+#include "support/outcome.hpp"
 #include "control/control.hpp"
 
 namespace vorka {
@@ -24,7 +25,7 @@ TEST(InitlCropType, RunoffAndErosionNeedACropType) {
     s->CROP.INICROP = 7;
     s->HYDR.RUNFLG = c.runflg;
     s->HYDR.EROSFLG = c.erosflg;
-    Outcome o = run_step([&] { require_crop_type(*s); });
+    Outcome o = outcome_of([&] { require_crop_type(*s); });
     if (c.stops) {
       EXPECT_EQ(o, kStopped);
       EXPECT_EQ(s->units.contents(IU_ECHOF),

@@ -10,7 +10,9 @@
 
 #include "control/control.hpp"
 #include "fate/fate.hpp"
-#include "run_test_util.hpp"
+#include "support/files.hpp"
+#include "support/frame.hpp"
+#include "support/scenario.hpp"
 #include "water/water.hpp"
 
 namespace vorka {

@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "control/control.hpp"
+#include "support/frame.hpp"
 
 namespace vorka {
 namespace {
+
+using testing::framed;
 
 // A soil column ready for the initialisation: the horizon values as the scenario reader leaves
 // them, distinct per horizon so that the move onto compartments can be traced. An empty
@@ -20,7 +23,7 @@ struct Column {
 
   Column(double core, i4 ncom2, const std::vector<double>& thick,
          const std::vector<double>& biodegf = {}) {
-    s->units.open_memory(15);
+    s->units.open_memory(IU_ECHOF);
     auto& H = s->HYDR;
     auto& M = s->MISC;
     auto& P = s->PEST;
@@ -58,7 +61,7 @@ struct Column {
   }
   State& operator*() { return *s; }
   State* operator->() { return s.get(); }
-  std::string echo() { return s->units.contents(15); }
+  std::string echo() { return s->units.contents(IU_ECHOF); }
   // Runs the first half of the initialisation; the status of its stop, or -1 when it returns.
   int run() {
     try {
@@ -70,15 +73,10 @@ struct Column {
   }
 };
 
-const std::string STARS = " " + std::string(110, '*') + "\n";
 const std::string PLOT_HEAD_0 =
     "\n\n\n PLOT FILE INFORMATION\n ---------------------\n\n"
     " NUMBER OF PLOTTING VARIABLES             0\n\n\n"
     " TIMSER NAME        MODE                DEPTH(CM) ARGUMENT  CONSTANT  SUBSTANCE\n\n";
-
-std::string error_block(const std::string& lines) {
-  return STARS + STARS + "\n" + std::string(50, ' ') + "E R R O R\n\n" + lines + "\n\n" + STARS;
-}
 
 TEST(Initl, UniformGridSplitsOffTheSurfaceCompartment) {
   Column c(100, 100, {100});
@@ -348,11 +346,10 @@ TEST(Initl, FieldCapacityAtSaturationWarnsAndGoesOn) {
   c->HYDR.FLDCAP(3) = 0.7;  // saturation 1 - 1.3/2.65 is below it
   ASSERT_EQ(c.run(), -1);
   const std::string block =
-      STARS + STARS + "\n" + std::string(50, ' ') + "W A R N I N G\n\n" +
-      "          THE CALCULATED VALUE OF THE SOIL MOISTURE AT FIELD CAPACITY EXCEEDS THE "
-      "SATURATION\n"
-      "          VALUE IN HORIZON  3 - CHECK SAND, CLAY, OC, AND BD VALUES\n\n\n" +
-      STARS;
+      framed({"          THE CALCULATED VALUE OF THE SOIL MOISTURE AT FIELD CAPACITY EXCEEDS THE "
+              "SATURATION",
+              "          VALUE IN HORIZON  3 - CHECK SAND, CLAY, OC, AND BD VALUES"},
+             1, 2, "W A R N I N G");
   const std::string echo = c.echo();
   ASSERT_GE(echo.size(), block.size());
   EXPECT_EQ(echo.substr(echo.size() - block.size()), block);
@@ -369,7 +366,7 @@ TEST(Initl, RequiredCompartmentCount) {
   Column c(100, 100, {50, 52});
   ASSERT_EQ(c.run(), 0);
   const std::string block =
-      error_block("          FATAL ERROR: SUM OF HORIZON THICKNESSES ( 102) EXCEEDS CORE DEPTH\n");
+      framed({"          FATAL ERROR: SUM OF HORIZON THICKNESSES ( 102) EXCEEDS CORE DEPTH"});
   const std::string echo = c.echo();
   ASSERT_GE(echo.size(), block.size());
   EXPECT_EQ(echo.substr(echo.size() - block.size()), block);
@@ -379,26 +376,26 @@ TEST(Initl, HorizonsThatCannotBeMovedOntoTheGridStopTheRun) {
   struct Case {
     i4 ncom2;
     std::vector<double> thick;
-    std::string message;
+    std::vector<std::string> message;
   } cases[] = {
       // 2 cm compartments: the 0.5 cm horizon lies inside the compartment it shares with the
       // horizon below.
       {5,
        {5, 0.5, 4.5},
-       "          FATAL ERROR: HORIZON   2 IS THINNER THAN THE PART OF A COMPARTMENT IT SHARES "
-       "WITH THE HORIZON BELOW\n"
-       "          CHECK THE HORIZON THICKNESSES AND THE NUMBER OF COMPARTMENTS\n"},
+       {"          FATAL ERROR: HORIZON   2 IS THINNER THAN THE PART OF A COMPARTMENT IT SHARES "
+        "WITH THE HORIZON BELOW",
+        "          CHECK THE HORIZON THICKNESSES AND THE NUMBER OF COMPARTMENTS"}},
       // Three horizons on a uniform grid of two compartments.
       {2,
        {4, 3, 3},
-       "          FATAL ERROR: HORIZON   3 HAS NO COMPARTMENT THICKNESS (MORE HORIZONS THAN "
-       "COMPARTMENTS)\n"
-       "          CHECK THE NUMBER OF HORIZONS AND THE NUMBER OF COMPARTMENTS\n"},
+       {"          FATAL ERROR: HORIZON   3 HAS NO COMPARTMENT THICKNESS (MORE HORIZONS THAN "
+        "COMPARTMENTS)",
+        "          CHECK THE NUMBER OF HORIZONS AND THE NUMBER OF COMPARTMENTS"}},
   };
   for (const auto& k : cases) {
     Column c(10, k.ncom2, k.thick);
     ASSERT_EQ(c.run(), 0);
-    const std::string block = error_block(k.message);
+    const std::string block = framed(k.message);
     const std::string echo = c.echo();
     ASSERT_GE(echo.size(), block.size());
     EXPECT_EQ(echo.substr(echo.size() - block.size()), block);
@@ -416,11 +413,9 @@ TEST(Initl, DepthDependentGridBeyondTheCapacityStops) {
     Column c(depth, 400, {depth}, {1.0});
     ASSERT_EQ(c.run(), 0);
     const std::string count = depth == 402 ? "  403" : " 1001";
-    EXPECT_EQ(c.echo(), STARS + STARS + "\n\n" + std::string(50, ' ') + "E R R O R\n\n" +
-                            "           NCOM2+1 VALUE OF " + count +
-                            " IS GREATER THAN CAP_COMP VALUE OF   402\n"
-                            "\n\n" +
-                            STARS);
+    EXPECT_EQ(c.echo(), framed({"           NCOM2+1 VALUE OF " + count +
+                                " IS GREATER THAN CAP_COMP VALUE OF   402"},
+                               2));
   }
 }
 

@@ -5,9 +5,11 @@
 #include <cmath>
 #include <string>
 
-#include "../input/reader_test_util.hpp"
 #include "control/control.hpp"
-#include "run_test_util.hpp"
+#include "support/files.hpp"
+#include "support/frame.hpp"
+#include "support/outcome.hpp"
+#include "support/scenario.hpp"
 
 namespace vorka {
 namespace {
@@ -16,7 +18,7 @@ using testing::error_frame;
 using testing::kFailed;
 using testing::kReturned;
 using testing::kStopped;
-using testing::run_step;
+using testing::outcome_of;
 
 TEST(SoilSetup, WarmupTable) {
   struct Case {
@@ -101,7 +103,7 @@ TEST(SoilSetup, ZoneSelectionRatesAndWarmupYears) {
   s.PEST.MOLMAS(3) = 1.0;
   s.PEST.ISUBST = 7;
   s.PEST.IPATH = 3;
-  ASSERT_EQ(run_step([&] { OBRI_PECSOIL_TIER1(s, 1); }), kReturned);
+  ASSERT_EQ(outcome_of([&] { OBRI_PECSOIL_TIER1(s, 1); }), kReturned);
 
   EXPECT_EQ(s.CHA.ZONEIX, 8);
   EXPECT_TRUE(s.CHA.ZONECODE(9) == "I");
@@ -123,7 +125,7 @@ TEST(SoilSetup, ZoneTemperatureOffsetAndExponentInSinglePrecision) {
   State& s = *r.s;
   s.MISC.TEMPDIFF = 1.3;
   r.compound(1, 0.01, 20, 2.58, 100);
-  ASSERT_EQ(run_step([&] { OBRI_PECSOIL_TIER1(s, 1); }), kReturned);
+  ASSERT_EQ(outcome_of([&] { OBRI_PECSOIL_TIER1(s, 1); }), kReturned);
   EXPECT_EQ(s.CHA.ZONETEMP(8), 10.0 + 1.3);
   EXPECT_EQ(s.CHA.ZONETEMP(7), 9.5);  // only the selected zone carries the offset
   const float x = static_cast<float>((10.0 + 1.3 - 20) * 0.1);
@@ -145,7 +147,7 @@ TEST(SoilSetup, NoRateGivesTheLongestClass) {
     ZoneRun r;
     State& s = *r.s;
     r.compound(1, c.rate, 20, c.q10, c.koc);
-    ASSERT_EQ(run_step([&] { OBRI_PECSOIL_TIER1(s, 1); }), kReturned);
+    ASSERT_EQ(outcome_of([&] { OBRI_PECSOIL_TIER1(s, 1); }), kReturned);
     EXPECT_EQ(s.TOLVEK.ZONRATE(1, 1), 0.0);
     EXPECT_EQ(s.TOLVEK.ZONRATE(1, 0), 9.999999682655225e-21);
     EXPECT_EQ(s.MISC.NWARMUP, c.years) << c.rate << " " << c.q10 << " " << c.koc;
@@ -157,7 +159,7 @@ TEST(SoilSetup, ZoneFileFailures) {
   {
     ZoneRun r;
     r.s->CHA.WTHFILE(1) = "meteo\\X2001.met";
-    EXPECT_EQ(run_step([&] { OBRI_PECSOIL_TIER1(*r.s, 1); }), kStopped);
+    EXPECT_EQ(outcome_of([&] { OBRI_PECSOIL_TIER1(*r.s, 1); }), kStopped);
     EXPECT_EQ(r.s->units.contents(IU_ECHOF),
               error_frame("CHARACTER 7 (X) OF WEATHER FILE meteo\\X2001.met IS NO ZONE CODE OF THE "
                           "ZONE FILE"));
@@ -165,13 +167,13 @@ TEST(SoilSetup, ZoneFileFailures) {
   // The comparison is exact: a lower-case code does not match.
   {
     ZoneRun r(ZoneRun::zone_file("a b c d e f g h i", "1 2 3 4 5 6 7 8 9"));
-    EXPECT_EQ(run_step([&] { OBRI_PECSOIL_TIER1(*r.s, 1); }), kStopped);
+    EXPECT_EQ(outcome_of([&] { OBRI_PECSOIL_TIER1(*r.s, 1); }), kStopped);
   }
   // A missing zone file, or one that ends before the temperatures: unhandled input failure.
   for (const std::string& text : {std::string(), ZoneRun::default_zone_file().substr(0, 300),
                                   ZoneRun::zone_file("A B C D E F G H I", "1 2 3 x 5 6 7 8 9")}) {
     ZoneRun r(text);
-    EXPECT_EQ(run_step([&] { OBRI_PECSOIL_TIER1(*r.s, 1); }), kFailed) << text.size();
+    EXPECT_EQ(outcome_of([&] { OBRI_PECSOIL_TIER1(*r.s, 1); }), kFailed) << text.size();
     EXPECT_EQ(r.s->units.contents(IU_ECHOF), "");
   }
 }
@@ -219,7 +221,7 @@ void expect_record(const State& s, i4 to, i4 from, i4 years) {
 
 TEST(SoilSetup, ExtensionOfTwentySixYearsByTwelveWarmupYears) {
   auto s = lists(26, 26, 12);
-  ASSERT_EQ(run_step([&] { extend_run_for_warmup(*s); }), kReturned);
+  ASSERT_EQ(outcome_of([&] { extend_run_for_warmup(*s); }), kReturned);
 
   // Weather: the first six files twice, then the files 7 to 26.
   EXPECT_EQ(s->MISC.NYEAR, 32);
@@ -251,7 +253,7 @@ TEST(SoilSetup, ExtensionByApplicationPattern) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.naps);
     auto s = lists(c.nyear, c.naps, c.nwarmup);
-    ASSERT_EQ(run_step([&] { extend_run_for_warmup(*s); }), kReturned);
+    ASSERT_EQ(outcome_of([&] { extend_run_for_warmup(*s); }), kReturned);
     const i4 S = c.nwarmup - 6;
     EXPECT_EQ(s->MISC.NYEAR, c.nyear + S);
     EXPECT_EQ(s->PEST.NAPS, c.naps + c.added);
@@ -267,7 +269,7 @@ TEST(SoilSetup, ExtensionStopsOrLeavesTheLists) {
   // Six warm-up years: nothing changes, whatever the counts.
   for (i4 nyear : {1, 26}) {
     auto s = lists(nyear, 10, 6);
-    ASSERT_EQ(run_step([&] { extend_run_for_warmup(*s); }), kReturned);
+    ASSERT_EQ(outcome_of([&] { extend_run_for_warmup(*s); }), kReturned);
     EXPECT_EQ(s->MISC.NYEAR, nyear);
     EXPECT_EQ(s->PEST.NAPS, 10);
     expect_record(*s, 10, 10, 0);
@@ -276,7 +278,7 @@ TEST(SoilSetup, ExtensionStopsOrLeavesTheLists) {
   // Years added: an application count of another pattern, or fewer than six weather files, stops.
   {
     auto s = lists(26, 10, 12);
-    EXPECT_EQ(run_step([&] { extend_run_for_warmup(*s); }), kStopped);
+    EXPECT_EQ(outcome_of([&] { extend_run_for_warmup(*s); }), kStopped);
     EXPECT_EQ(s->units.contents(IU_ECHOF),
               error_frame("SOIL RUN: THE NUMBER OF APPLICATIONS (   10) IS A MULTIPLE OF NEITHER "
                           "26, 23 NOR 22"));
@@ -284,7 +286,7 @@ TEST(SoilSetup, ExtensionStopsOrLeavesTheLists) {
   }
   {
     auto s = lists(5, 26, 18);
-    EXPECT_EQ(run_step([&] { extend_run_for_warmup(*s); }), kStopped);
+    EXPECT_EQ(outcome_of([&] { extend_run_for_warmup(*s); }), kStopped);
     EXPECT_EQ(s->units.contents(IU_ECHOF),
               error_frame("SOIL RUN WITH  18 WARM-UP YEARS NEEDS AT LEAST 6 WEATHER FILES, NYEAR "
                           "IS   5"));
@@ -293,21 +295,17 @@ TEST(SoilSetup, ExtensionStopsOrLeavesTheLists) {
   // Beyond the capacity of the weather list: the index guard ends the run.
   {
     auto s = lists(CAP_YEAR, 26, 12);
-    EXPECT_EQ(run_step([&] { extend_run_for_warmup(*s); }), kFailed);
+    EXPECT_EQ(outcome_of([&] { extend_run_for_warmup(*s); }), kFailed);
   }
 }
 
 // The soil-concentration example, laid out as scripts/run-example.sh lays it out: a whole run with
 // twelve warm-up years on the first six weather files.
 TEST(SoilSetup, ExampleRunsItsExtendedYears) {
-  namespace fs = std::filesystem;
   testing::TempDir top{"soilex"};
-  const fs::path dir = testing::lay_out_example(top.path, true);
-
   auto s = std::make_unique<State>();
-  s->units.set_directory(dir.string());
-  s->units.capture_console(true);
-  ASSERT_EQ(run_program(*s), 0) << s->units.contents(IU_ECHOF);
+  ASSERT_EQ(testing::run_main_in(*s, testing::lay_out_example(top.path, "soil")), kStopped)
+      << s->units.contents(IU_ECHOF);
   EXPECT_EQ(s->CHA.ZONEIX, 5);
   EXPECT_EQ(s->MISC.NWARMUP, 12);
   EXPECT_EQ(s->MISC.NYEAR, 32);

@@ -14,80 +14,24 @@
 
 #include "../support/real_weather.hpp"
 #include "control/control.hpp"
-#include "run_test_util.hpp"
+#include "support/frame.hpp"
+#include "support/scenario.hpp"
 
 namespace vorka {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::framed;
 using testing::put;
+using testing::run_header;
+using testing::Scenario;
+using testing::series_header;
 using testing::slurp;
-using testing::stars;
+using testing::starts_with;
 using testing::TempDir;
 using testing::weather_year;
 
 const std::string TAG = "*** VORKA VERSION 5.0 DEC 2020 ***";
-
-// Run header in its columns (5I3,1X,A7,I2,F10.5,A4,1X,A2,2F10.0).
-std::string header(int nyear, int sd, int sm, int ed, int em, const char* key = "", int minor = 0,
-                   const char* mode = "GRWT", const char* tempdiff = "0.0",
-                   const char* precfac = "1.0", const char* selector = "1.00000") {
-  char buf[128];
-  std::snprintf(buf, sizeof buf, "%3d%3d%3d%3d%3d %-7s%2d%10s%-4s %-2s%10s%10s\n", nyear, sd, sm,
-                ed, em, key, minor, selector, mode, "", tempdiff, precfac);
-  return buf;
-}
-
-// Time-series header (I8,F10.0,2I8).
-std::string series_header(int n1, int n2, int stepopt) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%8d%10s%8d%8d\n", n1, "0.0", n2, stepopt);
-  return buf;
-}
-
-// A scenario in <scratch>/run, so that "..\summary.VRK" lands in the scratch directory.
-struct Scenario {
-  TempDir top{"ctl"};
-  fs::path dir = top.path / "run";
-  std::unique_ptr<State> s;
-
-  Scenario() {
-    fs::create_directories(dir);
-    for (const char* f : {"INPUT.DAT", "maize.crp", "scen_test.sco", "subst.sub"})
-      fs::copy_file(fs::path(VORKA_FIXTURES) / "run" / f, dir / f);
-    put(dir / "weather01.met", weather_year(1901));
-  }
-
-  // A one-year run on weather01.met (daily steps unless said otherwise).
-  void control(const std::string& head, const std::string& series = series_header(0, 0, 1),
-               const std::string& defs = "") {
-    put(dir / "VORKA.INP",
-        head + "scen_test.sco\nmaize.crp\nsubst.sub\nweather01.met\n" + series + defs);
-  }
-
-  int run() {
-    s = std::make_unique<State>();
-    s->units.set_directory(dir.string());
-    s->units.capture_console(true);
-    ::testing::internal::CaptureStderr();
-    int status = run_program(*s);
-    err = ::testing::internal::GetCapturedStderr();
-    return status;
-  }
-
-  std::string file(const char* name) const { return slurp(dir / name); }
-  bool exists(const char* name) const { return fs::exists(dir / name); }
-  std::string console() const { return s->units.contents(CONSOLE); }
-  std::vector<std::string> lines(const char* name) const {
-    return testing::split_lines(file(name));
-  }
-
-  std::string err;
-};
-
-bool starts_with(const std::string& s, const std::string& p) {
-  return s.compare(0, p.size(), p) == 0;
-}
 
 const std::string BANNER = "\n\n\n" + std::string(14, ' ') +
                            "SIMULATION OF PESTICIDE AND METABOLITE TRANSPORT WITH\n\n" +
@@ -95,7 +39,7 @@ const std::string BANNER = "\n\n\n" + std::string(14, ' ') +
 
 TEST(RunControl, StandardRunFileSetAndRecords) {
   Scenario sc;
-  sc.control(header(1, 1, 1, 31, 12));
+  sc.control(run_header(1, 1, 1, 31, 12));
   put(sc.dir / "VORKA_is_running", "left by an earlier run\n");
   ASSERT_EQ(sc.run(), 0) << sc.err;
   const State& s = *sc.s;
@@ -144,7 +88,7 @@ TEST(RunControl, HeaderDefaultsAndReadValues) {
   };
   for (const auto& c : cases) {
     Scenario sc;
-    sc.control(header(1, 1, 1, 31, 1, "", 0, c.mode, c.tempdiff, c.precfac, c.selector));
+    sc.control(run_header(1, 1, 1, 31, 1, "", 0, c.mode, c.tempdiff, c.precfac, c.selector));
     ASSERT_EQ(sc.run(), 0) << sc.err;
     EXPECT_TRUE(sc.s->CHA.RUNMODE == c.runmode) << c.mode;
     EXPECT_EQ(sc.s->MISC.TEMPDIFF, c.temp);
@@ -170,7 +114,7 @@ TEST(RunControl, VersionRunTagsSummaryAndMarker) {
     std::string crop = sc.file("maize.crp");
     put(sc.dir / "maize.crp", c.crop_title + crop.substr(crop.find('\n')));
     if (c.summary_before) put(sc.top.path / "summary.VRK", c.summary_before);
-    sc.control(header(1, 1, 1, 31, 12, "Version", 1));
+    sc.control(run_header(1, 1, 1, 31, 12, "Version", 1));
     ASSERT_EQ(sc.run(), 0) << sc.err;
 
     char tag[64];
@@ -211,10 +155,10 @@ TEST(RunControl, SummaryRecordAndEndOfRun) {
     auto& A = s->ACCUM;
     A.PRECIP20 = 1234.5678, A.IRRIG20 = 10.0006, A.VIACAN20 = 0.0004, A.RUNWAT20 = -2.5;
     A.PERC20 = 123456.7891, A.ETPROF20 = 612.25, A.PET20 = 1e7;
-    s->IOUNITS.IUPLOT = 41;
+    s->IOUNITS.IUPLOT = IU_PLOT;
     int status = run_guarded(*s, [](State& st) {
       st.units.open(IU_MARKER, "VORKA_is_running", OpenMode::Marker);
-      st.units.open(41, "PLOT.VRK", OpenMode::Replace);
+      st.units.open(IU_PLOT, "PLOT.VRK", OpenMode::Replace);
       if (version_run(st)) st.units.open(IU_SUMMARY, "..\\summary.VRK", OpenMode::Append);
       end_of_run(st);
     });
@@ -235,31 +179,29 @@ TEST(RunControl, SummaryRecordAndEndOfRun) {
 // Stops at the run header: a console block, before any file but the marker and the run-control
 // file is opened.
 TEST(RunControl, RunHeaderStops) {
-  const std::string S = std::string(110, '*') + "\n";
-  auto block = [&](const std::string& msg) {
-    return S + S + "\n\n" + std::string(49, ' ') + "E R R O R\n\n" + std::string(10, ' ') + msg +
-           "\n\n\n" + S;
+  auto block = [](const std::string& msg) {
+    return testing::as_console(framed({std::string(11, ' ') + msg}, 2));
   };
   struct Case {
     std::string head, series, expect;
   } cases[] = {
-      {header(1, 1, 1, 31, 12), series_header(150, 51, 1),
+      {run_header(1, 1, 1, 31, 12), series_header(150, 51, 1),
        block("NPLOTS VALUE OF   201 IS GREATER THAN 200")},
-      {header(1, 1, 13, 31, 12), series_header(0, 0, 1),
+      {run_header(1, 1, 13, 31, 12), series_header(0, 0, 1),
        block("STARTMON VALUE OF    13 IS NOT A MONTH (1 TO 12)")},
-      {header(1, 30, 2, 31, 12), series_header(0, 0, 1),
+      {run_header(1, 30, 2, 31, 12), series_header(0, 0, 1),
        block("STARTDAY VALUE OF    30 IS NOT A DAY OF MONTH  2")},
-      {header(1, 0, 4, 31, 12), series_header(0, 0, 1),
+      {run_header(1, 0, 4, 31, 12), series_header(0, 0, 1),
        block("STARTDAY VALUE OF     0 IS NOT A DAY OF MONTH  4")},
-      {header(1, 1, 1, 31, 0), series_header(0, 0, 1),
+      {run_header(1, 1, 1, 31, 0), series_header(0, 0, 1),
        block("ENDMON VALUE OF     0 IS NOT A MONTH (1 TO 12)")},
-      {header(1, 1, 1, 40, 12), series_header(0, 0, 1),
+      {run_header(1, 1, 1, 40, 12), series_header(0, 0, 1),
        block("ENDDAY VALUE OF    40 IS NOT A DAY OF MONTH 12")},
-      {header(1, 1, 1, 31, 4), series_header(0, 0, 1),
+      {run_header(1, 1, 1, 31, 4), series_header(0, 0, 1),
        block("ENDDAY VALUE OF    31 IS NOT A DAY OF MONTH  4")},
-      {header(1, 20, 5, 15, 3), series_header(0, 0, 1),
+      {run_header(1, 20, 5, 15, 3), series_header(0, 0, 1),
        block("END DATE 15. 3 LIES BEFORE THE START DATE 20. 5 OF A ONE-YEAR RUN")},
-      {header(1, 20, 5, 19, 5), series_header(0, 0, 1),
+      {run_header(1, 20, 5, 19, 5), series_header(0, 0, 1),
        block("END DATE 19. 5 LIES BEFORE THE START DATE 20. 5 OF A ONE-YEAR RUN")},
   };
   for (const auto& c : cases) {
@@ -277,7 +219,7 @@ TEST(RunControl, TwoHundredSeriesAreAccepted) {
   Scenario sc;
   std::string defs;
   for (int n = 1; n <= 200; ++n) defs += "    THET    TSER    10.0     0.0       0\n";
-  sc.control(header(1, 1, 1, 31, 1), series_header(120, 80, 1), defs);
+  sc.control(run_header(1, 1, 1, 31, 1), series_header(120, 80, 1), defs);
   ASSERT_EQ(sc.run(), 0) << sc.err;
   EXPECT_EQ(sc.s->MISC.NPLOTS, 200);
   EXPECT_EQ(sc.s->CHA.TSSUB(200), 1);  // compound 0 counts as 1
@@ -305,10 +247,9 @@ TEST(RunControl, InputReaderStatusBlocks) {
   for (const auto& c : cases) {
     Scenario sc;
     put(sc.dir / "subst.sub", c.edit(sc.file("subst.sub")));
-    sc.control(header(1, 1, 1, 31, 12, "Version", 1));
+    sc.control(run_header(1, 1, 1, 31, 12, "Version", 1));
     EXPECT_EQ(sc.run(), 0) << sc.err;
-    const std::string block = stars() + stars() + "\n" + std::string(50, ' ') + "E R R O R\n\n" +
-                              std::string(10, ' ') + c.text + "\n\n\n" + stars();
+    const std::string block = framed({std::string(10, ' ') + c.text});
     const std::string echo = sc.file("ECHO.VRK");
     ASSERT_GE(echo.size(), block.size()) << c.what;
     EXPECT_EQ(echo.substr(echo.size() - block.size()), block) << c.what;
@@ -327,18 +268,18 @@ TEST(RunControl, UnhandledFailuresEndWithStatus4) {
       {"no run-control file", [](Scenario& sc) { fs::remove(sc.dir / "VORKA.INP"); }},
       {"unreadable year count",
        [](Scenario& sc) {
-         std::string h = header(1, 1, 1, 31, 12);
+         std::string h = run_header(1, 1, 1, 31, 12);
          h[2] = 'x';
          sc.control(h);
        }},
       {"run-control file ends early",
        [](Scenario& sc) {
-         put(sc.dir / "VORKA.INP", header(1, 1, 1, 31, 12) + "scen_test.sco\n");
+         put(sc.dir / "VORKA.INP", run_header(1, 1, 1, 31, 12) + "scen_test.sco\n");
        }},
       {"no time-series header",
        [](Scenario& sc) {
          put(sc.dir / "VORKA.INP",
-             header(1, 1, 1, 31, 12) + "scen_test.sco\nmaize.crp\nsubst.sub\nweather01.met\n");
+             run_header(1, 1, 1, 31, 12) + "scen_test.sco\nmaize.crp\nsubst.sub\nweather01.met\n");
        }},
       {"scenario file missing", [](Scenario& sc) { fs::remove(sc.dir / "scen_test.sco"); }},
       {"crop-name list missing", [](Scenario& sc) { fs::remove(sc.dir / "INPUT.DAT"); }},
@@ -353,7 +294,7 @@ TEST(RunControl, UnhandledFailuresEndWithStatus4) {
   };
   for (const auto& c : cases) {
     Scenario sc;
-    sc.control(header(1, 1, 1, 31, 12));
+    sc.control(run_header(1, 1, 1, 31, 12));
     c.prepare(sc);
     EXPECT_EQ(sc.run(), 4) << c.what;
     EXPECT_NE(sc.err.find("VORKA:"), std::string::npos) << c.what;
@@ -394,7 +335,7 @@ TEST(RunControl, ThirtyTwoYearsOfRealWeather) {
     put(sc.dir / name, text);
     names += name + "\n";
   }
-  put(sc.dir / "VORKA.INP", header(32, 1, 1, 31, 12) + "scen_test.sco\nmaize.crp\nsubst.sub\n" +
+  put(sc.dir / "VORKA.INP", run_header(32, 1, 1, 31, 12) + "scen_test.sco\nmaize.crp\nsubst.sub\n" +
                                 names + series_header(0, 0, 0));
   ASSERT_EQ(sc.run(), 0) << sc.err;
 
@@ -429,8 +370,8 @@ TEST(RunControl, ThirtyTwoYearsOfRealWeather) {
   w->units.set_directory(sc.dir.string());
   w->units.capture_console(true);
   w->units.open(IU_ECHOF, "walk_echo.txt", OpenMode::Replace);
-  w->units.open(41, "walk_plot.txt", OpenMode::Replace);
-  w->IOUNITS.IUPLOT = 41;
+  w->units.open(IU_PLOT, "walk_plot.txt", OpenMode::Replace);
+  w->IOUNITS.IUPLOT = IU_PLOT;
   w->MISC.NYEAR = 32;
   w->MISC.PRECFAC = 1;
   for (i4 y = 1; y <= 32; ++y) w->CHA.WTHFILE(y) = sc.s->CHA.WTHFILE(y).trimmed();
@@ -450,7 +391,7 @@ TEST(RunControl, ThirtyTwoYearsOfRealWeather) {
 // The program itself, in its working directory: normal end and an unhandled failure.
 TEST(RunControl, ProgramExitStatus) {
   Scenario sc;
-  sc.control(header(1, 1, 1, 28, 2, "Version", 2));
+  sc.control(run_header(1, 1, 1, 28, 2, "Version", 2));
   const std::string cmd =
       "cd '" + sc.dir.string() + "' && '" + VORKA_BINARY + "' > console.txt 2> errors.txt";
   int rc = std::system(cmd.c_str());

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "fate/fate.hpp"
+#include "support/frame.hpp"
 
 namespace vorka {
 namespace {
@@ -172,13 +173,11 @@ TEST(Partition, NoWaterStopsTheRunNamingCompoundCompartmentAndDate) {
   } catch (const Stop& e) {
     EXPECT_EQ(e.status, 0);
   }
-  const std::string stars = " " + std::string(110, '*') + "\n";
   EXPECT_EQ(t.s->units.contents(IU_ECHOF),
-            stars + stars + "\n" + std::string(50, ' ') + "E R R O R\n\n" +
-                "          THE CONTENT OF COMPOUND B1 IN COMPARTMENT   2 CANNOT BE SPLIT INTO "
-                "PHASES:\n"
-                "          ITS WATER CONTENT (  0.0000    ) IS NOT ABOVE ZERO ON  7/ 5/  2\n\n\n" +
-                stars);
+            testing::framed(
+                {"          THE CONTENT OF COMPOUND B1 IN COMPARTMENT   2 CANNOT BE SPLIT "
+                 "INTO PHASES:",
+                 "          ITS WATER CONTENT (  0.0000    ) IS NOT ABOVE ZERO ON  7/ 5/  2"}));
   // An empty compartment needs no water.
   t.P().CTOTAL(3, Soil::I) = 0;
   VERTEI2(*t.s, Soil::I);

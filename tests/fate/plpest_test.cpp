@@ -6,8 +6,8 @@
 #include <cmath>
 #include <string>
 
-#include "../control/run_test_util.hpp"
 #include "fate_test_util.hpp"
+#include "support/files.hpp"
 
 namespace vorka {
 namespace {

@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
-#include "../control/run_test_util.hpp"
 #include "control/control.hpp"
 #include "fate_test_util.hpp"
+#include "support/scenario.hpp"
 
 namespace vorka {
 namespace {
@@ -103,12 +103,7 @@ TEST(SurfaceProcesses, RunWritesOneCanopyRecordPerStep) {
       "maize.crp\nsubst.sub\nweather01.met\n       0       0.0       0       1\n");
 
   auto s = std::make_unique<State>();
-  s->units.set_directory(dir.string());
-  s->units.capture_console(true);
-  ::testing::internal::CaptureStderr();
-  const int status = run_program(*s);
-  const std::string err = ::testing::internal::GetCapturedStderr();
-  ASSERT_EQ(status, 0) << err;
+  ASSERT_EQ(testing::run_main_in(*s, dir), testing::kStopped);
   const auto records = split_lines(slurp(dir / "PLNTPEST.vrk"));
   ASSERT_EQ(records.size(), 1u + 365u);
   EXPECT_EQ(records[0],

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "input/input.hpp"
-#include "reader_test_util.hpp"
+#include "support/frame.hpp"
+#include "support/outcome.hpp"
 
 namespace vorka {
 namespace {
@@ -40,7 +41,7 @@ std::string crop_file(const std::vector<std::string>& types, const std::string& 
 
 Outcome read_crop(State& s, const std::string& text) {
   s.units.open_memory(IU_CROP, text);
-  return run_step([&] {
+  return outcome_of([&] {
     read_crop_general(s);
     read_crop_data(s);
   });

@@ -5,16 +5,17 @@
 
 #include <string>
 
-#include "../control/run_test_util.hpp"
 #include "input/input.hpp"
-#include "reader_test_util.hpp"
+#include "support/files.hpp"
+#include "support/frame.hpp"
+#include "support/outcome.hpp"
 
 namespace vorka {
 namespace {
 
 using namespace vorka::testing;
 
-std::string fixture(const std::string& name) { return slurp(VORKA_FIXTURES "/input/" + name); }
+std::string fixture(const std::string& name) { return slurp(VORKA_FIXTURES "/run/" + name); }
 
 // `text` with its first occurrence of `from` replaced by `to`.
 std::string edit(std::string text, const std::string& from, const std::string& to) {

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "input/input.hpp"
-#include "reader_test_util.hpp"
+#include "support/frame.hpp"
+#include "support/outcome.hpp"
 
 namespace vorka {
 namespace {
@@ -18,13 +19,13 @@ std::string padded(const std::string& t, size_t n) {
 
 TEST(ReadIn, CompleteInputSet) {
   auto s = new_state();
-  s->units.set_directory(VORKA_FIXTURES "/input");
+  s->units.set_directory(VORKA_FIXTURES "/run");
   s->units.open(IU_NAMES, "INPUT.DAT", OpenMode::Old);
   s->units.open(IU_SUBST, "subst.sub", OpenMode::Old);
   s->units.open(IU_CROP, "maize.crp", OpenMode::Old);
   s->units.open(IU_SCEN, "scen_test.sco", OpenMode::Old);
-  s->units.open_memory(41);
-  s->IOUNITS.IUPLOT = 41;
+  s->units.open_memory(IU_PLOT);
+  s->IOUNITS.IUPLOT = IU_PLOT;
   s->CHA.RUNMODE = "GRWT";
   s->CHA.SOILFILE = "scen_test.sco";
   s->MISC.READSTAT = -1;
@@ -141,7 +142,7 @@ TEST(ReadIn, CropNameList) {
     auto s = new_state();
     s->units.open_memory(
         IU_NAMES, " 2\nCROP NAMES header\nMaize               12.5\nWinter wheat, long  1.0\n");
-    ASSERT_EQ(run_step([&] { read_crop_names(*s); }), kReturned);
+    ASSERT_EQ(outcome_of([&] { read_crop_names(*s); }), kReturned);
     EXPECT_EQ(s->CROP.CROPNAME(0), "Fallow");
     EXPECT_EQ(s->CROP.CROPNAME(1).view(), "Maize          ");
     EXPECT_EQ(s->CROP.CROPNAME(2).view(), "Winter wheat, l");  // columns 1-15 only
@@ -152,11 +153,11 @@ TEST(ReadIn, CropNameList) {
     // No names: only element 0; a count in columns 2-3 is read from columns 1-2 only.
     auto s = new_state();
     s->units.open_memory(IU_NAMES, " 0\nheader\n");
-    ASSERT_EQ(run_step([&] { read_crop_names(*s); }), kReturned);
+    ASSERT_EQ(outcome_of([&] { read_crop_names(*s); }), kReturned);
     EXPECT_EQ(s->CROP.CROPNAME(0), "Fallow");
     EXPECT_EQ(s->CROP.CROPNAME(1).view(), std::string(15, '\0'));
     s->units.open_memory(IU_NAMES, " 12\nheader\nAlpha\nBeta\n");
-    ASSERT_EQ(run_step([&] { read_crop_names(*s); }), kReturned);
+    ASSERT_EQ(outcome_of([&] { read_crop_names(*s); }), kReturned);
     EXPECT_EQ(s->CROP.CROPNAME(1), "Alpha");
     EXPECT_EQ(s->CROP.CROPNAME(2).view(), std::string(15, '\0'));
   }
@@ -167,7 +168,7 @@ TEST(ReadIn, CropNameList) {
     for (const std::string& text : {std::string(" 3\nheader\nA\nB\n"), many, std::string("x\n")}) {
       auto s = new_state();
       s->units.open_memory(IU_NAMES, text);
-      EXPECT_EQ(run_step([&] { read_crop_names(*s); }), kFailed) << text.substr(0, 12);
+      EXPECT_EQ(outcome_of([&] { read_crop_names(*s); }), kFailed) << text.substr(0, 12);
     }
   }
 }
@@ -176,7 +177,7 @@ TEST(ReadIn, ErosionRecords) {
   {
     auto s = new_state();
     s->units.open_memory(IU_SCEN, "0 1.0\n0.3 1.2 1.0 2.0 1.5\n");
-    ASSERT_EQ(run_step([&] { read_scenario_erosion(*s); }), kReturned);
+    ASSERT_EQ(outcome_of([&] { read_scenario_erosion(*s); }), kReturned);
     EXPECT_EQ(s->HYDR.EROSFLG, 0);
     EXPECT_EQ(s->PEST.DRIFTFAC, 1.0);
     EXPECT_EQ(s->HYDR.USLEK, -999.0);
@@ -188,7 +189,7 @@ TEST(ReadIn, ErosionRecords) {
   {
     auto s = new_state();
     s->units.open_memory(IU_SCEN, "1 0.9\n0.3 1.2 1.0 2.0 1.5\n");
-    ASSERT_EQ(run_step([&] { read_scenario_erosion(*s); }), kReturned);
+    ASSERT_EQ(outcome_of([&] { read_scenario_erosion(*s); }), kReturned);
     const auto& H = s->HYDR;
     EXPECT_EQ(s->PEST.DRIFTFAC, 0.9);
     EXPECT_EQ(H.USLEK, 0.3);
@@ -201,7 +202,7 @@ TEST(ReadIn, ErosionRecords) {
     // A record with one value takes the drift factor from the next line.
     auto s = new_state();
     s->units.open_memory(IU_SCEN, "0\n0.7 99\n100.0\n");
-    ASSERT_EQ(run_step([&] { read_scenario_erosion(*s); }), kReturned);
+    ASSERT_EQ(outcome_of([&] { read_scenario_erosion(*s); }), kReturned);
     EXPECT_EQ(s->PEST.DRIFTFAC, 0.7);
     double next = 0;
     ASSERT_EQ(read(*s, IU_SCEN, "*", next), IoStat::Ok);

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "input/input.hpp"
-#include "reader_test_util.hpp"
+#include "support/frame.hpp"
+#include "support/outcome.hpp"
 
 namespace vorka {
 namespace {
@@ -38,7 +39,7 @@ struct Soil {
 
 Outcome read_soil(State& s, const std::string& text) {
   s.units.open_memory(IU_SCEN, text);
-  return run_step([&] { read_soil_block(s); });
+  return outcome_of([&] { read_soil_block(s); });
 }
 
 TEST(SoilBlock, MainPath) {

@@ -8,7 +8,8 @@
 
 #include "input/input.hpp"
 #include "input/substance.hpp"
-#include "reader_test_util.hpp"
+#include "support/frame.hpp"
+#include "support/outcome.hpp"
 
 namespace vorka {
 namespace {
@@ -55,7 +56,7 @@ AppsRun read_apps(const std::string& text, int startmon = 1) {
   r.s->MISC.STARTMON = startmon;
   set_rotation(*r.s);
   r.s->units.open_memory(IU_SUBST, text);
-  r.out = run_step([&] { read_substance_applications(*r.s); });
+  r.out = outcome_of([&] { read_substance_applications(*r.s); });
   FStr<20> line = FStr<20>::blank();
   if (read(*r.s, IU_SUBST, "(A20)", line) == IoStat::Ok) r.next = line.trimmed();
   return r;
@@ -92,7 +93,7 @@ TEST(SubstanceApplications, TitleShortNameScenarioLetterAndPrefix) {
     s->CHA.RUNMODE = c.runmode;
     s->CHA.SOILFILE = c.soilfile;
     s->units.open_memory(IU_SUBST, substance_head(c.title, "1 0 0", "0\n"));
-    EXPECT_EQ(run_step([&] { read_substance_applications(*s); }), kReturned);
+    EXPECT_EQ(outcome_of([&] { read_substance_applications(*s); }), kReturned);
     EXPECT_EQ(s->CHA.SUBTITLE.str(), c.subtitle + std::string(160 - c.subtitle.size(), ' '));
     if (std::string(c.subname) == "?")
       EXPECT_EQ(s->CHA.SUBNAME(1).str(), std::string(40, '\0'));
@@ -106,7 +107,7 @@ TEST(SubstanceApplications, ShortNameWithoutClosingBracketEndsTheRun) {
   auto s = new_state();
   s->units.open_memory(IU_SUBST,
                        substance_head("Title <" + std::string(45, 'x') + ">", "1 0 0", "0\n"));
-  EXPECT_EQ(run_step([&] { read_substance_applications(*s); }), kFailed);
+  EXPECT_EQ(outcome_of([&] { read_substance_applications(*s); }), kFailed);
 }
 
 // One table of application-list cases: the list as it stands after the reader.
@@ -249,7 +250,7 @@ TEST(SubstanceApplications, ScenarioBlockAndTitlePrefix) {
   s->units.open_memory(IU_SUBST, substance_head("Compound <CPD>", "3 0 0",
                                                 "1\n" + rec("1 5 1") + "  1         H\n" +
                                                     rec("1 6 1") + "  1\nskipped\n"));
-  ASSERT_EQ(run_step([&] { read_substance_applications(*s); }), kReturned);
+  ASSERT_EQ(outcome_of([&] { read_substance_applications(*s); }), kReturned);
   EXPECT_EQ(s->PEST.NAPS, 1);
   EXPECT_EQ(s->PEST.APJDAY(1), 152);
   EXPECT_EQ(s->PEST.APMON(1), 6);
@@ -262,7 +263,7 @@ TEST(SubstanceApplications, Messages) {
     auto s = new_state();
     s->CROP.NDC = 0;
     s->units.open_memory(IU_SUBST, substance_head("T", "1 0 9", "1\n" + rec("0 0 1")));
-    EXPECT_EQ(run_step([&] { read_substance_applications(*s); }), status(2));
+    EXPECT_EQ(outcome_of([&] { read_substance_applications(*s); }), status(2));
     EXPECT_EQ(s->units.contents(IU_ECHOF),
               frame_head(" relative applications cannot be used if no crops are defined"));
   }
@@ -293,7 +294,7 @@ TEST(SubstanceApplications, Messages) {
     set_rotation(*s);
     s->units.close(IU_ECHOF);
     s->units.open_memory(IU_SUBST, substance_head("T", "1 0 9", "1\n" + rec(date)));
-    EXPECT_EQ(run_step([&] { read_substance_applications(*s); }), kFailed);
+    EXPECT_EQ(outcome_of([&] { read_substance_applications(*s); }), kFailed);
     EXPECT_EQ(s->units.contents(CONSOLE),
               date[5] == '5' ? l1.substr(1) + l2.substr(1) : std::string());
   }
@@ -332,7 +333,7 @@ TEST(SubstanceApplications, Messages) {
     s->CROP.NDC = 1;
     s->CROP.NCPDS = 0;
     s->units.open_memory(IU_SUBST, substance_head("T", "1 0 9", "1\n" + rec("0 4 1")));
-    EXPECT_EQ(run_step([&] { read_substance_applications(*s); }), status(2));
+    EXPECT_EQ(outcome_of([&] { read_substance_applications(*s); }), status(2));
   }
 }
 

@@ -11,7 +11,8 @@
 
 #include "input/input.hpp"
 #include "input/substance.hpp"
-#include "reader_test_util.hpp"
+#include "support/frame.hpp"
+#include "support/outcome.hpp"
 
 namespace vorka {
 namespace {
@@ -72,7 +73,7 @@ Read read_compounds(const std::string& text, int nkd = 0) {
   Read r{new_state(), {}, {}};
   r.s->PEST.NKD = nkd;
   r.s->units.open_memory(IU_SUBST, text);
-  r.out = run_step([&] { read_substance_compounds(*r.s); });
+  r.out = outcome_of([&] { read_substance_compounds(*r.s); });
   FStr<20> line = FStr<20>::blank();
   if (read(*r.s, IU_SUBST, "(A20)", line) == IoStat::Ok) r.next = line.trimmed();
   return r;
@@ -424,14 +425,14 @@ TEST(SubstanceCompounds, RichFixtureEndToEnd) {
   std::filesystem::create_directories(dir);
   s->units.set_directory(dir.string());
   s->units.open(IU_SUBST, std::string(VORKA_FIXTURES) + "/substance/rich.sub", OpenMode::Old);
-  s->units.open_memory(41);
-  s->IOUNITS.IUPLOT = 41;
+  s->units.open_memory(IU_PLOT);
+  s->IOUNITS.IUPLOT = IU_PLOT;
   s->CHA.SOILTITL(1) = "Soil";
   s->CHA.CROPTITL(1) = "Crop";
 
   auto& P = s->PEST;
   auto& H = s->HYDR;
-  ASSERT_EQ(run_step([&] {
+  ASSERT_EQ(outcome_of([&] {
               read_substance_applications(*s);
               read_substance_compounds(*s);
               open_product_files(*s);
@@ -472,9 +473,9 @@ TEST(SubstanceCompounds, RichFixtureEndToEnd) {
   EXPECT_EQ(P.NKD, 2);
   EXPECT_EQ(P.TRATE(5, 1, 1), 0.0);  // an absent compound: rate 0 from a rate read as 0
 
-  EXPECT_EQ(s->units.contents(41), "  Compound: Test compound" + std::string(47, ' ') + "\n" +
-                                       "  Soil:     Soil" + std::string(64, ' ') + "\n" +
-                                       "  Crop:     Crop" + std::string(64, ' ') + "\n");
+  EXPECT_EQ(s->units.contents(IU_PLOT), "  Compound: Test compound" + std::string(47, ' ') + "\n" +
+                                            "  Soil:     Soil" + std::string(64, ' ') + "\n" +
+                                            "  Crop:     Crop" + std::string(64, ' ') + "\n");
   s->units.close_all();
   auto file = [&](const char* name) {
     std::ifstream f(dir / name, std::ios::binary);

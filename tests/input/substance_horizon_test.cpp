@@ -8,7 +8,8 @@
 
 #include "input/input.hpp"
 #include "input/substance.hpp"
-#include "reader_test_util.hpp"
+#include "support/frame.hpp"
+#include "support/outcome.hpp"
 
 namespace vorka {
 namespace {
@@ -59,7 +60,7 @@ TEST(SorptionHorizon, KocCases) {
     s->HYDR.SOILPH(1) = c.ph1;
     s->HYDR.SOILPH(2) = c.ph2;
     P.ORGCARB(2) = oc;
-    ASSERT_EQ(run_step([&] { sorption_horizon(*s, 2); }), kReturned);
+    ASSERT_EQ(outcome_of([&] { sorption_horizon(*s, 2); }), kReturned);
     EXPECT_NEAR(P.KD(1, 2), c.kd, 1e-14 * std::abs(c.kd));
     EXPECT_EQ(P.FREXP(1, 2), 0.9);
     if (!std::isnan(c.kocneu)) {
@@ -89,7 +90,7 @@ TEST(SorptionHorizon, TwoKocFailures) {
   // Both Koc values at one pH: nothing to extrapolate from; the two-Koc message, then stop.
   {
     auto s = setup(4, 5);
-    EXPECT_EQ(run_step([&] { sorption_horizon(*s, 2); }), kStopped);
+    EXPECT_EQ(outcome_of([&] { sorption_horizon(*s, 2); }), kStopped);
     EXPECT_EQ(s->units.contents(IU_ECHOF),
               "Combination of pKa and pH  dependent KOC-values not reasonable. (f1= 0.90909    , "
               "f2= 0.90909    , KOCion=  0.0000     ,KOCneutral=   0.0000     )  Please check!\n");
@@ -98,13 +99,10 @@ TEST(SorptionHorizon, TwoKocFailures) {
   // Two Koc values and no pH in the first horizon: no case gives horizon 2 a coefficient.
   {
     auto s = setup(6, -99);
-    EXPECT_EQ(run_step([&] { sorption_horizon(*s, 2); }), status(2));
-    const std::string stars = " " + std::string(110, '*') + "\n";
+    EXPECT_EQ(outcome_of([&] { sorption_horizon(*s, 2); }), status(2));
     EXPECT_EQ(s->units.contents(IU_ECHOF),
-              stars + stars + "\n\n" + std::string(50, ' ') + "E R R O R\n\n" +
-                  std::string(10, ' ') +
-                  " HORIZON     2: NO SORPTION CASE FOR COMPOUND 1 (TWO KOC VALUES NEED THE PH OF "
-                  "HORIZON 1)\n");
+              frame_head(" HORIZON     2: NO SORPTION CASE FOR COMPOUND 1 (TWO KOC VALUES NEED THE "
+                         "PH OF HORIZON 1)"));
   }
 }
 
@@ -116,7 +114,7 @@ TEST(SorptionHorizon, OrganicCarbonNotGiven) {
   s->MISC.PCFLAG(1) = 0;  // Kd from records: no organic carbon needed
   s->MISC.PCFLAG(2) = 1;
   P.KOC(2) = 100, P.PHKOC(2) = 7, P.PKA(2) = 20;
-  EXPECT_EQ(run_step([&] { sorption_horizon(*s, 3); }), status(2));
+  EXPECT_EQ(outcome_of([&] { sorption_horizon(*s, 3); }), status(2));
   EXPECT_EQ(
       s->units.contents(IU_ECHOF),
       frame_head(" HORIZON     3: ORGANIC CARBON NOT GIVEN, BUT THE KD OF COMPOUND 2 IS DERIVED "

@@ -6,9 +6,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "../control/run_test_util.hpp"
 #include "control/control.hpp"
 #include "echo_test_util.hpp"
+#include "support/files.hpp"
+#include "support/scenario.hpp"
 
 namespace vorka {
 namespace {
@@ -478,12 +479,10 @@ TEST(EchoSite, WeatherTitlesAndAMissingFile) {
   EXPECT_THROW(ECHO(*s), RunFailure);
 
   // The whole example scenario without its last weather file: exit status 4 at the start.
-  const fs::path cas = testing::lay_out_example(dir.path, false);
+  const fs::path cas = testing::lay_out_example(dir.path);
   fs::remove(cas / "meteo" / "H2006.met");
   auto run = std::make_unique<State>();
-  run->units.set_directory(cas.string());
-  run->units.capture_console(true);
-  EXPECT_EQ(run_program(*run), 4);
+  EXPECT_EQ(testing::run_main_in(*run, cas), testing::kFailed);
   const std::string echo = testing::slurp(cas / "ECHO.VRK");
   EXPECT_NE(echo.find("YEAR   5: "), std::string::npos);
   EXPECT_EQ(echo.find("YEAR   6: "), std::string::npos);
@@ -495,16 +494,14 @@ TEST(EchoSite, WeatherTitlesAndAMissingFile) {
 // C, about 162 d at the zone's 9.5 degrees C).
 TEST(EchoSite, SoilExampleWorstCaseHalfLife) {
   testing::TempDir dir("echo");
-  const fs::path cas = testing::lay_out_example(dir.path, true);
+  const fs::path cas = testing::lay_out_example(dir.path, "soil");
   std::string ctl = testing::slurp(cas / "VORKA.INP");
   const size_t eol = ctl.find('\n');
   ASSERT_EQ(ctl.substr(eol - 3, 3), "1.0");
   ctl.replace(eol - 3, 3, "1.1");
   testing::put(cas / "VORKA.INP", ctl);
   auto s = std::make_unique<State>();
-  s->units.set_directory(cas.string());
-  s->units.capture_console(true);
-  EXPECT_EQ(run_program(*s), 0);
+  EXPECT_EQ(testing::run_main_in(*s, cas), testing::kStopped);
   const Records r = testing::split_lines(testing::slurp(cas / "ECHO.VRK"));
   const Records got = testing::records_from(r, "All precipitation", 3);
   ASSERT_EQ(got.size(), 3u);
@@ -520,7 +517,7 @@ TEST(EchoSite, SoilExampleWorstCaseHalfLife) {
 // The example scenario's echo, checked by hand against the layouts, is the start of its echo file.
 TEST(EchoSite, ExampleScenarioGolden) {
   testing::TempDir dir("echo");
-  const fs::path cas = testing::lay_out_example(dir.path, false);
+  const fs::path cas = testing::lay_out_example(dir.path);
   auto s = std::make_unique<State>();
   s->units.set_directory(cas.string());
   s->units.capture_console(true);

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "../control/run_test_util.hpp"
 #include "fate/fate.hpp"
 #include "reports/reports.hpp"
+#include "support/files.hpp"
 
 namespace vorka {
 namespace {

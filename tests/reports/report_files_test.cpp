@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "../control/run_test_util.hpp"
 #include "control/control.hpp"
+#include "support/files.hpp"
+#include "support/scenario.hpp"
 
 namespace vorka {
 namespace {
@@ -18,13 +19,9 @@ namespace fs = std::filesystem;
 
 TEST(ReportFiles, ExampleRunWritesProfilesAndSeries) {
   testing::TempDir top("reports");
-  const fs::path dir = top.path / "run" / "case";
-  fs::create_directories(dir);
-  fs::copy(fs::path(VORKA_SOURCE_DIR) / "examples", dir, fs::copy_options::recursive);
+  const fs::path dir = testing::lay_out_example(top.path);
   auto s = std::make_unique<State>();
-  s->units.set_directory(dir.string());
-  s->units.capture_console(true);
-  ASSERT_EQ(run_program(*s), 0);
+  ASSERT_EQ(testing::run_main_in(*s, dir), testing::kStopped);
 
   // One profile a year, on 31 December, in the file of every compound; rows 1, 11, ..., 151.
   const char* tag = "*** VORKA VERSION 5.0 DEC 2020 ***";

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "../control/run_test_util.hpp"
+#include "support/files.hpp"
+#include "support/frame.hpp"
+#include "support/scenario.hpp"
 #include "control/control.hpp"
 #include "report_test_util.hpp"
 
@@ -100,7 +102,7 @@ TEST(ReportRun, SummaryRecordCarriesTheLastTwentyYears) {
           return d;
         }));
     control += std::string(name) + "\n";
-    if (y >= 3) expected += (testing::leap(year) ? 366 : 365) * 0.01 * y;
+    if (y >= 3) expected += (year % 4 == 0 ? 366 : 365) * 0.01 * y;
   }
   control += "       0       0.0       0       1\n";
   put(dir / "VORKA.INP", control);

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "../control/run_test_util.hpp"
 #include "state/state.hpp"
+#include "support/files.hpp"
 
 namespace vorka::testing {
 
@@ -69,6 +69,8 @@ inline void set_date(State& s, int jday, int year = 1) {
     if (M.CUMDAY(M.LEAPIX, m) < jday && M.CUMDAY(M.LEAPIX, m + 1) >= jday) M.MONTH = m;
   M.IDAY = jday - M.CUMDAY(M.LEAPIX, M.MONTH);
 }
+
+inline std::vector<std::string> records(const std::string& text) { return split_lines(text); }
 
 // The blocks of a report: each starts with its "1****" record.
 inline std::vector<std::vector<std::string>> blocks(const std::string& text) {

@@ -27,13 +27,16 @@
 #include <thread>
 #include <vector>
 
-#include "../control/run_test_util.hpp"
 #include "control/control.hpp"
+#include "support/files.hpp"
+#include "support/outcome.hpp"
+#include "support/scenario.hpp"
 
 namespace vorka {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Outcome;
 using testing::put;
 using testing::slurp;
 using testing::weather_year;
@@ -225,31 +228,6 @@ bool apply_edit(InputSet& set, const Edit& e) {
 
 // ---- Running a case -----------------------------------------------------------------------------
 
-// Captures what a run writes to standard error through stdio (the program's failure message).
-// Sanitizer reports, written to file descriptor 2 directly, still reach the real standard error.
-class StderrCapture {
- public:
-  StderrCapture() : mem_(open_memstream(&buf_, &len_)), saved_(stderr) {
-    if (mem_) stderr = mem_;
-  }
-  ~StderrCapture() { take(); }
-  std::string take() {
-    if (!mem_) return "";
-    stderr = saved_;
-    std::fclose(mem_);
-    mem_ = nullptr;
-    std::string out(buf_, len_);
-    std::free(buf_);
-    return out;
-  }
-
- private:
-  char* buf_ = nullptr;
-  size_t len_ = 0;
-  FILE* mem_;
-  FILE* saved_;
-};
-
 // Aborts the whole test program, naming the case, when one run takes longer than the limit.
 class Watchdog {
  public:
@@ -298,15 +276,13 @@ class Watchdog {
   std::thread thread_;
 };
 
-struct Outcome {
-  int status = -1;
-  std::string err;           // standard error of the run
+// How one case ended, with the texts and the state it left.
+struct Result {
+  Outcome end;               // how the run ended, with its standard error
   std::string console;       // console records
   std::string echo;          // echo file
-  std::string other;         // an exception of another kind than the model's own
   const State* s = nullptr;  // the state at the end (valid until the next run)
 };
-
 // Runs whole programs in-process, one case after another, each in a fresh directory
 // <scratch>/run. One State is rebuilt in place for every run: a new 2.5 MB allocation per case
 // costs page faults that dominate the time under the sanitizers.
@@ -322,7 +298,7 @@ class Runner {
   Runner(const Runner&) = delete;
   Runner& operator=(const Runner&) = delete;
 
-  Outcome run(const InputSet& set, const std::string& what) {
+  Result run(const InputSet& set, const std::string& what) {
     fs::remove_all(scratch_);
     const fs::path dir = scratch_ / "run";
     fs::create_directories(dir);
@@ -334,25 +310,13 @@ class Runner {
     live_ = nullptr;
     live_ = new (buf_) State();
     State& st = *live_;
-    st.units.set_directory(dir.string());
-    st.units.capture_console(true);
     if (std::getenv("VORKA_MUTATION_LOG")) {
       std::printf("CASE %s\n", what.c_str());
       std::fflush(stdout);
     }
-    Outcome o;
+    Result o;
     dog_.arm(what);
-    {
-      StderrCapture err;
-      try {
-        o.status = run_program(st);
-      } catch (const std::exception& e) {
-        o.other = e.what();
-      } catch (...) {
-        o.other = "unknown exception";
-      }
-      o.err = err.take();
-    }
+    o.end = testing::run_main_in(st, dir);
     dog_.disarm();
     o.console = st.units.contents(CONSOLE);
     o.echo = slurp(dir / "ECHO.VRK");
@@ -370,30 +334,30 @@ class Runner {
 bool contains(const std::string& s, const char* what) { return s.find(what) != std::string::npos; }
 
 // The program's own error reports: framed blocks, the unframed start-date and two-Koc messages.
-bool reported_error(const Outcome& o) {
+bool reported_error(const Result& o) {
   for (const char* mark : {"E R R O R", "F A T A L", "Please check!"})
     if (contains(o.echo, mark) || contains(o.console, mark)) return true;
   return false;
 }
 
 // Checks one outcome; returns a description of what is wrong, empty when the outcome is sound.
-std::string judge(const Outcome& o) {
-  if (!o.other.empty()) return "exception of another kind: " + o.other;
-  if (o.status == 4) {
-    if (!contains(o.err, "VORKA: run failed: "))
-      return "exit status 4 without a message on standard error: '" + o.err + "'";
+std::string judge(const Result& o) {
+  if (o.end.kind == Outcome::Other) return o.end.err;
+  if (o.end.code == 4) {
+    if (!contains(o.end.err, "VORKA: run failed: "))
+      return "exit status 4 without a message on standard error: '" + o.end.err + "'";
     return "";
   }
-  if (o.status != 0) return "exit status " + std::to_string(o.status);
+  if (o.end.code != 0) return "exit status " + std::to_string(o.end.code);
   // A stop of the program's own reports itself in one line on standard error; the normal end
   // writes nothing there.
-  const bool stop_line = o.err.rfind("VORKA: run stopped: ", 0) == 0 &&
-                         o.err.find('\n') == o.err.size() - 1 && o.err.size() > 21;
+  const bool stop_line = o.end.err.rfind("VORKA: run stopped: ", 0) == 0 &&
+                         o.end.err.find('\n') == o.end.err.size() - 1 && o.end.err.size() > 21;
   if (reported_error(o)) {
-    if (!stop_line) return "an error stop without its line on standard error: '" + o.err + "'";
+    if (!stop_line) return "an error stop without its line on standard error: '" + o.end.err + "'";
     return "";
   }
-  if (!o.err.empty()) return "exit status 0 with standard error '" + o.err + "'";
+  if (!o.end.err.empty()) return "exit status 0 with standard error '" + o.end.err + "'";
 
   // A normal end: the year loop has run to its end, and what the reader and the initialisation
   // accepted holds.
@@ -450,26 +414,26 @@ void run_cases(const std::vector<Case>& cases, const std::string& tag) {
       continue;
     }
     const std::string what = describe(c);
-    Outcome o = runner.run(set, what);
+    Result o = runner.run(set, what);
     std::string bad = judge(o);
-    EXPECT_EQ(bad, "") << what << "\n  stderr: " << o.err;
+    EXPECT_EQ(bad, "") << what << "\n  stderr: " << o.end.err;
     if (c.expect == "normal end") {
-      EXPECT_TRUE(o.status == 0 && !reported_error(o)) << what << "\n" << o.err << o.echo;
+      EXPECT_TRUE(o.end.code == 0 && !reported_error(o)) << what << "\n" << o.end.err << o.echo;
     } else if (!c.expect.empty()) {
-      EXPECT_TRUE(contains(o.echo + o.console + o.err, c.expect.c_str()))
+      EXPECT_TRUE(contains(o.echo + o.console + o.end.err, c.expect.c_str()))
           << what << ": expected '" << c.expect << "'\n"
-          << o.err << o.echo << o.console;
+          << o.end.err << o.echo << o.console;
     }
     if (std::getenv("VORKA_MUTATION_LOG")) {
-      std::string why = o.err.substr(0, o.err.find('\n'));
-      if (o.status == 0) {
+      std::string why = o.end.err.substr(0, o.end.err.find('\n'));
+      if (o.end.code == 0) {
         size_t p = o.echo.find("E R R O R");
         why = p == std::string::npos ? (reported_error(o) ? "console/other" : "normal end")
                                      : "echo: " + o.echo.substr(p + 11, 100);
         for (char& ch : why)
           if (ch == '\n') ch = '|';
       }
-      std::printf("  -> %d %s\n", o.status, why.c_str());
+      std::printf("  -> %d %s\n", o.end.code, why.c_str());
     }
   }
 }
@@ -890,8 +854,8 @@ TEST(Robustness, BaseSetsRunToTheirEnd) {
   testing::TempDir top("mutbase");
   Runner runner(top.path / "case");
   for (const char* name : {"fixture", "example"}) {
-    Outcome o = runner.run(base_set(name), name);
-    EXPECT_EQ(o.status, 0) << name << ": " << o.err;
+    Result o = runner.run(base_set(name), name);
+    EXPECT_EQ(o.end.code, 0) << name << ": " << o.end.err;
     EXPECT_EQ(judge(o), "") << name;
     EXPECT_FALSE(reported_error(o)) << name << "\n" << o.echo << o.console;
     EXPECT_EQ(o.s->MISC.IYEAR, 3) << name;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/frame.hpp"
 #include "water/water.hpp"
 
 namespace vorka {
@@ -17,7 +18,7 @@ struct Horizon {
 
 std::unique_ptr<State> soil(int thflag, int hydmod, const std::vector<Horizon>& hz) {
   auto s = std::make_unique<State>();
-  s->units.open_memory(15);
+  s->units.open_memory(IU_ECHOF);
   s->MISC.THFLAG = thflag;
   s->HYDR.HYDMOD = hydmod;
   s->MISC.NHORIZ = static_cast<i4>(hz.size());
@@ -31,7 +32,7 @@ std::unique_ptr<State> soil(int thflag, int hydmod, const std::vector<Horizon>& 
   return s;
 }
 
-const std::string STARS = " " + std::string(110, '*') + "\n";
+using testing::framed;
 
 TEST(Thcalc, TextureMethodWithDrainageTableAndPureSandWarning) {
   auto s = soil(2, 1, {{20, 40}, {10, 60}, {0, 100}});
@@ -53,12 +54,11 @@ TEST(Thcalc, TextureMethodWithDrainageTableAndPureSandWarning) {
       "   2             0.3000               0.0690                  0.4951\n"
       "   3             0.2000               0.0300                Infinity\n";
   const std::string warning =
-      STARS + STARS + "\n" + std::string(50, ' ') + "W A R N I N G\n\n" +
-      "          THE CALCULATED DRAINAGE PARAMETER OF HORIZON   3 IS INFINITE (NO SILT AND NO "
-      "CLAY)\n"
-      "          CHECK SAND AND CLAY VALUES\n\n\n" +
-      STARS;
-  EXPECT_EQ(s->units.contents(15), table + warning);
+      framed({"          THE CALCULATED DRAINAGE PARAMETER OF HORIZON   3 IS INFINITE (NO SILT AND "
+              "NO CLAY)",
+              "          CHECK SAND AND CLAY VALUES"},
+             1, 2, "W A R N I N G");
+  EXPECT_EQ(s->units.contents(IU_ECHOF), table + warning);
 }
 
 TEST(Thcalc, WiltingPointFactorChangesAboveFiftyPercentClay) {
@@ -67,14 +67,14 @@ TEST(Thcalc, WiltingPointFactorChangesAboveFiftyPercentClay) {
   EXPECT_EQ(s->HYDR.WILTPT(1), 0.17700000000000002);  // factor 30 at exactly 50
   EXPECT_EQ(s->HYDR.WILTPT(2), 0.22865000000000002);  // factor 40 above
   EXPECT_EQ(s->HYDR.DRAINPAR(1), 0.5);                // only restricted drainage derives it
-  EXPECT_EQ(s->units.contents(15), "");               // no table for the macropore schemes
+  EXPECT_EQ(s->units.contents(IU_ECHOF), "");         // no table for the macropore schemes
 }
 
 TEST(Thcalc, FreeDrainageTableHasNoDrainageColumn) {
   auto s = soil(2, 0, {{20, 40}, {10, 60}});
   THCALC(*s);
   EXPECT_EQ(s->HYDR.DRAINPAR(2), 0.5);
-  EXPECT_EQ(s->units.contents(15),
+  EXPECT_EQ(s->units.contents(IU_ECHOF),
             "\n\n\n\n"
             "          CALCULATED HYDRAULIC PROPERTIES\n"
             "\n"
@@ -91,7 +91,7 @@ TEST(Thcalc, RegressionUsesFourByteCoefficientsAndWritesNothing) {
   EXPECT_EQ(s->HYDR.FLDCAP(1), 0.28320720305262803);
   EXPECT_EQ(s->HYDR.WILTPT(1), 0.15113279833474458);
   EXPECT_EQ(s->HYDR.DRAINPAR(1), 0.5);  // the input value stays
-  EXPECT_EQ(s->units.contents(15), "");
+  EXPECT_EQ(s->units.contents(IU_ECHOF), "");
 }
 
 TEST(Calord, RateScaledByTheReactionOrderAboveAndAtTheThreshold) {

@@ -3,7 +3,7 @@
 // every evapotranspiration method, snow, curve-number runoff, over-canopy and drip irrigation and
 // a rotation of a summer crop, a winter crop and a perennial. In every step the balance error must
 // equal the interception loss to round-off.
-#include "../support/water_balance.hpp"
+#include "support/water_balance.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "../control/run_test_util.hpp"
-#include "../support/real_weather.hpp"
+#include "support/files.hpp"
+#include "support/frame.hpp"
+#include "support/scenario.hpp"
+#include "support/real_weather.hpp"
 #include "control/control.hpp"
 
 namespace vorka {
