@@ -163,8 +163,27 @@ double neq_storage(const State& s, i4 K, i4 i) {
   return KGHA * s.HYDR.BULKDEN(i) * s.PEST.SNEQ(K, i) * s.HYDR.CMPTHK(i);
 }
 
+// End-of-step storages of compound K in every compartment (kg/ha, not clipped) and their sum, the
+// total in the core; the same for every level printed in a step.
+struct Storages {
+  double NEQ[CAP_COMP + 1];
+  double CUR[CAP_COMP + 1];
+  double total = 0;
+};
+
+void take_storages(State& s, i4 K, Storages& st) {
+  const i4 n = s.HYDR.NCOM2;
+  if (n > CAP_COMP) index_fail("NCOM2", n, 1, CAP_COMP, std::source_location::current());
+  st.total = 0;
+  for (i4 i = 1; i <= n; ++i) {
+    st.NEQ[i] = neq_storage(s, K, i);
+    st.CUR[i] = current_storage(s, K, i, st.NEQ[i]);
+    st.total += st.CUR[i];
+  }
+}
+
 // One block of compound K's report.
-void write_block(State& s, i4 K, i4 level, const SubstLevel& L) {
+void write_block(State& s, i4 K, i4 level, const SubstLevel& L, const Storages& st) {
   const auto& M = s.MISC;
   const auto& H = s.HYDR;
   const auto& CR = s.CROP;
@@ -210,8 +229,8 @@ void write_block(State& s, i4 K, i4 level, const SubstLevel& L) {
           "'UPTAKE',T98,'OUTPUT',T110,'STORAGE',T122,'NEQ-DOMAIN',/,1X,1X,132('-'),/,1X)");
 
   for (i4 i : SoilRows(M.LAYFREQ2, H.NCOM2)) {
-    double NEQ = neq_storage(s, K, i);
-    double CUR = current_storage(s, K, i, NEQ);
+    double NEQ = st.NEQ[i];
+    double CUR = st.CUR[i];
     const double INP = (i == 1) ? L.WASHFLX(K) : L.PFLXOUT(K, i - 1);
     double DEC = L.DECAY(K, i);
     if (i == 1) DEC = DEC + L.EROSLOS(K) + L.ROFF1(K);
@@ -260,9 +279,7 @@ void write_block(State& s, i4 K, i4 level, const SubstLevel& L) {
           L.UPTTOT(K), L.DECTOT(K), L.TRINTOT(K), L.EROSLOS(K), L.ROFF2(K) + L.ROFF1(K),
           L.PFLXOUT(K, CR.NRZMAX), L.PFLXOUT(K, H.NCOM2));
 
-  double total = 0;
-  for (i4 i = 1; i <= H.NCOM2; ++i) total += current_storage(s, K, i, neq_storage(s, K, i));
-  write(s, u, "(T2,'TOTAL PESTICIDE IN CORE',T40,G10.4)", total);
+  write(s, u, "(T2,'TOTAL PESTICIDE IN CORE',T40,G10.4)", st.total);
   write(s, u,
         "(/,/,/,T2,'MATERIAL BALANCE',/,T2,'----------------',/,/,"
         "T2,'PESTICIDE BALANCE ERROR',T40,G10.4,/,T2,'CUMULATIVE ERROR',T40,G10.4)",
@@ -288,7 +305,10 @@ void OUTPST(State& s) {
 
   if (!report_day_end(s)) return;
   const LevelRange r = print_levels(s, s.CHA.OUTNAME2, "PEST", s.CHA.OUTSTEP2);
-  for (i4 level = r.LO; level <= r.HI; ++level) write_block(s, K, level, subst_level(A, level));
+  if (r.empty()) return;
+  Storages st;
+  take_storages(s, K, st);
+  for (i4 level = r.LO; level <= r.HI; ++level) write_block(s, K, level, subst_level(A, level), st);
 }
 
 }  // namespace vorka

@@ -151,7 +151,7 @@ TEST(SoilBlock, LimitsAndInputErrors) {
   }
 }
 
-TEST(SoilBlock, PercolationSchemeOutOfRangeIsAFormatError) {
+TEST(SoilBlock, PercolationSchemeOutOfRangeIsAValueError) {
   for (i4 hydmod : {-1, 0, 1, 2, 3, 99}) {
     SCOPED_TRACE(hydmod);
     Soil soil;
@@ -166,7 +166,7 @@ TEST(SoilBlock, PercolationSchemeOutOfRangeIsAFormatError) {
       char msg[80];
       std::snprintf(msg, sizeof msg, " HYDMOD VALUE OF %5d IS NOT A PERCOLATION SCHEME (0, 1 OR 2)",
                     hydmod);
-      EXPECT_EQ(s->units.contents(IU_ECHOF), frame_head(msg));
+      EXPECT_EQ(s->units.contents(IU_ECHOF), error_frame(msg));
     }
   }
 }

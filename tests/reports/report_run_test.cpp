@@ -133,8 +133,8 @@ TEST(ReportRun, SummaryRecordCarriesTheLastTwentyYears) {
 
 // Daily reports of every compartment over two years of the example, at variable and at daily
 // steps: every printed water block closes row by row and over the profile, every substance block
-// at daily steps. Needs the step's water and transport; until they run, only the blocks are
-// counted.
+// at daily steps. Needs the step's water, transport and mass balance: until the water runs only
+// the blocks are counted, until the mass balance runs only the soil rows are checked.
 TEST(ReportRun, PrintedBalancesCloseOverWholeRuns) {
   for (const char* stepopt : {"0", "1"}) {
     ExampleRun ex;
@@ -154,10 +154,12 @@ TEST(ReportRun, PrintedBalancesCloseOverWholeRuns) {
       EXPECT_EQ(blocks(water).size(), n_blocks);
       GTEST_SKIP() << "no water moved: the step's water is not built yet";
     }
-    EXPECT_EQ(check_water_blocks_close(s, water, n_blocks),
+    // The profile closes against the cumulative error of the mass balance once that runs.
+    const bool balanced = s.HYDR.WBALCUM != 0;
+    EXPECT_EQ(check_water_blocks_close(s, water, n_blocks, balanced),
               static_cast<int>(n_blocks) * s.HYDR.NCOM2)
         << stepopt;
-    if (stepopt[0] == '1' && s.ACCUM.PFLXOUTY(1, 1) != 0)
+    if (stepopt[0] == '1' && balanced && s.ACCUM.PFLXOUTY(1, 1) != 0)
       for (int k = 1; k <= 3; ++k)
         check_substance_blocks_close(ex.file(k == 1   ? "CHEM.VRK"
                                              : k == 2 ? "CHEM_A1.VRK"

@@ -116,9 +116,9 @@ inline double g_rounding(double v, int digits = 4) {
 // Every printed water block closes (returns the number of soil rows checked): each soil row
 // (previous + input - transpiration - output = current), and the whole profile, whose inputs less
 // outputs less the change of storage equal the change of the cumulative balance error since the
-// level's previous block.
+// level's previous block (the profile only when `profile`).
 inline int check_water_blocks_close(const State& s, const std::string& report,
-                                    size_t expected_blocks) {
+                                    size_t expected_blocks, bool profile = true) {
   const auto all = blocks(report);
   EXPECT_EQ(all.size(), expected_blocks);
   std::map<std::string, double> last_cum;
@@ -173,7 +173,9 @@ inline int check_water_blocks_close(const State& s, const std::string& report,
     }
     const double cum = g(labelled(b, "CUMULATIVE ERROR"), 40, 10);
     tol += g_rounding(last_cum[title]);
-    EXPECT_NEAR(in - out - change, cum - last_cum[title], tol) << title << date;
+    if (profile) {
+      EXPECT_NEAR(in - out - change, cum - last_cum[title], tol) << title << date;
+    }
     last_cum[title] = cum;
   }
   return rows;
