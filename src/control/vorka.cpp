@@ -109,6 +109,8 @@ void VORKA(State& s, StepRoutine step) {
   H.PFCOEFB = std::log(2.1) / (H.FLDCAP(1) - H.WILTPT(1));
   H.PFCOEFA = f4(4.2) * std::exp(H.PFCOEFB * H.WILTPT(1));
 
+  // From here on the constants of the rate and coefficient functions stay as they are.
+  s.memo.on = true;
   RunClock rc;
   run_years(s, rc, step);
 

@@ -37,10 +37,10 @@ double FMOI(State& s, i4 i);           // moisture factor
 double TRANSFORM(State& s, i4 i);      // equilibrium-domain rate (1/d); leaves IPATH at 6
 double TRANSFORM_NEQ(State& s, i4 i);  // non-equilibrium-domain rate (1/d); IPATH at 6
 double ANTEIL_PHOTOABBAU(State& s);    // share of soil photolysis in TRANSFORM(1)
-// The same factors with compound K, pathway J and the soil temperature T and daily range R given
-// (the model routines above read them from the selectors and SOILTP).
-double q10_factor(State& s, i4 K, i4 J, double T, double R);
-double moisture_factor(const State& s, i4 K, i4 J, i4 I);
+// The same factors with compound K, pathway J, compartment I and the soil temperature T and daily
+// range R given (the model routines above read them from the selectors and SOILTP).
+double q10_factor(State& s, i4 K, i4 J, i4 I, double T, double R);
+double moisture_factor(State& s, i4 K, i4 J, i4 I);
 // Soil photolysis of the active substance along pathway J at today's radiation and cover (1/d).
 double photolysis_rate(const State& s, i4 J);
 

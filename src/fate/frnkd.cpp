@@ -8,9 +8,10 @@
 
 namespace vorka {
 
-double FRNKD(State& s, i4 i) {
-  auto& P = s.PEST;
-  const i4 k = P.ISUBST;
+namespace {
+
+double freundlich(const State& s, i4 k, i4 i) {
+  const auto& P = s.PEST;
   const double KD = P.KD(k, i);
   const double FREXP = P.FREXP(k, i);
   double kd;
@@ -26,6 +27,23 @@ double FRNKD(State& s, i4 i) {
     kd = cn * KD * (1 / c);
   }
   return kd * (1 / P.FEQ(k, i));
+}
+
+}  // namespace
+
+// Within a run the coefficient of (k, i) changes only with the concentration and KD; the transport
+// step, the products' formation terms and the balance share one evaluation.
+double FRNKD(State& s, i4 i) {
+  const i4 k = s.PEST.ISUBST;
+  auto& m = s.memo;
+  if (!m.on || !Memo::covers(k, 1, i)) return freundlich(s, k, i);
+  auto& e = m.kd[k][i];
+  const double c = s.PEST.CDISEQ(k, i), KD = s.PEST.KD(k, i);
+  if (e.c == c && e.KD == KD) return e.v;
+  e.v = freundlich(s, k, i);
+  e.c = c;
+  e.KD = KD;
+  return e.v;
 }
 
 namespace {
@@ -46,7 +64,9 @@ namespace {
 // dissolved concentration, gas + sorbed on equilibrium sites + water. The gas space is not
 // clamped: a water content above porosity enters with its sign.
 double capacity(State& s, i4 k, i4 i, double th, double H) {
-  return (s.HYDR.SATWC(i) - th) * H + FRNKD(s, i) * s.PEST.FEQ(k, i) * s.HYDR.BULKDEN(i) + th;
+  // The concentration changes with every pass: the coefficient is computed, not kept.
+  return (s.HYDR.SATWC(i) - th) * H +
+         freundlich(s, s.PEST.ISUBST, i) * s.PEST.FEQ(k, i) * s.HYDR.BULKDEN(i) + th;
 }
 
 // The fixed-point partition of total T (per volume of water) at water content th and Henry

@@ -7,15 +7,12 @@
 
 namespace vorka {
 
-// Only the active substance is volatile. The call always clears TSOILUPD, so the soil temperature
-// it asks for (and every later one until the flag is set again) is not stored.
-double HENRYK(State& s, i4 K, i4 I) {
+namespace {
+
+// The coefficient of the active substance in compartment I at soil temperature T.
+double henry_coefficient(State& s, i4 K, i4 I, double T) {
   auto& P = s.PEST;
   const auto& H = s.HYDR;
-  P.TSOILUPD = 0;
-  if (K != 1) return 0;
-  double T = 0, A = 0;
-  SOILTP(s, I, T, A);
   const double Hc = P.HENRY(1, 1) * std::pow(P.Q10HENRY, (T - P.HENTEMP(1)) * 0.1);
   const double KH = Hc / ((T + f4(273.15)) * f4(8.3143));
   if (I != 1) return KH;
@@ -41,6 +38,30 @@ double HENRYK(State& s, i4 K, i4 I) {
   double F = (RH1 - RH) / (RH1 - RH2) * P.RELSORP(K);
   if (F < 1) F = 1;
   return KH / F;
+}
+
+}  // namespace
+
+// Only the active substance is volatile. The call always clears TSOILUPD, so the soil temperature
+// it asks for (and every later one until the flag is set again) is not stored.
+double HENRYK(State& s, i4 K, i4 I) {
+  auto& P = s.PEST;
+  P.TSOILUPD = 0;
+  if (K != 1) return 0;
+  double T = 0, A = 0;
+  SOILTP(s, I, T, A);
+  auto& m = s.memo;
+  if (!m.on || I < 1 || I > CAP_COMP) return henry_coefficient(s, K, I, T);
+  // Within a run the coefficient changes only with the soil temperature, and in the surface
+  // compartment with its water content and the air temperature.
+  auto& e = m.henry[I];
+  const double th = I == 1 ? s.HYDR.SWCNEW(1) : 0.0, tair = I == 1 ? s.MET.TAIR : 0.0;
+  if (e.T == T && e.th == th && e.tair == tair) return e.v;
+  e.v = henry_coefficient(s, K, I, T);
+  e.T = T;
+  e.th = th;
+  e.tair = tair;
+  return e.v;
 }
 
 }  // namespace vorka

@@ -49,7 +49,7 @@ double neq_share(State& s, i4 ks, i4 j, i4 I) {
   P.TSOILUPD = flag;
   double sum = 0, wj = 0;
   for (i4 jj = 1; jj <= CAP_PATH; ++jj) {
-    const double q = q10_factor(s, ks, jj, T, R);
+    const double q = q10_factor(s, ks, jj, I, T, R);
     const double w = moisture_factor(s, ks, jj, I) * q * P.TRATE(ks, jj, I) * P.RELNEQ(ks, jj);
     sum = sum + w;
     if (jj == j) wj = w;

@@ -22,7 +22,9 @@ double DAYVAR(State& s, double R, i4 K, i4 J) {
   return v;
 }
 
-double q10_factor(State& s, i4 K, i4 J, double T, double R) {
+namespace {
+
+double temperature_factor(State& s, i4 K, i4 J, double T, double R) {
   const auto& P = s.PEST;
   const float E = static_cast<float>((T - P.TSTUDY(K, J)) * 0.1);
   const double F = P.Q10(K, J) == 0 ? 0.0 : std::pow(P.Q10(K, J), static_cast<double>(E));
@@ -30,7 +32,7 @@ double q10_factor(State& s, i4 K, i4 J, double T, double R) {
   return DAYVAR(s, R, K, J) * F;
 }
 
-double moisture_factor(const State& s, i4 K, i4 J, i4 I) {
+double water_factor(const State& s, i4 K, i4 J, i4 I) {
   const auto& P = s.PEST;
   const auto& H = s.HYDR;
   const double e = P.MOISEXP(K, J);
@@ -39,6 +41,34 @@ double moisture_factor(const State& s, i4 K, i4 J, i4 I) {
   if (!(H.SWCNEW(I) > 0)) return 0.0;
   if (P.MOISREL(K, J) > 0) return std::pow(100 * H.SWCNEW(I) / (H.FLDCAP(I) * P.MOISREL(K, J)), e);
   return std::pow(100 * H.SWCNEW(I) / P.MOISABS(K, J), e);
+}
+
+}  // namespace
+
+// Within a run the factor of (K, J, I) changes only with T, R and the step kind; the compound's
+// rates in both domains and its products' formation terms share one evaluation.
+double q10_factor(State& s, i4 K, i4 J, i4 I, double T, double R) {
+  auto& m = s.memo;
+  if (!m.on || !Memo::covers(K, J, I)) return temperature_factor(s, K, J, T, R);
+  auto& e = m.q10[K][I][J];
+  if (e.T == T && e.R == R && e.wstep == s.MISC.WSTEPFLG) return e.v;
+  e.v = temperature_factor(s, K, J, T, R);
+  e.T = T;
+  e.R = R;
+  e.wstep = s.MISC.WSTEPFLG;
+  return e.v;
+}
+
+// Within a run the factor of (K, J, I) changes only with the water content.
+double moisture_factor(State& s, i4 K, i4 J, i4 I) {
+  auto& m = s.memo;
+  if (!m.on || !Memo::covers(K, J, I)) return water_factor(s, K, J, I);
+  auto& e = m.moist[K][I][J];
+  const double th = s.HYDR.SWCNEW(I);
+  if (e.th == th) return e.v;
+  e.v = water_factor(s, K, J, I);
+  e.th = th;
+  return e.v;
 }
 
 double photolysis_rate(const State& s, i4 J) {
@@ -52,7 +82,7 @@ double photolysis_rate(const State& s, i4 J) {
 double Q10RUL(State& s, i4 I) {
   double T = 0, R = 0;
   SOILTP(s, I, T, R);
-  return q10_factor(s, s.PEST.ISUBST, s.PEST.IPATH, T, R);
+  return q10_factor(s, s.PEST.ISUBST, s.PEST.IPATH, I, T, R);
 }
 
 double FMOI(State& s, i4 I) { return moisture_factor(s, s.PEST.ISUBST, s.PEST.IPATH, I); }
@@ -79,7 +109,7 @@ double TRANSFORM(State& s, i4 I) {
   for (P.IPATH = 1; P.IPATH <= CAP_PATH; ++P.IPATH) {
     const i4 J = P.IPATH;
     if (J > 1) st.next(s, I);
-    const double q = q10_factor(s, K, J, st.T, st.R);
+    const double q = q10_factor(s, K, J, I, st.T, st.R);
     S = S + P.TRATE(K, J, I) * moisture_factor(s, K, J, I) * q;
   }
   if (I == 1 && K == 1) {
@@ -99,7 +129,7 @@ double TRANSFORM_NEQ(State& s, i4 I) {
   for (P.IPATH = 1; P.IPATH <= CAP_PATH; ++P.IPATH) {
     const i4 J = P.IPATH;
     if (J > 1) st.next(s, I);
-    const double q = q10_factor(s, K, J, st.T, st.R);
+    const double q = q10_factor(s, K, J, I, st.T, st.R);
     S = S + moisture_factor(s, K, J, I) * q * P.TRATE(K, J, I) * P.RELNEQ(K, J);
   }
   return S;

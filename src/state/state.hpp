@@ -6,6 +6,7 @@
 #include "state/blocks_pest.hpp"
 #include "state/blocks_run.hpp"
 #include "state/blocks_soil.hpp"
+#include "state/memo.hpp"
 #include "textio/textio.hpp"
 
 namespace vorka {
@@ -32,6 +33,7 @@ struct State {
   Accum ACCUM;        // report accumulators
   ReaderWork RDWORK;  // input reader's work values (not a model block)
   Units units;        // table of open units (not a model block: the files the blocks' unit numbers name)
+  Memo memo;          // rate and coefficient values kept for reuse in the year loop (not a model block)
 };
 
 // Record input and output on the state's units, in the model's call form: write(s, IU_ECHOF, "(...)", x).

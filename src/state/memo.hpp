@@ -1,0 +1,53 @@
+// Values of the substance's rate and coefficient functions kept for reuse (not a model block). A
+// value is reused only when every input that can change during the run is bit for bit what it was
+// when the value was computed; the inputs that stay fixed from the end of the initialisation on
+// (study temperatures, Q10, moisture constants, field capacity, the daily-variation table, Henry
+// constants, Freundlich exponents, minimum concentrations, equilibrium fractions) are not compared,
+// so the memo is switched on only for the year loop of a run. The same run gives the same bits
+// with the memo on or off.
+#pragma once
+
+#include <limits>
+
+#include "base/types.hpp"
+#include "state/limits.hpp"
+
+namespace vorka {
+
+struct Memo {
+  static constexpr double NONE = std::numeric_limits<double>::quiet_NaN();  // equals nothing
+
+  bool on = false;
+
+  // Temperature factor (Q10 and daily swing) of compound k, pathway j, compartment i.
+  struct Temperature {
+    double T = NONE, R = NONE;
+    i4 wstep = 0;
+    double v = 0;
+  };
+  // Moisture factor of compound k, pathway j, compartment i.
+  struct Moisture {
+    double th = NONE;
+    double v = 0;
+  };
+  // Effective Freundlich coefficient of compound k in compartment i.
+  struct Sorption {
+    double c = NONE, KD = NONE;
+    double v = 0;
+  };
+  // Henry coefficient of the active substance in compartment i.
+  struct Henry {
+    double T = NONE, th = NONE, tair = NONE;
+    double v = 0;
+  };
+
+  Temperature q10[CAP_SUBST + 1][CAP_COMP + 1][CAP_PATH + 1];
+  Moisture moist[CAP_SUBST + 1][CAP_COMP + 1][CAP_PATH + 1];
+  Sorption kd[CAP_SUBST + 1][CAP_COMP + 1];
+  Henry henry[CAP_COMP + 1];
+
+  // Whether (k, j, i) lies inside the tables (calls outside them are computed, not kept).
+  static bool covers(i4 k, i4 j, i4 i) { return k >= 1 && k <= CAP_SUBST && j >= 1 && j <= CAP_PATH && i >= 1 && i <= CAP_COMP; }
+};
+
+}  // namespace vorka
