@@ -19,6 +19,9 @@ void INITDAYV(State& s) {
   // The cycle is sampled at 240 points; its angle step is formed in extended precision from the
   // 4-byte value of pi.
   const long double step = 2.0L * static_cast<long double>(3.14159f) * (1.0L / 240);
+  // The sample points of the cycle are the same for every compound, pathway and amplitude.
+  long double SINE[241];
+  for (int h = 1; h <= 240; ++h) SINE[h] = std::sin(static_cast<long double>(h) * step);
   for (P.ISUBST = 1; P.ISUBST <= CAP_SUBST; ++P.ISUBST) {
     const i4 k = P.ISUBST;
     if (s.MISC.PCFLAG(k) < 0) continue;
@@ -31,7 +34,7 @@ void INITDAYV(State& s) {
         const float A = static_cast<float>(n) * 0.1f;
         float S = 0;
         for (int h = 1; h <= 240; ++h) {
-          const float T = static_cast<float>(std::sin(static_cast<long double>(h) * step) * A);
+          const float T = static_cast<float>(SINE[h] * A);
           S = static_cast<float>(S + Q10WRT(q10, T));
         }
         const float M = static_cast<float>((1.0 / 240) * S);

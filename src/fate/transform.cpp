@@ -24,10 +24,22 @@ double DAYVAR(State& s, double R, i4 K, i4 J) {
 
 namespace {
 
-double temperature_factor(State& s, i4 K, i4 J, double T, double R) {
+// Q10^E, the power of compartment I kept while Q10 and E stay the same.
+double q10_power(State& s, i4 I, double Q10, float E) {
+  auto& m = s.memo;
+  if (!m.on || I < 1 || I > CAP_COMP) return std::pow(Q10, static_cast<double>(E));
+  auto& e = m.q10pow[I];
+  if (e.q10 == Q10 && e.E == E) return e.v;
+  e.v = std::pow(Q10, static_cast<double>(E));
+  e.q10 = Q10;
+  e.E = E;
+  return e.v;
+}
+
+double temperature_factor(State& s, i4 K, i4 J, i4 I, double T, double R) {
   const auto& P = s.PEST;
   const float E = static_cast<float>((T - P.TSTUDY(K, J)) * 0.1);
-  const double F = P.Q10(K, J) == 0 ? 0.0 : std::pow(P.Q10(K, J), static_cast<double>(E));
+  const double F = P.Q10(K, J) == 0 ? 0.0 : q10_power(s, I, P.Q10(K, J), E);
   if (T <= 0) return 0;  // frozen soil: no biological transformation
   return DAYVAR(s, R, K, J) * F;
 }
@@ -49,10 +61,10 @@ double water_factor(const State& s, i4 K, i4 J, i4 I) {
 // rates in both domains and its products' formation terms share one evaluation.
 double q10_factor(State& s, i4 K, i4 J, i4 I, double T, double R) {
   auto& m = s.memo;
-  if (!m.on || !Memo::covers(K, J, I)) return temperature_factor(s, K, J, T, R);
+  if (!m.on || !Memo::covers(K, J, I)) return temperature_factor(s, K, J, I, T, R);
   auto& e = m.q10[K][I][J];
   if (e.T == T && e.R == R && e.wstep == s.MISC.WSTEPFLG) return e.v;
-  e.v = temperature_factor(s, K, J, T, R);
+  e.v = temperature_factor(s, K, J, I, T, R);
   e.T = T;
   e.R = R;
   e.wstep = s.MISC.WSTEPFLG;

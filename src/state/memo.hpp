@@ -25,6 +25,13 @@ struct Memo {
     i4 wstep = 0;
     double v = 0;
   };
+  // The power Q10^E last taken in compartment i (compounds and pathways mostly share Q10 and the
+  // study temperature).
+  struct Power {
+    double q10 = NONE;
+    float E = 0;
+    double v = 0;
+  };
   // Moisture factor of compound k, pathway j, compartment i.
   struct Moisture {
     double th = NONE;
@@ -42,6 +49,7 @@ struct Memo {
   };
 
   Temperature q10[CAP_SUBST + 1][CAP_COMP + 1][CAP_PATH + 1];
+  Power q10pow[CAP_COMP + 1];
   Moisture moist[CAP_SUBST + 1][CAP_COMP + 1][CAP_PATH + 1];
   Sorption kd[CAP_SUBST + 1][CAP_COMP + 1];
   Henry henry[CAP_COMP + 1];
