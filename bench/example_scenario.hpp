@@ -54,8 +54,9 @@ class ScratchRun {
 
   // Writes VORKA.INP: the example's run control for `nyear` years, its weather files repeated in
   // their order, the last simulated day being endday.endmon of year nyear. The run header keeps
-  // its columns (5I3,...): years in columns 1-3, last day and month in columns 10-15.
-  void control(int nyear, int endday = 31, int endmon = 12) const {
+  // its columns (5I3,...): years in columns 1-3, last day and month in columns 10-15. A step
+  // option of 0 or more replaces the example's (the last field of the time-series header).
+  void control(int nyear, int endday = 31, int endmon = 12, int stepopt = -1) const {
     const int shipped = example_years();
     std::string head = control_.at(0);
     char num[16];
@@ -68,8 +69,12 @@ class ScratchRun {
     for (size_t k = 1; k <= 3; ++k) out << control_.at(k) << '\n';
     for (int y = 0; y < nyear; ++y)
       out << control_.at(4 + static_cast<size_t>(y % shipped)) << '\n';
-    for (size_t k = 4 + static_cast<size_t>(shipped); k < control_.size(); ++k)
-      out << control_[k] << '\n';
+    for (size_t k = 4 + static_cast<size_t>(shipped); k < control_.size(); ++k) {
+      std::string line = control_[k];
+      if (k == 4 + static_cast<size_t>(shipped) && stepopt >= 0)
+        line = line.substr(0, line.size() - 1) + std::to_string(stepopt);
+      out << line << '\n';
+    }
     std::ofstream f(dir_ / "VORKA.INP", std::ios::binary);
     f << out.str();
     if (!f) throw std::runtime_error("cannot write the run-control file");

@@ -37,4 +37,23 @@ void BM_ExampleRun(benchmark::State& st) {
 }
 BENCHMARK(BM_ExampleRun)->Arg(6)->Arg(30)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// The example with one step per day (step option 1) over 26 years.
+void BM_ExampleRunDaily(benchmark::State& st) {
+  const int nyear = static_cast<int>(st.range(0));
+  example::ScratchRun scratch("bench_daily");
+  scratch.control(nyear, 31, 12, 1);
+  for (auto _ : st) {
+    auto s = std::make_unique<State>();
+    s->units.set_directory(scratch.dir().string());
+    s->units.capture_console(true);
+    if (run_program(*s) != 0 || s->MISC.IYEAR != nyear + 1) {
+      st.SkipWithError("the example run did not end normally");
+      break;
+    }
+  }
+  st.counters["years/s"] =
+      benchmark::Counter(static_cast<double>(nyear), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_ExampleRunDaily)->Arg(26)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 }  // namespace

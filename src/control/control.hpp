@@ -5,8 +5,15 @@
 
 namespace vorka {
 
+struct RunClock;
+// A step as the day loop runs it (the real one is run_step; tests may run their own).
+using StepRoutine = void (*)(State& s, RunClock& rc);
+// One step: weather part, the process calls in their fixed order, clock advance.
+void run_step(State& s, RunClock& rc);
+
 // The main program: one whole run in the units' directory. Ends by throwing Stop or RunFailure.
-void VORKA(State& s);
+// Tests may have the day loop run another step routine (one that checks the state after run_step).
+void VORKA(State& s, StepRoutine step = run_step);
 
 // Runs the main program and turns its end into an exit status: 0 after any stop of the program's
 // own, 4 after an unhandled input/output failure or an index outside its array (with one message
@@ -39,6 +46,9 @@ double Q10WRT(double Q10, float T);
 // Second half of INITL: accumulators, crop state, initial amounts, applications, temperature
 // table, initial soil temperature and Henry coefficients.
 void initl_state(State& s);
+// End of INITL: a run with curve-number runoff or erosion stops with a framed input error when no
+// crop type is current.
+void require_crop_type(State& s);
 
 // ---- The run frame ------------------------------------------------------------------------------
 
@@ -64,9 +74,6 @@ struct RunClock {
   i4 lastday = 0;
 };
 
-// A step as the day loop runs it (the real one is run_step; tests may run their own).
-using StepRoutine = void (*)(State& s, RunClock& rc);
-
 // Start of a run: run-control file (run header, file names, time-series definitions), with the
 // checks of the run header and of the number of series.
 void read_run_control(State& s);
@@ -79,8 +86,6 @@ bool version_run(const State& s);
 // Year loop (each year on its weather file) and one day of it (its steps).
 void run_years(State& s, RunClock& rc, StepRoutine step);
 void run_day(State& s, RunClock& rc, StepRoutine step);
-// One step: weather part, the process calls in their fixed order, clock advance.
-void run_step(State& s, RunClock& rc);
 
 // Weather part of a step: record read and conversion, irrigation, step length, spread of the
 // record's amounts over the day's steps, date check, monthly console line.

@@ -366,9 +366,11 @@ void initl_grid(State& s) {
 
   // Macropore bottom, counted in compartments of the third thickness before the split (the
   // deepest one in a grid of fewer than three); the index refers to the grid after the split.
+  // Macropores reaching below the core deliver their water to the last compartment.
   H.MPBOTC = INT(H.MPDEPTH / H.CMPTHK(std::min(3, H.NCOM2)) + 1.5);
 
   surface_split(s);
+  H.MPBOTC = std::min(H.MPBOTC, H.NCOM2);
   series_compartments(s);
   plot_table(s);
   et_compartments(s);
@@ -400,6 +402,7 @@ void INITL(State& s) {
   initl_grid(s);
   soiltp_depth_table(s);
   initl_state(s);
+  require_crop_type(s);
 }
 
 }  // namespace vorka

@@ -20,7 +20,9 @@ void stop_line(State& s, const Stop& st) {
 
 }  // namespace
 
-int run_program(State& s) { return run_guarded(s, VORKA); }
+int run_program(State& s) {
+  return run_guarded(s, [](State& st) { VORKA(st); });
+}
 
 int run_guarded(State& s, void (*body)(State&)) {
   int status = 0;

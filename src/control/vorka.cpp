@@ -63,7 +63,7 @@ std::string input_stop_reason(State& s) {
 
 }  // namespace
 
-void VORKA(State& s) {
+void VORKA(State& s, StepRoutine step) {
   auto& M = s.MISC;
   auto& H = s.HYDR;
 
@@ -110,7 +110,7 @@ void VORKA(State& s) {
   H.PFCOEFA = f4(4.2) * std::exp(H.PFCOEFB * H.WILTPT(1));
 
   RunClock rc;
-  run_years(s, rc, run_step);
+  run_years(s, rc, step);
 
   end_of_run(s);
 }

@@ -35,6 +35,11 @@ void read_soil_block(State& s) {
   check_ncom2_capacity(s);
   if (!(H.COREDEP > 0))
     input_error_stop(s, "(10X,' COREDEP VALUE OF ',F10.3,' IS NOT GREATER THAN ZERO')", H.COREDEP);
+  // Only the schemes 0 (free drainage), 1 (restricted drainage) and 2 (free drainage with
+  // macropores) exist: without one no water would move.
+  if (H.HYDMOD < 0 || H.HYDMOD > 2)
+    input_value_error(s, "(10X,' HYDMOD VALUE OF ',I5,' IS NOT A PERCOLATION SCHEME (0, 1 OR 2)')",
+                      H.HYDMOD);
   for (i4 c = 1; c <= C.NDC; ++c)
     if (H.COREDEP < C.ROOTMAX(c)) C.ROOTMAX(c) = H.COREDEP;
 

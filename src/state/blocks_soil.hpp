@@ -48,8 +48,8 @@ struct Hydr {
   i4 NCOMM1 = 0;                                                // NCOM2 - 1
   FArr<i4, 1, CAP_CROP> SURFCOND{"SURFCOND", -999};             // crop condition after harvest (1 fallow, 2 crop, 3 residue); (c)
   double PETSTEP = 0;                                           // potential evapotranspiration of the step (cm)
-  i4 HYDMOD = 0;                                                // percolation scheme: 0 free, 1 restricted, 2 free with macropores, 3 restricted
-                                                                // with macropores (echoed only)
+  i4 HYDMOD = 0;                                                // percolation scheme: 0 free, 1 restricted, 2 free with macropores (the
+                                                                // scenario reader accepts no other)
   i4 CRPCOND = -999;                                            // current crop condition (1 fallow, 2 crop, 3 residue)
   i4 EROSFLG = -999;                                            // erosion switch: 1 = erosion in steps with runoff
   FArr3<i4, 1, CAP_CROP, 1, 3, 1, 3> CURVNUM{"CURVNUM", -999};  // runoff curve number; (c 1..499, condition 1..3, moisture class I..III)

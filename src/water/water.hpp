@@ -9,10 +9,23 @@ namespace vorka {
 void PLGROW(State& s);  // crop development, once a day
 void HYDROL(State& s);  // snow, interception, runoff and infiltration of the step
 void EVPOTR(State& s);  // potential and actual evapotranspiration, extraction by roots
-void HYDR1(State& s);   // percolation with free drainage
-void HYDR2(State& s);   // percolation with restricted drainage
-void HYDR3(State& s);   // percolation with free drainage and macropores
-void EROSN(State& s);   // erosion after runoff: loss factors of the surface compartments
+double KC(State& s);    // pan coefficient of the current crop type and growth stage
+// Saturation vapour pressure of the air at T degrees C (mmHg), from the 1..40 degree table.
+double ES(State& s, double T);
+void HYDR1(State& s);  // percolation with free drainage
+void HYDR2(State& s);  // percolation with restricted drainage
+void HYDR3(State& s);  // percolation with free drainage and macropores
+// Surface evaporation of the free-drainage schemes: moves the surface compartment half-way per day
+// toward its equilibrium with the air humidity, taking the amount from the extraction of the
+// deepest evapotranspiration compartment. Sets ETEXTR(1) and lowers ETEXTR(NCMPET) by it.
+void surface_exchange(State& s);
+// End of compartment i in the free-drainage sweep, its new content set: the bypass of 80 % of the
+// infiltration below the surface compartment, the water above field capacity passed on, the
+// pore-water velocity (0 without water) and the stored amount.
+void free_drainage_outflow(State& s, i4 i);
+// Water content of the surface compartment in equilibrium with the air humidity.
+double surface_equilibrium(const State& s);
+void EROSN(State& s);  // erosion after runoff: loss factors of the surface compartments
 // Runoff water (cm per step) that takes up dissolved substance from compartment I (1 or 2).
 double RUNOFF(State& s, i4 I);
 

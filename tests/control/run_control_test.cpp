@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "../support/real_weather.hpp"
 #include "control/control.hpp"
 #include "run_test_util.hpp"
 
@@ -374,47 +375,16 @@ void count_days(State& s, RunClock& rc) {
 }
 
 // Thirty-two years of real daily weather (1990-2021, eight leap years), converted at test time into
-// one weather file per year: precipitation and evaporation mm -> cm, mean air temperature, the
-// daily maximum as the afternoon ("second") temperature, maximum minus minimum as the amplitude,
-// relative humidity, radiation W/m2 (daily mean) -> kJ/m2 per day. The run with variable steps
+// one weather file per year. The run with variable steps
 // must walk every day of every year: every record matches its date (a mismatch would stop the
 // run), every month reports on the console, and the run reaches its normal end.
 TEST(RunControl, ThirtyTwoYearsOfRealWeather) {
-  const fs::path csv =
-      fs::path(VORKA_SOURCE_DIR) / ".." / "shared" / "data" / "weather" / "Netherlands.csv";
-  if (!fs::exists(csv)) GTEST_SKIP() << "no weather data at " << csv;
+  const fs::path csv = testing::real_weather_csv("Netherlands");
+  if (csv.empty()) GTEST_SKIP() << "no weather data beside the source tree";
 
   Scenario sc;
-  std::ifstream in(csv);
-  std::string line;
-  ASSERT_TRUE(std::getline(in, line));  // column heads
-  std::map<int, std::string> years;     // calendar year -> file text
+  const auto years = testing::real_weather_years(csv, "Netherlands");
   char buf[200];
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty()) continue;
-    // date, head_full, head, rr (mm/d), tg, tn, tx, pp, hu (%), fg, qq (W/m2), et (mm/d)
-    std::vector<std::string> f(1);
-    for (char c : line) {
-      if (c == ',')
-        f.emplace_back();
-      else
-        f.back() += c;
-    }
-    ASSERT_EQ(f.size(), 12u) << line;
-    for (int i : {3, 4, 5, 6, 8, 10}) ASSERT_FALSE(f[i].empty()) << "column " << i << ": " << line;
-    const int y = std::stoi(f[0].substr(0, 4)), m = std::stoi(f[0].substr(5, 2)),
-              d = std::stoi(f[0].substr(8, 2));
-    const double tn = std::stod(f[5]), tx = std::stod(f[6]);
-    const double et = f[11].empty() ? -10.0 : std::stod(f[11]);  // negative: missing
-    std::snprintf(buf, sizeof buf, "%2d %2d %4d %.5f %.5f %.2f %.2f %.2f %.2f %.1f 0\n", d, m, y,
-                  std::stod(f[3]) / 10, et / 10, tx, std::stod(f[4]), tx - tn, std::stod(f[8]),
-                  std::stod(f[10]) * 86.4);
-    std::string& text = years[y];
-    if (text.empty())
-      text = "E-OBS Netherlands " + std::to_string(y) + ": d m yr P E Tx Tg Tx-Tn RH Rad\n";
-    text += buf;
-  }
   ASSERT_EQ(years.size(), 32u);
   ASSERT_EQ(years.begin()->first, 1990);
 

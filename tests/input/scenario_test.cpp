@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -145,6 +146,26 @@ TEST(SoilBlock, LimitsAndInputErrors) {
     } else {
       EXPECT_EQ(o, kStopped);
       EXPECT_EQ(s->units.contents(IU_ECHOF), error_frame(c.message));
+    }
+  }
+}
+
+TEST(SoilBlock, PercolationSchemeOutOfRangeIsAValueError) {
+  for (i4 hydmod : {-1, 0, 1, 2, 3, 99}) {
+    SCOPED_TRACE(hydmod);
+    Soil soil;
+    soil.general = "100.0 0.0 100 0 0 " + std::to_string(hydmod);
+    auto s = new_state();
+    Outcome o = read_soil(*s, soil.text());
+    if (hydmod >= 0 && hydmod <= 2) {
+      EXPECT_EQ(o, kReturned);
+      EXPECT_EQ(s->HYDR.HYDMOD, hydmod);
+    } else {
+      EXPECT_EQ(o, status(2));
+      char msg[80];
+      std::snprintf(msg, sizeof msg, " HYDMOD VALUE OF %5d IS NOT A PERCOLATION SCHEME (0, 1 OR 2)",
+                    hydmod);
+      EXPECT_EQ(s->units.contents(IU_ECHOF), error_frame(msg));
     }
   }
 }

@@ -1,0 +1,108 @@
+// Surface water budget of a step: snow fall and degree-day melt, canopy interception, drip
+// irrigation past the canopy, curve-number runoff and the infiltration into the soil.
+#include <algorithm>
+
+#include "water/water.hpp"
+
+namespace vorka {
+
+namespace {
+
+// Curve number of the crop type and condition for the mean water content AVG of the
+// antecedent-moisture layer: class II at the reference content, towards class III above it (never
+// beyond), towards class I below it.
+double curve_number(const State& s, double AVG) {
+  const auto& H = s.HYDR;
+  const i4 c = s.CROP.CURCROP;
+  const double CN1 = H.CURVNUM(c, H.CRPCOND, 1);
+  const double CN2 = H.CURVNUM(c, H.CRPCOND, 2);
+  const double CN3 = H.CURVNUM(c, H.CRPCOND, 3);
+  double CN = CN2 + (CN3 - CN2) * (AVG - H.AMCREF) / H.AMCREF;
+  CN = std::min(CN, CN3);
+  if (AVG < H.AMCREF) CN = CN1 + AVG * (CN2 - CN1) / H.AMCREF;
+  return CN;
+}
+
+// Mean water content of the antecedent-moisture layer (at least 10 cm, at least one standard
+// compartment, at most the whole grid). Compartments 1 and 2 together make one standard
+// compartment.
+double antecedent_moisture(const State& s) {
+  const auto& H = s.HYDR;
+  const double std_thk = H.CMPTHK(1) + H.CMPTHK(2);
+  const double D = std::max(s.MISC.HORTHICK(1), 10.0);
+  const i4 n = std::min(std::max(INT(D * (1 / std_thk) + 1.5), 2), H.NCOM2);
+  double sum = 0;
+  for (i4 i = 1; i <= n; ++i) sum += H.SWAMT(i);
+  return sum / ((n - 1) * std_thk);
+}
+
+}  // namespace
+
+void HYDROL(State& s) {
+  auto& H = s.HYDR;
+  auto& MT = s.MET;
+  auto& C = s.CROP;
+  const double DT = s.MISC.DT;
+
+  MT.SNOWFALL = 0;
+  H.SNOMELT = 0;
+  H.RUNWAT = 0;
+  H.CANSTOR0 = H.CANSTOR;
+  H.SNOPREV = H.SNOWPACK;
+
+  // Drip irrigation goes to the soil past the snow pack and the canopy.
+  const bool drip = C.IRRFLG(C.CURCROP) == 2;
+  if (MT.SMELTCOF != 0) {
+    if (MT.TAIR2 <= 0) {
+      const double snow = drip ? MT.PRECSTEP - MT.IRRSTEP : MT.PRECSTEP;
+      H.SNOWPACK = H.SNOWPACK + snow;
+      MT.SNOWFALL = snow;
+      MT.RAIN = drip ? MT.IRRSTEP : 0.0;
+    } else {
+      H.SNOMELT = std::min(MT.TAIR2 * MT.SMELTCOF * DT, H.SNOWPACK);
+      H.SNOWPACK = H.SNOWPACK - H.SNOMELT;
+    }
+  }
+
+  // Interception. The throughfall does not depend on the cover while the storage gain does: below
+  // the free storage part of the rain reaches no store. Storage above today's potential leaves
+  // with the throughfall.
+  if (drip) MT.RAIN = MT.RAIN - MT.IRRSTEP;
+  const double FREE = H.INTPOT - H.CANSTOR;
+  MT.THRUFALL = std::max(0.0, MT.RAIN - FREE);
+  MT.VIACANOP = MT.THRUFALL * C.COVFRAC;
+  if (C.COVFRAC * MT.RAIN > FREE)
+    H.CANSTOR = H.INTPOT;
+  else
+    H.CANSTOR = H.CANSTOR + C.COVFRAC * MT.RAIN;
+  if (drip) MT.RAIN = MT.RAIN + MT.IRRSTEP;
+
+  double W = H.SNOMELT + MT.THRUFALL;
+  if (H.RUNFLG != 0) {
+    const double CN = curve_number(s, antecedent_moisture(s));
+    // 20 % of the retention in inches, in cm per day; at least the interception of the step.
+    H.INIABS = std::max((1000 / CN - 10) * f4(0.508), (MT.RAIN - MT.THRUFALL) / DT);
+    // Irrigation never produces runoff.
+    const double Pd = (MT.RAIN - MT.IRRSTEP + H.SNOMELT) / DT;
+    if (Pd > 0) {
+      if (Pd > H.INIABS) H.RUNWAT = (Pd - H.INIABS) * (Pd - H.INIABS) / (Pd + 4 * H.INIABS) * DT;
+      W = MT.THRUFALL + H.SNOMELT;
+      if (H.RUNWAT > W) {
+        H.RUNWAT = W - MT.IRRSTEP;
+        write(s, IU_WATER,
+              "(1X,110('*'),/,1X,110('*'),/,/,50X,'E R R O R',/,/,"
+              "10X,'YOU ARE FORCING MORE RUNOFF TO OCCUR THAN THE AMOUNT OF THROUGHFALL AVAILABLE "
+              "- THE',/,"
+              "10X,'CANOPY COVERAGE AND THE RUNOFF CURVE NUMBER INPUT VALUES ARE PROBABLY "
+              "INCONSISTENT',/,/,/,1X,110('*'))");
+      }
+    }
+  }
+
+  H.WFLUXIN(1) = W - H.RUNWAT;
+  if (drip) H.WFLUXIN(1) = H.WFLUXIN(1) + MT.IRRSTEP;
+  // The free-drainage schemes give the surface compartment 20 % and compartment 2 the rest.
+  if (H.HYDMOD == 0 || H.HYDMOD == 2) H.WFLUXIN(1) = 0.2 * H.WFLUXIN(1);
+}
+
+}  // namespace vorka
