@@ -112,11 +112,46 @@ void BM_CornerRun(benchmark::State& st) {
   st.SetLabel(corner_label(st));
 }
 
+// The kernel floor of a corner: the transport step of every present compound and the end-of-step
+// update, on the state its run leaves after one year.
+void BM_CornerKernel(benchmark::State& st) {
+  example::ScratchRun scratch("bench_corner_kernel");
+  lay_out_corner(scratch, static_cast<int>(st.range(0)), static_cast<int>(st.range(1)),
+                 static_cast<int>(st.range(2)), 1);
+  auto s = run(scratch, 1);
+  if (!s) {
+    st.SkipWithError("the corner run did not end normally");
+    return;
+  }
+  s->units.open_memory(IU_ECHOF);
+  auto& P = s->PEST;
+  // Every pass starts with nothing kept, as a step of the run does on a new day.
+  const auto fresh = std::make_unique<Memo>();
+  fresh->on = true;
+  for (auto _ : st) {
+    st.PauseTiming();
+    s->memo = *fresh;
+    st.ResumeTiming();
+    for (i4 k = 1; k <= CAP_SUBST; ++k) {
+      if (s->MISC.PCFLAG(k) < 0) continue;
+      P.ISUBST = k;
+      for (i4 i = 1; i <= s->HYDR.NCOM2; ++i) P.CTOTOLD(k, i) = P.CTOTAL(k, i);
+      SLPEST(*s);
+    }
+    end_of_step_update(*s);
+    benchmark::DoNotOptimize(P.CDISS(1, 1));
+  }
+  st.counters["us/step"] = benchmark::Counter(
+      1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  st.SetLabel(corner_label(st));
+}
+
 void corners(benchmark::internal::Benchmark* b) {
   for (int compounds : {1, 9})
     for (int ncomp : {60, 400})
       for (int stepopt : {1, 2}) b->Args({compounds, ncomp, stepopt});
 }
 BENCHMARK(BM_CornerRun)->Apply(corners)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_CornerKernel)->Apply(corners)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmarks (Release, -DVORKA_BENCH=ON, in build/) and prints the table of
-# the whole runs: seconds per run, microseconds per step, steps, and the ratio of the whole run's
-# time per step to its kernel floor (the transport step and the end-of-step partitions alone).
+# the whole runs: seconds per run (wall clock and CPU), CPU microseconds per step, steps, and the
+# ratio of the whole run's CPU time per step to its kernel floor (the transport step and the
+# end-of-step partitions alone). CPU times hold up better than wall times on a shared machine.
 # Benchmarks take minutes (the hourly 26-year corners most); run one at a time on a shared machine.
 #   scripts/bench.sh                 the corner runs and their kernel floors
 #   scripts/bench.sh REGEX           the benchmarks whose names match REGEX (Google Benchmark filter)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-filter=${1:-'BM_Corner'}
+filter=${1:-'BM_Corner|BM_Transport'}
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVORKA_BENCH=ON >/dev/null
 cmake --build build -j4 --target vorka_bench
 out=$(mktemp --suffix=.json)
@@ -16,22 +17,27 @@ build/bench/vorka_bench --benchmark_filter="$filter" --benchmark_out="$out" \
 python3 - "$out" <<'PY'
 import json, sys
 rows = json.load(open(sys.argv[1]))["benchmarks"]
-kernel = {}
-for r in rows:
-    name = r["name"].split("/")
-    if "Kernel" in name[0]:
-        kernel[(name[0].replace("Kernel", "Run"), tuple(name[1:3 + 1]))] = r.get("us/step")
+unit = {"s": 1, "ms": 1e-3, "us": 1e-6, "ns": 1e-9}
+def key(r):
+    n = r["name"].split("/")
+    return n[0].replace("Kernel", "").replace("WholeRun", "").replace("Run", ""), tuple(
+        p for p in n[1:] if p.isdigit())
+kernel = {key(r): r["cpu_time"] * unit[r["time_unit"]] * 1e6 for r in rows if "Kernel" in r["name"]}
 print()
-print("| run | s/run | us/step | steps | kernel us/step | run / kernel |")
-print("|---|---:|---:|---:|---:|---:|")
+print("| run | s/run wall | s/run CPU | us/step CPU | steps | kernel us/step | run / kernel |")
+print("|---|---:|---:|---:|---:|---:|---:|")
 for r in rows:
-    name = r["name"].split("/")
-    if "Run" not in name[0] or "us/step" not in r:
+    if "Kernel" in r["name"] or not r.get("steps"):
         continue
-    secs = r["real_time"] * {"s": 1, "ms": 1e-3, "us": 1e-6, "ns": 1e-9}[r["time_unit"]]
-    k = kernel.get((name[0], tuple(name[1:3 + 1])))
+    f = unit[r["time_unit"]]
+    wall, cpu, steps = r["real_time"] * f, r["cpu_time"] * f, r["steps"]
+    us = cpu * 1e6 / steps
+    k = kernel.get(key(r))
+    # A transport whole run (several steps options) pairs with the one transport kernel.
+    if k is None and key(r)[0] == "BM_Transport":
+        k = kernel.get(("BM_Transport", ()))
     label = r.get("label") or r["name"]
-    print(f"| {label} | {secs:.2f} | {r['us/step']:.1f} | {int(r.get('steps', 0))} | "
-          + (f"{k:.1f} | {r['us/step'] / k:.2f} |" if k else "- | - |"))
+    print(f"| {label} | {wall:.2f} | {cpu:.2f} | {us:.1f} | {int(steps)} | "
+          + (f"{k:.1f} | {us / k:.2f} |" if k else "- | - |"))
 PY
 rm -f "$out"

@@ -50,6 +50,10 @@ void initl_state(State& s);
 // crop type is current.
 void require_crop_type(State& s);
 
+// End of the initialisation: the next application is the first one not dated before the first
+// simulated day; each one skipped gets a warning in the echo file.
+void skip_applications_before_start(State& s);
+
 // ---- The run frame ------------------------------------------------------------------------------
 
 // One weather record as read (before conversion).
@@ -103,6 +107,16 @@ i4 leap_index(i4 y);
 void day_month(State& s, i4 d, i4 y, i4& day, i4& month);
 // First step of its day: |STEPHOUR x 1/24 - DT| < 1e-4 (both constants 4-byte).
 bool first_step(const State& s);
+// Pieces of the step. The due application (at most one per step), with KDRESET on its day; true
+// when one was made.
+bool application_step(State& s, const RunClock& rc);
+// First mechanical treatment of today (1..NTREAT), 0 if none.
+i4 treatment_due(const State& s);
+// Daily extra input of the active substance into the surface compartment (first step of a day).
+void daily_input(State& s);
+// End-of-step update of every compound and compartment: contents, stored Henry coefficients,
+// sorption increase and reset, re-partition.
+void end_of_step_update(State& s);
 // Clock advance at the end of a step.
 void advance_clock(State& s);
 

@@ -402,6 +402,7 @@ void INITL(State& s) {
   initl_grid(s);
   soiltp_depth_table(s);
   initl_state(s);
+  skip_applications_before_start(s);
   require_crop_type(s);
 }
 

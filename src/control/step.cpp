@@ -9,17 +9,48 @@ namespace vorka {
 
 namespace {
 
-// The next application is due in this step. On its date KDRESET is raised in every step up to the
-// firing one once an earlier application has been made. Entries beyond the list never match.
-bool application_due(State& s, const RunClock& rc) {
+// Date order of (year, month, day) triples.
+bool date_before(i4 y1, i4 m1, i4 d1, i4 y2, i4 m2, i4 d2) {
+  if (y1 != y2) return y1 < y2;
+  if (m1 != m2) return m1 < m2;
+  return d1 < d2;
+}
+
+enum class Firing { None, OnTime, Late };
+
+// The next application in list order. On its date it fires in the first step whose end hour is at
+// or past its hour (any daily step; hour 0 means the first step of the day), and KDRESET is raised
+// in every step up to the firing one once an earlier application has been made. An application
+// whose date has passed without firing (a second one on the same day with daily steps, entries out
+// of date order) fires in the next step and raises KDRESET the same way. Entries beyond the list
+// never match.
+Firing application_due(State& s, const RunClock& rc) {
   auto& M = s.MISC;
   auto& P = s.PEST;
   const i4 a = P.APNEXT;
-  if (a < 1 || a > P.NAPS || a > CAP_APP) return false;
+  if (a < 1 || a > P.NAPS || a > CAP_APP) return Firing::None;
+  if (date_before(P.APYEAR(a), P.APMON(a), P.APDAY(a), M.IYEAR, rc.rec.month, rc.rec.day)) {
+    if (P.APDONE != 0) P.KDRESET = 1;
+    return Firing::Late;
+  }
   if (rc.rec.day != P.APDAY(a) || rc.rec.month != P.APMON(a) || M.IYEAR != P.APYEAR(a))
-    return false;
+    return Firing::None;
   if (P.APDONE != 0) P.KDRESET = 1;
-  return M.DT > f4(0.9) || M.STEPHOUR == P.APHOUR(a) || (first_step(s) && P.APHOUR(a) == 0);
+  if (M.DT > f4(0.9) || M.STEPHOUR >= P.APHOUR(a) || (first_step(s) && P.APHOUR(a) == 0))
+    return Firing::OnTime;
+  return Firing::None;
+}
+
+// Warning of an application made after its date.
+void late_application_warning(State& s, const RunClock& rc) {
+  auto& P = s.PEST;
+  const i4 a = P.APNEXT;
+  write(s, IU_ECHOF,
+        "(1X,110('*'),/,1X,110('*'),/,/,50X,'W A R N I N G',/,/,"
+        "10X,'APPLICATION ',I5,' OF ',I2,'/',I2,'/',I3,' COULD NOT BE MADE ON ITS DAY;',"
+        "' IT IS MADE IN THE STEP ENDING ',I2,'/',I2,'/',I3,' HOUR ',I2,/,/,/,1X,110('*'))",
+        a, P.APDAY(a), P.APMON(a), P.APYEAR(a), rc.rec.day, rc.rec.month, s.MISC.IYEAR,
+        s.MISC.STEPHOUR);
 }
 
 // Tillage day of the current crop period (or of the next one, with the current depth).
@@ -31,14 +62,6 @@ bool period_tillage_due(const State& s) {
   return jday == CR.PDTILDAY(p) || (p + 1 <= CAP_CROP && jday == CR.PDTILDAY(p + 1));
 }
 
-// First mechanical treatment of today, 0 if none.
-i4 treatment_due(const State& s) {
-  const auto& CR = s.CROP;
-  for (i4 t = 1; t <= CR.NTREAT; ++t)
-    if (s.MISC.JDAY == CR.TRTDAY(t) && s.MISC.IYEAR == CR.TRTYR(t)) return t;
-  return 0;
-}
-
 // Concentration report of today: every day, on the month's last day, or on the year's last day,
 // as its time step asks (the levels a report prints on a day).
 bool concentration_report_due(const State& s) {
@@ -47,6 +70,104 @@ bool concentration_report_due(const State& s) {
 }
 
 }  // namespace
+
+i4 treatment_due(const State& s) {
+  const auto& CR = s.CROP;
+  for (i4 t = 1; t <= CR.NTREAT; ++t)
+    if (s.MISC.JDAY == CR.TRTDAY(t) && s.MISC.IYEAR == CR.TRTYR(t)) return t;
+  return 0;
+}
+
+bool application_step(State& s, const RunClock& rc) {
+  auto& P = s.PEST;
+  const Firing f = application_due(s, rc);
+  if (f == Firing::None) return false;
+  if (f == Firing::Late) late_application_warning(s, rc);
+  P.ISUBST = 1;
+  PESTAP(s);
+  P.APNEXT = P.APNEXT + 1;
+  return true;
+}
+
+// Daily extra input of the active substance into compartment 1 (kg/ha per day). The canopy is
+// not credited again: what an application intercepted this step is on the canopy already.
+void daily_input(State& s) {
+  auto& H = s.HYDR;
+  auto& P = s.PEST;
+  P.ISUBST = 1;
+  const double c = (1 / (H.SWCOLD(1) * H.CMPTHK(1))) * f4(1e-5) * P.APDAILY;
+  P.CTOTAL(1, 1) = P.CTOTAL(1, 1) + c;
+  VERTEIL(s, 1, c, false);
+  P.SOILAPP(1) = P.SOILAPP(1) + f4(1e-5) * P.APDAILY;
+}
+
+// End-of-step update of every compound (defined or not) and compartment: the equilibrium-domain
+// content at the end of the step, the stored Henry coefficient, the yearly sorption increase and
+// the reset of sorption on an application day, and the re-partition with the new coefficient.
+void end_of_step_update(State& s) {
+  auto& H = s.HYDR;
+  auto& P = s.PEST;
+  const double DT = s.MISC.DT;
+  for (i4 k = 1; k <= CAP_SUBST; ++k) {
+    P.ISUBST = k;
+    for (i4 i = 1; i <= H.NCOM2; ++i) {
+      const double th = H.SWCNEW(i);
+      const double ths = H.SATWC(i);
+      const double rho = H.BULKDEN(i);
+      const double C = P.CDISS(k, i);
+      const double Hk = HENRYK(s, k, i);
+      // The yearly percentage as a daily fraction, times the step length; the initial value on a
+      // further application's day.
+      auto update_kd = [&] {
+        if (i != 1 && P.APDONE != 0)
+          P.KD(k, i) = P.KD(k, i) + P.SORPINC(k) * P.KDINIT(k, i) * (1.0 / 36500) * DT;
+        if (P.KDRESET != 0) P.KD(k, i) = P.KDINIT(k, i);
+      };
+      if (C == 0 && P.SNEQ(k, i) == 0) {
+        // Nothing in the compartment: every content is 0 whatever the coefficients (the sorption
+        // coefficients of an undefined compound may not be finite numbers).
+        P.CTOTAL(k, i) = 0;
+        P.HENRYDL(k, i) = Hk;
+        update_kd();
+        P.CEQPRV(k, i) = 0;
+        P.CDISEX(k, i) = 0;
+        P.CDISEQ(k, i) = 0;
+        continue;
+      }
+      // FRNKD is taken at the start-of-step CDISEQ, so the two contents differ only by KD.
+      auto content = [&] {
+        return ((Hk * (ths - th) + th) * C + FRNKD(s, i) * P.FEQ(k, i) * C * rho) / th;
+      };
+      const double E = content();
+      P.CTOTAL(k, i) = E;
+      P.HENRYDL(k, i) = Hk;
+      const double KD0 = P.KD(k, i);
+      update_kd();
+      P.CEQPRV(k, i) = P.CTOTAL(k, i);
+      P.CDISEX(k, i) = (P.KD(k, i) == KD0) ? E : content();
+      P.CDISEQ(k, i) = C;
+      FRNNEU(s, i);
+      P.CTOTAL(k, i) = rho * P.SNEQ(k, i) / th + P.CDISEX(k, i);
+    }
+  }
+}
+
+void skip_applications_before_start(State& s) {
+  auto& M = s.MISC;
+  auto& P = s.PEST;
+  P.APNEXT = 1;
+  while (P.APNEXT <= P.NAPS && P.APNEXT <= CAP_APP &&
+         date_before(P.APYEAR(P.APNEXT), P.APMON(P.APNEXT), P.APDAY(P.APNEXT), 1, M.STARTMON,
+                     M.STARTDAY)) {
+    const i4 a = P.APNEXT;
+    write(s, IU_ECHOF,
+          "(1X,110('*'),/,1X,110('*'),/,/,50X,'W A R N I N G',/,/,"
+          "10X,'APPLICATION ',I5,' OF ',I2,'/',I2,'/',I3,' LIES BEFORE THE FIRST SIMULATED DAY',"
+          "' AND IS NOT MADE',/,/,/,1X,110('*'))",
+          a, P.APDAY(a), P.APMON(a), P.APYEAR(a));
+    P.APNEXT = a + 1;
+  }
+}
 
 void run_step(State& s, RunClock& rc) {
   auto& M = s.MISC;
@@ -67,11 +188,11 @@ void run_step(State& s, RunClock& rc) {
   H.SEDERO = 0;
   if (H.RUNWAT > 0 && H.EROSFLG == 1) EROSN(s);
 
-  if (application_due(s, rc)) {
-    P.ISUBST = 1;
-    PESTAP(s);
-    P.APNEXT = P.APNEXT + 1;
-  }
+  for (i4 i = 1; i <= H.NCOM2; ++i) P.SOILAPP(i) = 0;
+  P.FOLAPP = 0;
+  P.KD(1, 1) = P.KDINIT(1, 1);
+
+  application_step(s, rc);
   if (period_tillage_due(s)) TILLAGE(s, CR.PDTILDEP(CR.CURPER));
   if (i4 t = treatment_due(s)) TILLAGE(s, CR.TRTDEPTH(t));
 
@@ -86,17 +207,22 @@ void run_step(State& s, RunClock& rc) {
     PLPEST(s);
   }
 
+  if (P.APDAILY != 0 && first_step(s)) daily_input(s);
+
   for (i4 k = 1; k <= CAP_SUBST; ++k) {
     if (M.PCFLAG(k) < 0) continue;
     P.ISUBST = k;
     U.IUCHEM = IU_CHEM_BASE + k;
     U.IUKONZ = IU_KONZ_BASE + k;
+    for (i4 i = 1; i <= H.NCOM2; ++i) P.CTOTOLD(k, i) = P.CTOTAL(k, i);
     SLPEST(s);
     MASBAL(s);
     OUTPST(s);
     if (concentration_report_due(s)) OUTCNC(s);
   }
   if (M.NPLOTS > 0) OUTTSR(s, rc.rec.day, rc.rec.month);
+
+  end_of_step_update(s);
 
   P.IPATH = 1;
   P.ISUBST = 1;

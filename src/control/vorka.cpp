@@ -110,7 +110,7 @@ void VORKA(State& s, StepRoutine step) {
   H.PFCOEFA = f4(4.2) * std::exp(H.PFCOEFB * H.WILTPT(1));
 
   // From here on the constants of the rate and coefficient functions stay as they are.
-  s.memo.on = true;
+  s.memo.on = !s.impl.afresh;
   RunClock rc;
   run_years(s, rc, step);
 

@@ -14,6 +14,11 @@ void SLPEST(State& s);                 // transport step of compound ISUBST
 // Tridiagonal solve of rows 1..N (TRIDA/B/C/R) into CDISS(ISUBST, 1..N); a zero pivot writes its
 // framed block and leaves the concentrations alone.
 void TRDIAG(State& s, i4 N);
+// Exchange between the dissolved concentration CL and the non-equilibrium sorbed content S0 over
+// DT (exact solution of the linear pair with desorption rate KD and transformation TN in the
+// non-equilibrium domain); gives the dissolved concentration CLN and the content S at its end.
+void neq_exchange(double CL, double S0, double THO, double BD, double F, double FQ, double KD,
+                  double TN, double DT, double& CLN, double& S);
 
 // ---- Sorption and phase partition (compound ISUBST unless an argument names it) ----------------
 double FRNKD(State& s, i4 i);  // effective Freundlich coefficient of compartment i (cm3/g)

@@ -87,6 +87,10 @@ void read_sorption(State& s, i4 k) {
     P.PKA(k) = 20.0;
   }
   if (P.CMINFR(k) == 0) P.CMINFR(k) = f4(1.0E-20);
+  // The exchange with the non-equilibrium sites has no meaning with a negative desorption rate.
+  if (P.KDES(k, 1) < 0)
+    input_value_error(s, "(10X,' COMPOUND ',I1,': NEGATIVE DESORPTION RATE ',G12.5,' PER DAY')", k,
+                      P.KDES(k, 1));
 }
 
 // NKD Kd records of compound k with nfac rate factors each; the rates of pathways 1..nj are

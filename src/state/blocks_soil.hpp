@@ -95,7 +95,8 @@ struct Hydr {
   FArr<double, 1, CAP_COMP> SANDPC{"SANDPC", -999.0};      // sand content (percent); (h), then (i)
   FArr<double, 1, CAP_COMP> CLAYPC{"CLAYPC", -999.0};      // clay content (percent); (h), then (i)
   FArr<double, 1, CAP_COMP> SOILTEMP{"SOILTEMP"};          // soil temperature (degrees C); (i)
-  FArr<double, 1, CAP_COMP> MPINFLW{"MPINFLW"};            // macropore water delivered to compartment i in the step (cm); (i)
+  FArr<double, 1, CAP_COMP + 1> MPINFLW{"MPINFLW"};        // macropore water delivered to compartment i in the step (cm); (i), one
+                                                           // more slot like WFLUXIN: NCOM2 + 1 is below the core
   FArr<double, 1, CAP_COMP> DISPLEN{"DISPLEN", -999.0};    // dispersion length (cm); (h), then (i)
 
   // Depth factors of the soil temperature, built once the grid is known (soiltp_depth_table).

@@ -18,6 +18,13 @@ struct ReaderWork {
   FArr2<double, 1, CAP_SUBST, 1, CAP_PATH> RATEIN{"RATEIN"};  // reference transformation rates as read; (k, j)
 };
 
+// Switches of the implementation that change no result (not a model block).
+struct ImplSwitches {
+  bool afresh = false;  // the transport step evaluates the Henry and sorption coefficients, rates
+                        // and formation terms at every use instead of once per compartment, and
+                        // the run keeps no values of them for reuse (Memo)
+};
+
 // The whole simulation state: the model's blocks, each named as the model names it. Megabytes in
 // size: allocate it on the heap (std::make_unique<State>()), never on the stack.
 struct State {
@@ -33,6 +40,7 @@ struct State {
   Accum ACCUM;        // report accumulators
   ReaderWork RDWORK;  // input reader's work values (not a model block)
   Units units;        // table of open units (not a model block: the files the blocks' unit numbers name)
+  ImplSwitches impl;  // implementation switches (not a model block)
   Memo memo;          // rate and coefficient values kept for reuse in the year loop (not a model block)
 };
 

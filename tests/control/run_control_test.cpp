@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "../support/real_weather.hpp"
+#include "support/real_weather.hpp"
 #include "control/control.hpp"
 #include "support/frame.hpp"
 #include "support/scenario.hpp"

@@ -333,6 +333,17 @@ TEST(SubstanceCompounds, SorptionRecords) {
             status(1));
 }
 
+TEST(SubstanceCompounds, NegativeDesorptionRateIsAnInputError) {
+  Part p;
+  p.sorption = "<sorption>\n100.0 0.9 0.0 0.0 0.0 0.0 0.0 1.0 0.0 -99.0 0.5 -0.1\n* skipped\n";
+  Read r = read_compounds(p.text());
+  EXPECT_EQ(r.out, status(2));
+  EXPECT_EQ(r.s->units.contents(IU_ECHOF),
+            error_frame(" COMPOUND 1: NEGATIVE DESORPTION RATE -0.10000     PER DAY"));
+  p.sorption = "<sorption>\n100.0 0.9 0.0 0.0 0.0 0.0 0.0 1.0 0.0 -99.0 0.5 0.0\n* skipped\n";
+  EXPECT_EQ(read_compounds(p.text()).out, kReturned);
+}
+
 TEST(SubstanceCompounds, KdRecords) {
   // Active substance with two Kd records and a product of the second group (two rate factors):
   // FREXP 0 or below becomes 0.9 (4-byte), the rates are the factors times the rates as read.

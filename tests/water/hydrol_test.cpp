@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "../support/water_balance.hpp"
+#include "support/water_balance.hpp"
 #include "water/water.hpp"
 
 namespace vorka {

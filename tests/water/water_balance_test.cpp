@@ -161,9 +161,11 @@ void check_real_weather(std::initializer_list<Scheme> schemes) {
     int etflag;
     double smeltcof;
   } cases[] = {
-      {"Netherlands", 32, 1, 2, 0.3}, {"Netherlands", 32, 0, 0, 0.0},
-      {"Netherlands", 32, 2, 1, 0.3}, {"Sweden2", 32, 1, 4, 0.4},
-      {"Sweden2", 32, 0, 3, 0.4},     {"Sweden2", 32, 2, 2, 0.4},
+      // The whole series at daily steps; shorter runs at variable and hourly steps, whose steps
+      // each carry the substance transport of the whole model.
+      {"Netherlands", 32, 1, 2, 0.3}, {"Netherlands", 8, 0, 0, 0.0},
+      {"Netherlands", 3, 2, 1, 0.3},  {"Sweden2", 32, 1, 4, 0.4},
+      {"Sweden2", 8, 0, 3, 0.4},      {"Sweden2", 3, 2, 2, 0.4},
   };
   bool any = false;
   for (const auto& c : cases) {
@@ -209,7 +211,14 @@ TEST(WaterBalance, ExampleScenarioEveryStepAtDailyVariableAndHourlySteps) {
       // The time-series header is the record after the weather file names; its last field is the
       // step option.
       auto lines = testing::split_lines(testing::slurp(dir.path / "VORKA.INP"));
-      const size_t nyear = static_cast<size_t>(std::stoi(lines.at(0).substr(0, 3)));
+      const size_t all = static_cast<size_t>(std::stoi(lines.at(0).substr(0, 3)));
+      // Hourly steps: the first year (every hourly step carries the whole model).
+      const size_t nyear = stepopt == 2 ? 1 : all;
+      char head[8];
+      std::snprintf(head, sizeof head, "%3zu", nyear);
+      lines.at(0).replace(0, 3, head);
+      lines.erase(lines.begin() + static_cast<long>(4 + nyear),
+                  lines.begin() + static_cast<long>(4 + all));
       std::string& series = lines.at(4 + nyear);
       series = series.substr(0, series.size() - 1) + std::to_string(stepopt);
       std::string text;

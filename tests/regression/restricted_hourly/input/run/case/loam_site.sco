@@ -11,6 +11,6 @@ Example site: silt loam on loess, 150 cm core, 51 N (synthetic)
 4 50.0 1.58 5.0 0.27 0.1       ! C   100-150 cm
 0.27 0.11 0.15 7.4 0.3
 0                              ! no initial residues
-    WATR    YEAR      25    PEST    YEAR      25    CONC    YEAR      25
+    WATR    MNTH      25    PEST    MNTH      25    CONC    MNTH      25
 1 2.0 0.0 0 0.0 0.0 0.0 0.0    ! curve-number runoff, depth (cm), DOC (mg per L), DOC switch, no macropores
 51.0                           ! latitude

@@ -1,0 +1,324 @@
+// Transport step of one compound over one time step: gas-phase and dispersion coefficients, the
+// macropore transfer or the non-equilibrium exchange, formation into the non-equilibrium domain,
+// the implicit (backward Euler) finite-volume system for the dissolved concentration, its
+// tridiagonal solution, and the fluxes and balance terms of the step.
+#include <cmath>
+#include <source_location>
+
+#include "fate/fate.hpp"
+#include "water/water.hpp"
+
+namespace vorka {
+
+namespace {
+
+// Exponent 2/3 of the porosity in the gas-diffusion coefficient (a 4-byte real).
+const double EXP23 = f4(2.0 / 3.0);
+
+// ((T + 273.15) / 293.15)^1.75 with 4-byte constants; the division is a multiplication by the
+// reciprocal of the 4-byte 293.15.
+double temp_factor(double T) { return std::pow((T + f4(273.15)) * 0.0034112229944412513, 1.75); }
+
+// A dissolved concentration that is not a finite number ends the run: it would spread through
+// the whole column in the next solve.
+[[noreturn]] void not_finite_stop(State& s, i4 K, i4 i) {
+  const auto& M = s.MISC;
+  write(s, IU_ECHOF,
+        "(1X,110('*'),/,1X,110('*'),/,/,50X,'E R R O R',/,/,"
+        "10X,'THE DISSOLVED CONCENTRATION OF COMPOUND ',A,' IN COMPARTMENT ',I3,"
+        "' IS NOT A FINITE NUMBER',/,10X,'AFTER THE TRANSPORT STEP ENDING ',I2,'/',I2,'/',I3,"
+        "' HOUR ',I2,'. VORKA STOPS.',/,/,/,1X,110('*'))",
+        COMPOUND_CODE[K], i, M.IDAY, M.MONTH, M.IYEAR, M.STEPHOUR);
+  throw Stop{0};
+}
+
+// Per-compartment values of one call. H, F, k, SRC and SNQ do not change during stages D to F;
+// they are evaluated once per compartment, or at every use when the switch asks for it (both
+// give the same bits).
+struct Work {
+  State& s;
+  i4 K;
+  bool afresh;
+  double AIR[CAP_COMP + 1];  // gas-filled pore space at the end of the step
+  double DG[CAP_COMP + 1];   // gas diffusion coefficient in the soil (cm2/d)
+  double Hc[CAP_COMP + 1];   // Henry coefficient
+  double Fc[CAP_COMP + 1];   // effective Freundlich coefficient
+  double kc[CAP_COMP + 1];   // transformation rate in the equilibrium domain (1/d)
+  double Sc[CAP_COMP + 1];   // formation from precursors (g/cm3 of soil per day)
+  double Nc[CAP_COMP + 1];   // formation into the non-equilibrium domain (g/cm2/d)
+
+  double H(i4 i) { return afresh ? HENRYK(s, K, i) : Hc[i]; }
+  double F(i4 i) { return afresh ? FRNKD(s, i) : Fc[i]; }
+  double k(i4 i) { return afresh ? TRANSFORM(s, i) : kc[i]; }
+  double SRC(i4 i) { return afresh ? SOURCE(s, i) : Sc[i]; }
+  double SNQ(i4 i) { return afresh ? SOURC_NEQ(s, i) : Nc[i]; }
+
+  // Combined gas diffusion and dispersion, capacities at the end and the start of the step, and
+  // the transformed capacity.
+  double Ds(i4 i) { return H(i) * DG[i] + s.HYDR.SWCNEW(i) * s.PEST.DISPCOEF(i); }
+  double CAPN(i4 i) {
+    const auto& Hy = s.HYDR;
+    return Hy.SWCNEW(i) + F(i) * s.PEST.FEQ(K, i) * Hy.BULKDEN(i) + H(i) * AIR[i];
+  }
+  double DEGC(i4 i) {
+    const auto& Hy = s.HYDR;
+    return Hy.SWCNEW(i) +
+           s.PEST.TRPHASE(K) * (F(i) * s.PEST.FEQ(K, i) * Hy.BULKDEN(i) + H(i) * AIR[i]);
+  }
+  double CAPO(i4 i) {
+    const auto& Hy = s.HYDR;
+    return Hy.SWCOLD(i) + F(i) * s.PEST.FEQ(K, i) * Hy.BULKDEN(i) +
+           (Hy.SATWC(i) - Hy.SWCOLD(i)) * s.PEST.HENRYDL(K, i);
+  }
+};
+
+// Stage A: gas-filled pore space, gas diffusion and dispersion coefficients.
+void coefficients(State& s, Work& w) {
+  auto& H = s.HYDR;
+  auto& P = s.PEST;
+  auto& M = s.MISC;
+  const i4 N = H.NCOM2;
+  P.TSOILUPD = 0;
+  for (i4 i = 1; i <= N; ++i) {
+    w.AIR[i] = H.SATWC(i) - H.SWCNEW(i);
+    if (w.AIR[i] < 0) w.AIR[i] = 0;
+    P.TSOILUPD = 0;
+    double T = 0, R = 0;
+    SOILTP(s, i, T, R);
+    const double a = w.AIR[i];
+    w.DG[i] = P.DIFFAIR * (a * a * a) / std::pow(H.SATWC(i), EXP23) * temp_factor(T);
+  }
+  for (i4 i = 1; i <= N; ++i)
+    if (0.5 * H.CMPTHK(i) > H.DISPLEN(i)) M.DPFLAG = 0;
+  if (M.DPFLAG > 0)
+    for (i4 i = 1; i <= N; ++i) P.DISPCOEF(i) = (H.DISPLEN(i) - 0.5 * H.CMPTHK(i)) * H.PWVEL(i);
+}
+
+// Stage B1: transfer through the macropores from compartments 1 and 2 to the macropore bottom.
+void macropore_transfer(State& s, i4 K) {
+  auto& H = s.HYDR;
+  auto& P = s.PEST;
+  const i4 N = H.NCOM2;
+  const i4 MB = H.MPBOTC;
+  if (MB < 1 || MB > N) index_fail("MPBOTC", MB, 1, N, std::source_location::current());
+  // What the step's application and daily input added is held in CTOTAL only: the transfer
+  // starts from the whole equilibrium-domain content.
+  for (i4 i : {1, 2, MB})
+    P.CDISEX(K, i) = P.CTOTAL(K, i) - H.BULKDEN(i) * P.SNEQ(K, i) / H.SWCOLD(i);
+  const double DZ1 = H.CMPTHK(1), DZ2 = H.CMPTHK(2);
+  for (i4 i = 1; i <= 2; ++i) {
+    const double THO = H.SWCOLD(i);
+    const double CMAC =
+        H.MPFLOW / (DZ1 + DZ2) * P.CDISEQ(K, i) / THO / (THO + H.MPFLOW + H.CMPTHK(i));
+    const double q = H.MPINFLW(MB) * CMAC / H.MPFLOW;
+    P.CDISEX(K, MB) = P.CDISEX(K, MB) + q * THO / (H.SWCOLD(MB) * H.CMPTHK(MB));
+    P.CTOTAL(K, i) = P.CDISEX(K, i) - q / H.CMPTHK(i);
+    VERTEI2(s, i);
+  }
+  P.CTOTAL(K, MB) = P.CDISEX(K, MB);
+  VERTEI2(s, MB);
+  for (i4 i = 1; i <= N; ++i) P.CDISEX(K, i) = P.CDISEQ(K, i);
+}
+
+// Stage B2: exchange between the equilibrium and the non-equilibrium domain over the step.
+void exchange(State& s, i4 K) {
+  auto& H = s.HYDR;
+  auto& P = s.PEST;
+  const i4 N = H.NCOM2;
+  for (i4 i = 1; i <= N; ++i) P.SNEQOLD(K, i) = P.SNEQ(K, i);
+  for (i4 i = 1; i <= N; ++i) {
+    const double CL = P.CDISEQ(K, i);
+    // No exchange without desorption, nor in a compartment that held no water.
+    if (P.KDES(K, i) == 0 || H.SWCOLD(i) == 0) {
+      P.CDISEX(K, i) = CL;
+      continue;
+    }
+    P.TRNEQR = TRANSFORM_NEQ(s, i);
+    const double F = FRNKD(s, i);
+    double CLN = 0, S = 0;
+    neq_exchange(CL, P.SNEQOLD(K, i), H.SWCOLD(i), H.BULKDEN(i), F, P.FEQ(K, i), P.KDES(K, i),
+                 P.TRNEQR, s.MISC.DT, CLN, S);
+    P.CDISEX(K, i) = CLN;
+    P.SNEQ(K, i) = S;
+  }
+}
+
+}  // namespace
+
+void neq_exchange(double CL, double S0, double THO, double BD, double F, double FQ, double KD,
+                  double TN, double DT, double& CLN, double& S) {
+  const double Req = 1 + F * BD * FQ / THO;
+  const double Rtot = 1 + F * BD / THO;
+  const double A = BD * KD / (THO * Req);
+  const double B = Rtot * KD / Req;
+  const double b = B + TN;
+  const double c = TN * (B - KD);
+  const double root = std::sqrt(b * b - 4 * c);
+  const double L1 = (-b + root) / 2;
+  const double L2 = (-b - root) / 2;
+  const double e1 = std::exp(L1 * DT);
+  const double e2 = std::exp(L2 * DT);
+  CLN = (CL * (e1 * (TN + KD + L1) - e2 * (TN + KD + L2)) + (e1 - e2) * A * S0) / (L1 - L2);
+  S = (S0 * (e2 * (TN + KD + L1) - e1 * (TN + KD + L2)) + CL * (1 - FQ) * KD * F * (e1 - e2)) /
+      (L1 - L2);
+}
+
+void SLPEST(State& s) {
+  auto& H = s.HYDR;
+  auto& P = s.PEST;
+  const double DT = s.MISC.DT;
+  const i4 K = P.ISUBST;
+  const i4 N = H.NCOM2;
+  if (N < 3 || N > CAP_COMP) index_fail("NCOM2", N, 3, CAP_COMP, std::source_location::current());
+  (void)P.CDISS(K, 1);  // index guard of the compound
+
+  Work w{s, K, s.impl.afresh, {}, {}, {}, {}, {}, {}, {}};
+
+  // ---- A. Coefficients ----
+  coefficients(s, w);
+  const double ROFF = RUNOFF(s, 1);
+
+  // ---- B. Macropore transfer or non-equilibrium exchange ----
+  const bool macropore_step = H.HYDMOD >= 2 && H.MPFLOW > 0;
+  if (macropore_step)
+    macropore_transfer(s, K);
+  else
+    exchange(s, K);
+
+  // ---- C. Formation into the non-equilibrium domain ----
+  for (i4 i = 1; i <= N; ++i) {
+    const double sn = SOURC_NEQ(s, i);
+    w.Nc[i] = sn;
+    if (sn > 0) P.SNEQ(K, i) = P.SNEQ(K, i) + sn * DT / (H.BULKDEN(i) * H.CMPTHK(i));
+  }
+
+  if (!w.afresh) {
+    for (i4 i = 1; i <= N; ++i) {
+      w.Hc[i] = HENRYK(s, K, i);
+      w.Fc[i] = FRNKD(s, i);
+      w.kc[i] = TRANSFORM(s, i);
+      w.Sc[i] = SOURCE(s, i);
+    }
+  }
+
+  // ---- D. Rows of the implicit system ----
+  P.TSOILUPD = 0;
+  double T1 = 0, R1 = 0;
+  SOILTP(s, 1, T1, R1);
+  const double DA = P.DIFFAIR * temp_factor(T1);
+  // No volatilisation when the surface holds no air or the substance does not diffuse in air:
+  // the resistance is infinite.
+  const bool volatile_surface = w.AIR[1] != 0 && P.DIFFAIR != 0;
+  double RVOL = 0;
+  if (volatile_surface)
+    RVOL = 0.5 * H.CMPTHK(1) / (w.AIR[1] * w.AIR[1] / std::pow(H.SATWC(1), EXP23) * DA) +
+           P.VOLDEPTH / DA;
+
+  auto DZ = [&](i4 i) { return H.CMPTHK(i); };
+  auto THN = [&](i4 i) { return H.SWCNEW(i); };
+  auto hc = [&](i4 i) { return (H.CMPTHK(i) + H.CMPTHK(i + 1)) / 2; };
+  auto CLN = [&](i4 i) { return P.CDISEX(K, i); };
+  // The root-uptake rate term of row i (a compartment without water takes nothing up).
+  auto uptake_term = [&](i4 i) {
+    if (H.SWAMT(i) == 0) return 0.0;
+    return H.ETEXTR(i) * P.UPTROOT(K, i) * THN(i) / (DT * H.SWAMT(i));
+  };
+
+  {
+    const double vol = volatile_surface ? w.H(1) * DT / (RVOL * DZ(1)) : 0.0;
+    P.TRIDA(1) = 0;
+    P.TRIDB(1) = w.CAPN(1) +
+                 DT * (ROFF / (DT * DZ(1)) + w.DEGC(1) * w.k(1) + w.Ds(1) / (hc(1) * DZ(1)) +
+                       THN(1) * H.PWVEL(1) / DZ(1) + P.EROSCOEF / DT) +
+                 vol;
+    P.TRIDC(1) = -DT * w.Ds(2) / (hc(1) * DZ(1));
+    P.TRIDR(1) = w.CAPO(1) * CLN(1) + DT * w.SRC(1);
+    if (K == 1) P.SPHSHARE = ANTEIL_PHOTOABBAU(s);
+  }
+  for (i4 i = 2; i <= N - 1; ++i) {
+    P.TRIDA(i) = -DT * (w.Ds(i - 1) / (hc(i - 1) * DZ(i)) + THN(i - 1) * H.PWVEL(i - 1) / DZ(i));
+    P.TRIDB(i) = w.CAPN(i) +
+                 DT * (w.DEGC(i) * w.k(i) + THN(i) * H.PWVEL(i) / DZ(i) +
+                       w.Ds(i) / (DZ(i) * hc(i - 1)) + w.Ds(i) / (DZ(i) * hc(i)) + uptake_term(i));
+    if (i == 2) P.TRIDB(2) = P.TRIDB(2) + RUNOFF(s, 2) / DZ(2);
+    P.TRIDC(i) = -DT * w.Ds(i + 1) / (hc(i) * DZ(i));
+    P.TRIDR(i) = w.CAPO(i) * CLN(i) + DT * w.SRC(i);
+  }
+  P.TRIDA(N) = -DT * (w.Ds(N - 1) / (hc(N - 1) * DZ(N)) + THN(N - 1) * H.PWVEL(N - 1) / DZ(N));
+  P.TRIDB(N) = w.CAPN(N) +
+               DT * (w.DEGC(N) * w.k(N) + THN(N) * H.PWVEL(N) / DZ(N) + w.Ds(N) / (DZ(N) * DZ(N)));
+  P.TRIDC(N) = 0;
+  P.TRIDR(N) = w.CAPO(N) * CLN(N) + DT * w.SRC(N);
+
+  // ---- E. Solution ----
+  TRDIAG(s, N);
+  for (i4 i = 1; i <= N; ++i)
+    if (!std::isfinite(P.CDISS(K, i))) not_finite_stop(s, K, i);
+
+  // ---- F. Fluxes and balance terms ----
+  auto C = [&](i4 i) { return P.CDISS(K, i); };
+  auto in_macropore_exception = [&](i4 i) {
+    return macropore_step && P.KDES(K, i) != 0 && (i == 1 || i == 2 || i == H.MPBOTC);
+  };
+  // Formation, non-equilibrium and equilibrium transformation and their sum of compartment i.
+  auto transformation_terms = [&](i4 i) {
+    P.TRINPUT(K, i) = w.SRC(i) * DZ(i) + w.SNQ(i);
+    P.NEQDEG(K, i) =
+        (H.SWCOLD(i) * P.CTOTAL(K, i) - H.BULKDEN(i) * P.SNEQ(K, i) - w.CAPO(i) * CLN(i)) * DZ(i) /
+            DT +
+        w.SNQ(i);
+    if (in_macropore_exception(i)) P.NEQDEG(K, i) = 0;
+    P.EQDEG(K, i) = w.DEGC(i) * w.k(i) * DZ(i) * C(i);
+    P.DECAY(K, i) = P.EQDEG(K, i) + P.NEQDEG(K, i);
+    if (P.DECAY(K, i) <= f4(1e-20)) P.DECAY(K, i) = 0;
+  };
+  // Flux out of the bottom of compartment r; below the core lies empty space.
+  auto Q = [&](i4 r) {
+    if (r == N)
+      return (P.DISPCOEF(N) * THN(N) * C(N) - 0.0) / ((DZ(N) + 0.0) / 2) +
+             C(N) * H.PWVEL(N) * THN(N);
+    return (P.DISPCOEF(r) * THN(r) * C(r) - P.DISPCOEF(r + 1) * THN(r + 1) * C(r + 1)) / hc(r) +
+           C(r) * H.PWVEL(r) * THN(r);
+  };
+
+  if (K == 1) P.GASFLX(1) = volatile_surface ? -w.H(1) * C(1) / RVOL * DT : 0.0;
+  P.DISPFLX(K, 1) = (P.DISPCOEF(1) * THN(1) * C(1) - P.DISPCOEF(2) * THN(2) * C(2)) / hc(1);
+  P.ADVFLX(K, 1) = C(1) * H.PWVEL(1) * THN(1);
+  transformation_terms(1);
+  P.WASHFLX(K) = (K == 1) ? P.WASHOFF : 0.0;
+  P.ROFF1(K) = RUNOFF(s, 1) * C(1) / DT;
+  P.ROFF2(K) = RUNOFF(s, 2) * C(2) / DT;
+  P.ROFFTOT(K) = P.ROFF2(K) + P.ROFF1(K);
+  P.EROSLOSS(K) = DZ(1) * P.EROSCOEF * C(1) / DT;
+  for (i4 i = 2; i <= N - 1; ++i) {
+    if (K == 1)
+      P.GASFLX(i) = (w.H(i) * w.DG[i] * C(i) - w.H(i + 1) * w.DG[i + 1] * C(i + 1)) / hc(i) * DT;
+    P.DISPFLX(K, i) = P.DISPCOEF(i) * THN(i) * C(i) / DZ(i) -
+                      P.DISPCOEF(i + 1) * THN(i + 1) * C(i + 1) / DZ(i + 1);
+    P.ADVFLX(K, i) = H.PWVEL(i) * C(i) * THN(i);
+    transformation_terms(i);
+    P.UPTAKE(K, i) = (H.SWAMT(i) == 0) ? 0.0 : H.ETEXTR(i) * P.UPTROOT(K, i) * C(i);
+  }
+  P.RZFLUX(K) = Q(s.CROP.NRZMAX);
+  P.COREFLUX(K) = Q(N);
+  P.DISPFLX(K, N) = 0;
+  P.GASFLX(N) = 0;
+  P.UPTAKE(K, N) = 0;
+  P.ADVFLX(K, N) = H.PWVEL(N) * C(N) * THN(N);
+  transformation_terms(N);
+
+  P.UPTTOT(K) = 0;
+  P.DECAYTOT(K) = 0;
+  P.EQDEGTOT(K) = 0;
+  P.NEQDGTOT(K) = 0;
+  P.TRINTOT(K) = 0;
+  for (i4 i = 1; i <= N; ++i) {
+    P.UPTTOT(K) = P.UPTTOT(K) + P.UPTAKE(K, i);
+    P.DECAYTOT(K) = P.DECAYTOT(K) + P.DECAY(K, i);
+    P.EQDEGTOT(K) = P.EQDEGTOT(K) + P.EQDEG(K, i);
+    P.NEQDGTOT(K) = P.NEQDGTOT(K) + P.NEQDEG(K, i);
+    P.TRINTOT(K) = P.TRINTOT(K) + P.TRINPUT(K, i);
+  }
+}
+
+}  // namespace vorka

@@ -1,0 +1,39 @@
+// Water and substance balance errors of the step.
+#include "fate/fate.hpp"
+#include "reports/reports.hpp"
+
+namespace vorka {
+
+void MASBAL(State& s) {
+  auto& H = s.HYDR;
+  auto& P = s.PEST;
+  auto& W = s.MET;
+  const double DT = s.MISC.DT;
+  const i4 k = P.ISUBST;
+  const i4 N = H.NCOM2;
+
+  if (k == 1) {
+    H.WBALERR = W.SNOWFALL + W.RAIN - H.RUNWAT - H.WFLUXIN(N + 1) + H.SNOPREV - H.SNOWPACK +
+                H.CANSTOR0 - H.CANSTOR - H.CANEVAP;
+    for (i4 i = 1; i <= N; ++i)
+      H.WBALERR = (H.SWCOLD(i) - H.SWCNEW(i)) * H.CMPTHK(i) + (H.WBALERR - H.ETEXTR(i));
+    H.WBALCUM = H.WBALCUM + H.WBALERR;
+  }
+
+  P.PBALERR = 0;
+  if (k == 1) P.PBALERR = P.CANOLD(0) - P.CANRES(0) - P.FOLVOL - P.FOLPEN - P.FOLPHOT - P.WASHOFF;
+  P.PBALERR = P.PBALERR - P.ROFFTOT(k) - P.EROSLOSS(k) - P.ADVFLX(k, N);
+  if (k == 1) P.PBALERR = P.PBALERR + P.GASFLX(1) / DT;
+  for (i4 i = 1; i <= N; ++i) {
+    // Storage per soil volume at the end of the step (the air-filled porosity not clamped).
+    const double M =
+        H.BULKDEN(i) * P.SNEQ(k, i) + (HENRYK(s, k, i) * (H.SATWC(i) - H.SWCNEW(i)) +
+                                       FRNKD(s, i) * P.FEQ(k, i) * H.BULKDEN(i) + H.SWCNEW(i)) *
+                                          P.CDISS(k, i);
+    P.PBALERR = (H.SWCOLD(i) * P.CTOTOLD(k, i) - M) * H.CMPTHK(i) / DT +
+                (P.PBALERR - P.DECAY(k, i) - P.UPTAKE(k, i) / DT + P.TRINPUT(k, i));
+  }
+  P.PBALCUM(k) = P.PBALCUM(k) + P.PBALERR;
+}
+
+}  // namespace vorka
