@@ -8,6 +8,7 @@
 #include "control/control.hpp"
 #include "support/files.hpp"
 #include "support/frame.hpp"
+#include "support/long_run.hpp"
 #include "support/outcome.hpp"
 #include "support/scenario.hpp"
 
@@ -302,6 +303,7 @@ TEST(SoilSetup, ExtensionStopsOrLeavesTheLists) {
 // The soil-concentration example, laid out as scripts/run-example.sh lays it out: a whole run with
 // twelve warm-up years on the first six weather files.
 TEST(SoilSetup, ExampleRunsItsExtendedYears) {
+  SKIP_LONG_RUN_IN_SANITIZER_BUILD();
   testing::TempDir top{"soilex"};
   auto s = std::make_unique<State>();
   ASSERT_EQ(testing::run_main_in(*s, testing::lay_out_example(top.path, "soil")), kStopped)

@@ -9,6 +9,7 @@
 #include "control/control.hpp"
 #include "echo_test_util.hpp"
 #include "support/files.hpp"
+#include "support/long_run.hpp"
 #include "support/scenario.hpp"
 
 namespace vorka {
@@ -493,6 +494,7 @@ TEST(EchoSite, WeatherTitlesAndAMissingFile) {
 // temperature and the slowest compound that the set-up found (EXH-acid, DegT50 60 d at 20 degrees
 // C, about 162 d at the zone's 9.5 degrees C).
 TEST(EchoSite, SoilExampleWorstCaseHalfLife) {
+  SKIP_LONG_RUN_IN_SANITIZER_BUILD();
   testing::TempDir dir("echo");
   const fs::path cas = testing::lay_out_example(dir.path, "soil");
   std::string ctl = testing::slurp(cas / "VORKA.INP");

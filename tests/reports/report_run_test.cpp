@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "support/files.hpp"
-#include "support/frame.hpp"
-#include "support/scenario.hpp"
 #include "control/control.hpp"
 #include "report_test_util.hpp"
+#include "support/files.hpp"
+#include "support/frame.hpp"
+#include "support/long_run.hpp"
+#include "support/scenario.hpp"
 
 namespace vorka {
 namespace {
@@ -136,6 +137,7 @@ TEST(ReportRun, SummaryRecordCarriesTheLastTwentyYears) {
 // at daily steps. Needs the step's water, transport and mass balance: until the water runs only
 // the blocks are counted, until the mass balance runs only the soil rows are checked.
 TEST(ReportRun, PrintedBalancesCloseOverWholeRuns) {
+  SKIP_LONG_RUN_IN_SANITIZER_BUILD();
   for (const char* stepopt : {"0", "1"}) {
     ExampleRun ex;
     ex.set_record("loam_site.sco", 13,

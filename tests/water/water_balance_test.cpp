@@ -13,11 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "control/control.hpp"
 #include "support/files.hpp"
 #include "support/frame.hpp"
-#include "support/scenario.hpp"
+#include "support/long_run.hpp"
 #include "support/real_weather.hpp"
-#include "control/control.hpp"
+#include "support/scenario.hpp"
 
 namespace vorka {
 namespace {
@@ -163,9 +164,8 @@ void check_real_weather(std::initializer_list<Scheme> schemes) {
   } cases[] = {
       // The whole series at daily steps; shorter runs at variable and hourly steps, whose steps
       // each carry the substance transport of the whole model.
-      {"Netherlands", 32, 1, 2, 0.3}, {"Netherlands", 8, 0, 0, 0.0},
-      {"Netherlands", 3, 2, 1, 0.3},  {"Sweden2", 32, 1, 4, 0.4},
-      {"Sweden2", 8, 0, 3, 0.4},      {"Sweden2", 3, 2, 2, 0.4},
+      {"Netherlands", 32, 1, 2, 0.3}, {"Netherlands", 8, 0, 0, 0.0}, {"Netherlands", 3, 2, 1, 0.3},
+      {"Sweden2", 32, 1, 4, 0.4},     {"Sweden2", 8, 0, 3, 0.4},     {"Sweden2", 3, 2, 2, 0.4},
   };
   bool any = false;
   for (const auto& c : cases) {
@@ -199,11 +199,21 @@ void check_real_weather(std::initializer_list<Scheme> schemes) {
   if (!any) GTEST_SKIP() << "no weather data beside the source tree";
 }
 
-TEST(WaterBalance, RealWeatherFreeDrainage) { check_real_weather({SCHEMES[0]}); }
-TEST(WaterBalance, RealWeatherRestrictedDrainage) { check_real_weather({SCHEMES[1], SCHEMES[2]}); }
-TEST(WaterBalance, RealWeatherMacropores) { check_real_weather({SCHEMES[3], SCHEMES[4]}); }
+TEST(WaterBalance, RealWeatherFreeDrainage) {
+  SKIP_LONG_RUN_IN_SANITIZER_BUILD();
+  check_real_weather({SCHEMES[0]});
+}
+TEST(WaterBalance, RealWeatherRestrictedDrainage) {
+  SKIP_LONG_RUN_IN_SANITIZER_BUILD();
+  check_real_weather({SCHEMES[1], SCHEMES[2]});
+}
+TEST(WaterBalance, RealWeatherMacropores) {
+  SKIP_LONG_RUN_IN_SANITIZER_BUILD();
+  check_real_weather({SCHEMES[3], SCHEMES[4]});
+}
 
 TEST(WaterBalance, ExampleScenarioEveryStepAtDailyVariableAndHourlySteps) {
+  SKIP_LONG_RUN_IN_SANITIZER_BUILD();
   for (int hydmod : {0, 1, 2})
     for (int stepopt : {1, 0, 2}) {
       TempDir dir("wbal_example");
