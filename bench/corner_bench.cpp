@@ -16,6 +16,7 @@
 #include "control/control.hpp"
 #include "example_scenario.hpp"
 #include "fate/fate.hpp"
+#include "kernel_loop.hpp"
 
 using namespace vorka;
 
@@ -123,26 +124,7 @@ void BM_CornerKernel(benchmark::State& st) {
     st.SkipWithError("the corner run did not end normally");
     return;
   }
-  s->units.open_memory(IU_ECHOF);
-  auto& P = s->PEST;
-  // Every pass starts with nothing kept, as a step of the run does on a new day.
-  const auto fresh = std::make_unique<Memo>();
-  fresh->on = true;
-  for (auto _ : st) {
-    st.PauseTiming();
-    s->memo = *fresh;
-    st.ResumeTiming();
-    for (i4 k = 1; k <= CAP_SUBST; ++k) {
-      if (s->MISC.PCFLAG(k) < 0) continue;
-      P.ISUBST = k;
-      for (i4 i = 1; i <= s->HYDR.NCOM2; ++i) P.CTOTOLD(k, i) = P.CTOTAL(k, i);
-      SLPEST(*s);
-    }
-    end_of_step_update(*s);
-    benchmark::DoNotOptimize(P.CDISS(1, 1));
-  }
-  st.counters["us/step"] = benchmark::Counter(
-      1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  example::time_kernel(st, *s);
   st.SetLabel(corner_label(st));
 }
 
