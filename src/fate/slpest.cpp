@@ -182,7 +182,8 @@ void rising_water_fluxes(State& s) {
   for (i4 i = 1; i <= H.NCOM2 - 1; ++i) {
     if (!(H.SWCNEW(i) * H.PWVEL(i) < 0)) continue;
     P.ADVFLX(K, i) = H.PWVEL(i) * P.CDISS(K, i + 1) * H.SWCNEW(i);
-    if (i == R) P.RZFLUX(K) = P.RZFLUX(K) + H.PWVEL(R) * H.SWCNEW(R) * (P.CDISS(K, R + 1) - P.CDISS(K, R));
+    if (i == R)
+      P.RZFLUX(K) = P.RZFLUX(K) + H.PWVEL(R) * H.SWCNEW(R) * (P.CDISS(K, R + 1) - P.CDISS(K, R));
   }
   if (H.WFLUXIN(1) < 0) {
     P.ROFF1(K) = P.ROFF1(K) - H.WFLUXIN(1) * P.CDISS(K, 1) / s.MISC.DT;
