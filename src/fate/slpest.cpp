@@ -90,8 +90,11 @@ void coefficients(State& s, Work& w) {
   }
   for (i4 i = 1; i <= N; ++i)
     if (0.5 * H.CMPTHK(i) > H.DISPLEN(i)) M.DPFLAG = 0;
+  // Dispersion grows with the speed of the water whichever way it moves (water rising out of a
+  // saturated profile has a negative velocity).
   if (M.DPFLAG > 0)
-    for (i4 i = 1; i <= N; ++i) P.DISPCOEF(i) = (H.DISPLEN(i) - 0.5 * H.CMPTHK(i)) * H.PWVEL(i);
+    for (i4 i = 1; i <= N; ++i)
+      P.DISPCOEF(i) = (H.DISPLEN(i) - 0.5 * H.CMPTHK(i)) * std::fabs(H.PWVEL(i));
 }
 
 // Stage B1: transfer through the macropores from compartments 1 and 2 to the macropore bottom.
@@ -110,9 +113,13 @@ void macropore_transfer(State& s, i4 K) {
     const double THO = H.SWCOLD(i);
     const double CMAC =
         H.MPFLOW / (DZ1 + DZ2) * P.CDISEQ(K, i) / THO / (THO + H.MPFLOW + H.CMPTHK(i));
-    const double q = H.MPINFLW(MB) * CMAC / H.MPFLOW;
+    double q = H.MPINFLW(MB) * CMAC / H.MPFLOW;
+    // The macropores take at most what the compartment holds: a thin surface compartment with a
+    // weakly sorbing compound would otherwise be left with a negative content.
+    const bool emptied = q / H.CMPTHK(i) >= P.CDISEX(K, i);
+    if (emptied) q = P.CDISEX(K, i) * H.CMPTHK(i);
     P.CDISEX(K, MB) = P.CDISEX(K, MB) + q * THO / (H.SWCOLD(MB) * H.CMPTHK(MB));
-    P.CTOTAL(K, i) = P.CDISEX(K, i) - q / H.CMPTHK(i);
+    P.CTOTAL(K, i) = emptied ? 0.0 : P.CDISEX(K, i) - q / H.CMPTHK(i);
     VERTEI2(s, i);
   }
   P.CTOTAL(K, MB) = P.CDISEX(K, MB);
@@ -140,6 +147,47 @@ void exchange(State& s, i4 K) {
                  P.TRNEQR, s.MISC.DT, CLN, S);
     P.CDISEX(K, i) = CLN;
     P.SNEQ(K, i) = S;
+  }
+}
+
+// Water rises through a compartment's bottom (a negative flux) only where a saturation excess
+// moves up the profile. The rows are built for water that moves down, carrying the concentration
+// of the compartment above; a rising flux carries the concentration of the compartment below, so
+// its terms move from compartment i to i + 1. Water rising through the top of compartment 1 leaves
+// the soil with the runoff and takes the concentration of compartment 1 with it.
+void rising_water_rows(State& s) {
+  auto& H = s.HYDR;
+  auto& P = s.PEST;
+  const double DT = s.MISC.DT;
+  for (i4 i = 1; i <= H.NCOM2 - 1; ++i) {
+    const double q = H.SWCNEW(i) * H.PWVEL(i);  // per day
+    if (!(q < 0)) continue;
+    const double up = DT * q / H.CMPTHK(i), down = DT * q / H.CMPTHK(i + 1);
+    P.TRIDB(i) = P.TRIDB(i) - up;
+    P.TRIDC(i) = P.TRIDC(i) + up;
+    P.TRIDA(i + 1) = P.TRIDA(i + 1) + down;
+    P.TRIDB(i + 1) = P.TRIDB(i + 1) - down;
+  }
+  if (H.WFLUXIN(1) < 0) P.TRIDB(1) = P.TRIDB(1) - H.WFLUXIN(1) / H.CMPTHK(1);
+}
+
+// The fluxes of the rising water, as rising_water_rows moved them: the advection out of a
+// compartment with the concentration below it, the flux out of the root zone with it, and the
+// substance that leaves through the surface with the runoff loss of compartment 1.
+void rising_water_fluxes(State& s) {
+  auto& H = s.HYDR;
+  auto& P = s.PEST;
+  const i4 K = P.ISUBST;
+  const i4 R = s.CROP.NRZMAX;
+  for (i4 i = 1; i <= H.NCOM2 - 1; ++i) {
+    if (!(H.SWCNEW(i) * H.PWVEL(i) < 0)) continue;
+    P.ADVFLX(K, i) = H.PWVEL(i) * P.CDISS(K, i + 1) * H.SWCNEW(i);
+    if (i == R)
+      P.RZFLUX(K) = P.RZFLUX(K) + H.PWVEL(R) * H.SWCNEW(R) * (P.CDISS(K, R + 1) - P.CDISS(K, R));
+  }
+  if (H.WFLUXIN(1) < 0) {
+    P.ROFF1(K) = P.ROFF1(K) - H.WFLUXIN(1) * P.CDISS(K, 1) / s.MISC.DT;
+    P.ROFFTOT(K) = P.ROFF2(K) + P.ROFF1(K);
   }
 }
 
@@ -250,6 +298,8 @@ void SLPEST(State& s) {
   P.TRIDC(N) = 0;
   P.TRIDR(N) = w.CAPO(N) * CLN(N) + DT * w.SRC(N);
 
+  rising_water_rows(s);
+
   // ---- E. Solution ----
   TRDIAG(s, N);
   for (i4 i = 1; i <= N; ++i)
@@ -257,8 +307,11 @@ void SLPEST(State& s) {
 
   // ---- F. Fluxes and balance terms ----
   auto C = [&](i4 i) { return P.CDISS(K, i); };
+  // On a macropore step the compartments the transfer re-partitioned hold their equilibrium-domain
+  // content alone in CTOTAL, and their non-equilibrium domain neither exchanged nor transformed
+  // (with or without desorption): no non-equilibrium transformation.
   auto in_macropore_exception = [&](i4 i) {
-    return macropore_step && P.KDES(K, i) != 0 && (i == 1 || i == 2 || i == H.MPBOTC);
+    return macropore_step && (i == 1 || i == 2 || i == H.MPBOTC);
   };
   // Formation, non-equilibrium and equilibrium transformation and their sum of compartment i.
   auto transformation_terms = [&](i4 i) {
@@ -306,6 +359,7 @@ void SLPEST(State& s) {
   P.UPTAKE(K, N) = 0;
   P.ADVFLX(K, N) = H.PWVEL(N) * C(N) * THN(N);
   transformation_terms(N);
+  rising_water_fluxes(s);
 
   P.UPTTOT(K) = 0;
   P.DECAYTOT(K) = 0;

@@ -1,6 +1,7 @@
 // Transport step: the tridiagonal solver and its zero pivot, the closed-form exchange, the
 // dispersion switch, discrete-exact solutions of the implicit scheme (decay, formation, pulse
-// moments), and the closing of the substance balance over one step in a full column.
+// moments), the closing of the substance balance over one step in a full column, the bounded
+// macropore transfer and water rising out of a saturated profile.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -490,6 +491,111 @@ TEST(Slpest, MacroporeStepKeepsTheStepsAdditions) {
   EXPECT_NEAR(P.PBALERR, 0, 1e-12 * c.storage(2));
   for (i4 i : {1, 2, 8}) EXPECT_EQ(P.NEQDEG(2, i), 0.0) << i;
   EXPECT_GT(P.CDISEQ(2, 8), 1e-6);
+}
+
+// The macropores take solute from compartments 1 and 2 to the macropore bottom, at most what a
+// compartment holds. A 0.1 cm surface compartment of a weakly sorbing compound is overdrawn by the
+// plain formula; so are both compartments when both are thin and nothing sorbs.
+TEST(Slpest, MacroporeTransferTakesAtMostWhatACompartmentHolds) {
+  struct Case {
+    const char* what;
+    double dz2, kd, frexp, mpflow;
+    bool empties1, empties2;
+  };
+  const Case cases[] = {
+      {"small flow", 2.0, 0.5, 1.0, 0.01, false, false},
+      {"compartment 1 overdrawn, Freundlich", 2.0, 0.05, f4(0.9), 0.5, true, false},
+      {"compartment 1 overdrawn, linear", 2.0, 0.05, 1.0, 0.5, true, false},
+      {"both overdrawn, no sorption", 0.1, 0.0, 1.0, 0.5, true, true},
+  };
+  for (const Case& k : cases) {
+    Column c(20, 2.0);
+    auto& H = c.H();
+    auto& P = c.P();
+    const i4 MB = 8;
+    H.HYDMOD = 2;
+    H.MPFLOW = k.mpflow;
+    H.MPBOTC = MB;
+    H.MPINFLW(MB) = k.mpflow;
+    H.CMPTHK(1) = 0.1;
+    H.CMPTHK(2) = k.dz2;
+    for (i4 i = 1; i <= c.N; ++i) {
+      H.SWAMT(i) = H.CMPTHK(i) * H.SWCNEW(i);
+      P.KD(2, i) = k.kd;
+      P.FREXP(2, i) = k.frexp;
+      c.set(2, i, 1e-6);
+    }
+    // Amount of compartment i: at the start from its content, at the end from its concentration
+    // (water contents, flow and decay are nil, so the solve keeps what the transfer left).
+    auto before = [&](i4 i) { return H.SWCOLD(i) * P.CTOTAL(2, i) * H.CMPTHK(i); };
+    auto after = [&](i4 i) { return c.capacity(2, i) * P.CDISS(2, i) * H.CMPTHK(i); };
+    double m0[21], total0 = 0;
+    for (i4 i = 1; i <= c.N; ++i) total0 += m0[i] = before(i);
+    // The plain formula's amount out of compartment 1.
+    const double THO = H.SWCOLD(1);
+    const double q1 = H.MPINFLW(MB) *
+                      (k.mpflow / (H.CMPTHK(1) + H.CMPTHK(2)) * P.CDISEQ(2, 1) / THO /
+                       (THO + k.mpflow + H.CMPTHK(1))) /
+                      k.mpflow;
+    c.step(2);
+    double total = 0;
+    for (i4 i = 1; i <= c.N; ++i) {
+      total += after(i);
+      EXPECT_GE(P.CDISS(2, i), 0.0) << k.what << " compartment " << i;
+    }
+    EXPECT_NEAR(total, total0, 1e-14 * total0) << k.what;
+    EXPECT_NEAR(P.PBALERR, 0, 1e-12 * c.storage(2)) << k.what;
+    const double taken = (m0[1] - after(1)) + (m0[2] - after(2));
+    EXPECT_NEAR(after(MB) - m0[MB], taken, 1e-12 * total0) << k.what;
+    EXPECT_GT(taken, 0) << k.what;
+    for (i4 i : {1, 2}) {
+      const bool empties = i == 1 ? k.empties1 : k.empties2;
+      if (empties) {
+        EXPECT_EQ(P.CTOTAL(2, i), 0.0) << k.what << " compartment " << i;
+        EXPECT_EQ(P.CDISS(2, i), 0.0) << k.what << " compartment " << i;
+      } else {
+        EXPECT_GT(P.CDISS(2, i), 0.0) << k.what << " compartment " << i;
+      }
+    }
+    if (!k.empties1) {
+      EXPECT_NEAR(m0[1] - after(1), q1 * THO, 1e-12 * m0[1]) << k.what;
+    }
+  }
+}
+
+// Water rising out of a saturated compartment: the rising flux carries the concentration of the
+// compartment below it, dispersion grows with its speed, and what rises through the surface
+// leaves with the runoff loss of compartment 1; nothing is lost or made.
+TEST(Slpest, RisingWaterCarriesItsSubstanceToTheRunoff) {
+  for (double dt : {1.0, 1.0 / 24}) {
+    Column c(10, 1.0, 0.3, dt);
+    auto& H = c.H();
+    auto& P = c.P();
+    auto& M = c.s->MISC;
+    M.DPFLAG = 1;
+    const double rise = 0.5 * dt;  // cm of water in the step
+    // Compartment 6 starts 0.5 above its end content; the water rises through compartments 5 to 1
+    // and out of the surface, where it runs off.
+    H.SWCOLD(6) = 0.3 + rise / H.CMPTHK(6);
+    H.WFLUXIN(1) = -rise;
+    H.RUNWAT = rise;
+    for (i4 i = 1; i <= c.N; ++i) {
+      H.WFLUXIN(i + 1) = i <= 5 ? -rise : 0.0;
+      H.PWVEL(i) = H.WFLUXIN(i + 1) / (H.SWCNEW(i) * dt);
+      c.set(2, i, i == 2 ? 1e-6 : 0.0);
+    }
+    const double start = c.storage(2);
+    c.step(2);
+    EXPECT_GT(P.DISPCOEF(3), 0) << dt;
+    for (i4 i = 1; i <= c.N; ++i) EXPECT_GE(P.CDISS(2, i), 0.0) << dt << " compartment " << i;
+    EXPECT_GT(P.CDISS(2, 1), P.CDISS(2, 3)) << dt << ": the substance rises";
+    // Advection out of compartment 1 with the concentration of compartment 2.
+    EXPECT_EQ(P.ADVFLX(2, 1), H.PWVEL(1) * P.CDISS(2, 2) * H.SWCNEW(1));
+    const double C1 = P.CDISS(2, 1);
+    EXPECT_NEAR(P.ROFF1(2), (RUNOFF(*c.s, 1) + rise) * C1 / dt, 1e-15 * P.ROFF1(2)) << dt;
+    EXPECT_NEAR(P.PBALERR * dt, 0, 1e-12 * start) << dt;
+    EXPECT_GT(P.ROFFTOT(2) * dt, 1e-4 * start) << dt;
+  }
 }
 
 TEST(Slpest, ConcentrationThatIsNotFiniteStopsTheRun) {

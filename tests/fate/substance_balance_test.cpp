@@ -1,20 +1,31 @@
 // Substance balance of every step of whole runs: the example scenario and the
 // same site on real weather, the active substance and two products, at daily,
 // variable and hourly steps, with and without erosion and non-equilibrium
-// sites. The balance error of each compound stays at round-off of its storage
-// in every step whose decay was not clamped; without non-equilibrium sites,
-// sorption increase and application, the non-equilibrium transformation is
-// round-off too.
+// sites; and a table of sorption kinds (linear, Freundlich, non-equilibrium
+// sites, a product without them whose precursor has them, a weakly sorbing
+// product) under free drainage, restricted drainage and macropores at daily,
+// variable and hourly steps on the real weather of two stations, with a start
+// above saturation whose excess rises out of the profile. The balance error of
+// each compound stays at round-off of its storage and the amounts moved in
+// every step, apart from what the decay clamp took; without non-equilibrium
+// sites, sorption increase and application, the non-equilibrium transformation
+// is round-off too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <ostream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "support/files.hpp"
 #include "support/frame.hpp"
+#include "support/long_run.hpp"
 #include "support/scenario.hpp"
 #include "support/real_weather.hpp"
 #include "control/control.hpp"
@@ -31,12 +42,25 @@ struct SubstanceWatch {
   long clamped = 0; // compound steps in which the decay clamp mattered
   long neq_steps =
       0; // compartment steps whose non-equilibrium transformation was checked
-  double worst = 0; // largest |PBALERR| / (storage / DT)
+  long macropore_steps = 0; // steps with macropore flow
+  long rising_steps = 0;    // steps in which water rose out of the surface
+  double worst = 0; // largest |PBALERR x DT| / (storage + amounts moved)
   double worst_neq = 0;
   double peak = 0; // largest storage of the active substance (g/cm2)
+  double cum[CAP_SUBST + 1] = {};  // sum of the unexplained errors (g/cm2)
+  double tops[CAP_SUBST + 1] = {}; // largest storage of each compound
   std::string where, where_neq;
   bool check_neq = false;
   bool first = true;
+
+  // Largest cumulative error of a compound relative to its largest storage.
+  double worst_cumulative() const {
+    double w = 0;
+    for (i4 k = 1; k <= CAP_SUBST; ++k)
+      if (tops[k] > 0)
+        w = std::max(w, std::fabs(cum[k]) / tops[k]);
+    return w;
+  }
 };
 
 SubstanceWatch &watch() {
@@ -66,6 +90,11 @@ void checked_step(State &s, RunClock &rc) {
   const double canopy = P.CANRES(0);
   run_step(s, rc);
   const double DT = s.MISC.DT;
+  const auto &H = s.HYDR;
+  if (H.HYDMOD == 2 && H.MPFLOW > 0)
+    ++w.macropore_steps;
+  if (H.WFLUXIN(1) < 0)
+    ++w.rising_steps;
   const std::string at =
       "year " + std::to_string(s.MISC.IYEAR) + " day " +
       std::to_string(s.MISC.JDAY) + " step ending " +
@@ -74,21 +103,30 @@ void checked_step(State &s, RunClock &rc) {
     if (s.MISC.PCFLAG(k) < 0)
       continue;
     // Decay sums of 1e-20 or less are reported as 0: the balance misses what
-    // was clamped.
-    double clamped = 0;
-    for (i4 i = 1; i <= s.HYDR.NCOM2; ++i)
+    // was clamped. The amounts moved are the terms of the balance.
+    double clamped = 0, moved = 0;
+    for (i4 i = 1; i <= H.NCOM2; ++i) {
       if (P.DECAY(k, i) == 0)
         clamped += P.EQDEG(k, i) + P.NEQDEG(k, i);
+      moved += std::fabs(P.DECAY(k, i)) + std::fabs(P.TRINPUT(k, i)) +
+               std::fabs(P.UPTAKE(k, i)) / DT;
+    }
+    moved += std::fabs(P.ROFFTOT(k)) + std::fabs(P.EROSLOSS(k)) +
+             std::fabs(P.ADVFLX(k, H.NCOM2));
     double scale = std::max(before[k], storage(s, k));
-    if (k == 1)
+    if (k == 1) {
       scale += std::max(canopy, P.CANRES(0)) + P.FOLAPP;
+      moved += std::fabs(P.GASFLX(1)) / DT;
+    }
     if (scale == 0)
       continue;
     ++w.steps;
     if (std::fabs(clamped) > 1e-12 * scale / DT)
       ++w.clamped;
-    const double err =
-        std::fabs(P.PBALCUM(k) - cum[k] - clamped) / (scale / DT);
+    const double unexplained = P.PBALCUM(k) - cum[k] - clamped;
+    w.cum[k] += unexplained * DT;
+    w.tops[k] = std::max(w.tops[k], scale);
+    const double err = std::fabs(unexplained) / (scale / DT + moved);
     if (err > w.worst || std::isnan(err)) {
       w.worst = std::isnan(err) ? INFINITY : err;
       w.where = "compound " + std::to_string(k) + " " + at;
@@ -115,13 +153,32 @@ void checked_step(State &s, RunClock &rc) {
   w.first = false;
 }
 
-// Replaces every occurrence of `from` in `text`.
+// Replaces every occurrence of `from` in `text`; a text without it is a
+// fault of the test (the example scenario changed).
 std::string replace_all(std::string text, const std::string &from,
                         const std::string &to) {
+  if (text.find(from) == std::string::npos)
+    throw std::runtime_error("not in the input file: " + from);
   for (size_t p = text.find(from); p != std::string::npos;
        p = text.find(from, p + to.size()))
     text.replace(p, from.size(), to);
   return text;
+}
+
+// A test name from a description: its words run together, each capitalised.
+std::string test_name(const std::string &what) {
+  std::string out;
+  bool cap = true;
+  for (char ch : what) {
+    if (!std::isalnum(static_cast<unsigned char>(ch))) {
+      cap = true;
+      continue;
+    }
+    out += cap ? static_cast<char>(std::toupper(static_cast<unsigned char>(ch)))
+               : ch;
+    cap = false;
+  }
+  return out;
 }
 
 struct Case {
@@ -193,6 +250,8 @@ const Case CASES[] = {
      1, 2, true},
 };
 
+void PrintTo(const Case &c, std::ostream *os) { *os << c.what; }
+
 class SubstanceBalance : public ::testing::TestWithParam<Case> {};
 
 TEST_P(SubstanceBalance, EveryStepOfTheRunClosesToRoundOff) {
@@ -223,7 +282,187 @@ TEST_P(SubstanceBalance, EveryStepOfTheRunClosesToRoundOff) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WholeRuns, SubstanceBalance,
-                         ::testing::ValuesIn(CASES));
+                         ::testing::ValuesIn(CASES), [](const auto &info) {
+                           return test_name(info.param.what);
+                         });
+
+// ---- Sorption kinds x drainage schemes x step lengths --------------------
+
+enum class Drainage { Free, Restricted, Macropores };
+enum class Steps { Daily, Variable, Hourly };
+
+struct TableCase {
+  const char *station;   // real weather, or nullptr for the example weather
+  Drainage drainage;
+  Steps steps;
+  const char *substance; // file in tests/fixtures/substance
+  bool saturated_start;  // every horizon starts above saturation with 1 mg/kg
+};
+
+std::string describe(const TableCase &c) {
+  static const char *const drainage[] = {"free drainage", "restricted drainage",
+                                         "macropores"};
+  static const char *const steps[] = {"daily steps", "variable steps",
+                                      "hourly steps"};
+  std::string d = c.station ? c.station : "example weather";
+  if (c.saturated_start)
+    d += " saturated start";
+  d += std::string(" ") + drainage[static_cast<int>(c.drainage)] + " " +
+       steps[static_cast<int>(c.steps)] + " " + c.substance;
+  return d.substr(0, d.size() - 4); // without ".sub"
+}
+
+// The run: two calendar years of the station's weather with daily or variable
+// steps, April to July of the first year with hourly steps (the first two
+// applications fall into it); the saturated start runs from a dry 7 January to
+// the end of March on the example weather.
+struct Period {
+  int years, sd, sm, ed, em;
+};
+Period period(const TableCase &c) {
+  if (c.saturated_start)
+    return {1, 7, 1, 31, 3};
+  if (c.steps == Steps::Hourly)
+    return {1, 1, 4, 31, 7};
+  return {2, 1, 1, 31, 12};
+}
+
+// The example scenario with erosion, the case's drainage scheme, step length,
+// weather, start and substance file.
+void prepare(const fs::path &dir, const TableCase &c) {
+  fs::copy(fs::path(VORKA_SOURCE_DIR) / "examples", dir,
+           fs::copy_options::recursive);
+  const Period per = period(c);
+  auto lines = testing::split_lines(testing::slurp(dir / "VORKA.INP"));
+  const size_t nyear = static_cast<size_t>(std::stoi(lines.at(0).substr(0, 3)));
+  char head[16];
+  std::snprintf(head, sizeof head, "%3d%3d%3d%3d%3d", per.years, per.sd, per.sm,
+                per.ed, per.em);
+  std::string text = head + lines[0].substr(15) + "\n";
+  for (size_t l = 1; l < 4; ++l)
+    text += lines[l] + "\n";
+  if (c.station) {
+    const auto years = testing::real_weather_years(
+        testing::real_weather_csv(c.station), c.station);
+    for (int y = 1990; y < 1990 + per.years; ++y) {
+      const std::string name = "W" + std::to_string(y) + ".met";
+      put(dir / name, years.at(y));
+      text += name + "\n";
+    }
+  } else {
+    for (int y = 0; y < per.years; ++y)
+      text += lines[4 + y] + "\n";
+  }
+  const std::string series = lines.at(4 + nyear);
+  static const int stepopt[] = {1, 0, 2};
+  text += series.substr(0, series.size() - 1) +
+          std::to_string(stepopt[static_cast<int>(c.steps)]) + "\n";
+  for (size_t l = 5 + nyear; l < lines.size(); ++l)
+    text += lines[l] + "\n";
+  put(dir / "VORKA.INP", text);
+
+  std::string sco = testing::slurp(dir / "loam_site.sco");
+  sco = replace_all(sco, "0 1.0                          ! erosion switch",
+                    "1 1.0\n0.3 1.0 1.0 1.0 2.0 ! erosion");
+  const char *drainage = "0";
+  if (c.drainage == Drainage::Restricted) {
+    drainage = "1";
+    // Drainage parameters of the horizons (1/d).
+    sco = replace_all(sco, "1 30.0 1.40 5.0 0.32 0.0", "1 30.0 1.40 5.0 0.32 0.5");
+    sco = replace_all(sco, "2 30.0 1.48 5.0 0.30 0.0", "2 30.0 1.48 5.0 0.30 0.3");
+    sco = replace_all(sco, "3 40.0 1.52 5.0 0.29 0.0", "3 40.0 1.52 5.0 0.29 0.2");
+    sco = replace_all(sco, "4 50.0 1.58 5.0 0.27 0.0", "4 50.0 1.58 5.0 0.27 0.1");
+  }
+  if (c.drainage == Drainage::Macropores) {
+    drainage = "2";
+    sco = replace_all(sco, "1 2.0 0.0 0 0.0 0.0 0.0 0.0 ",
+                      "1 2.0 0.0 0 40. 0.3 0.5 0.1 ");
+  }
+  sco = replace_all(sco, "150.0 1.0 150 0 0 0 ",
+                    std::string("150.0 1.0 150 0 0 ") + drainage + " ");
+  if (c.saturated_start) {
+    // Initial water content 0.50 in every horizon (saturation 0.40 to 0.47)
+    // and 1 mg/kg of the active substance in each of the 150 compartments.
+    for (const char *h : {"1 30.0 1.40 5.0 0.32", "2 30.0 1.48 5.0 0.30",
+                          "3 40.0 1.52 5.0 0.29", "4 50.0 1.58 5.0 0.27"}) {
+      std::string to = h;
+      to.replace(to.size() - 4, 4, "0.50");
+      sco = replace_all(sco, h, to);
+    }
+    std::string levels = "1\n";
+    for (int n = 0; n < 150; ++n)
+      levels += (n % 8 == 7 || n == 149) ? "     1.0\n" : "     1.0";
+    sco = replace_all(sco, "0                              ! no initial residues\n",
+                      levels);
+  }
+  put(dir / "loam_site.sco", sco);
+  fs::copy_file(fs::path(VORKA_FIXTURES) / "substance" / c.substance,
+                dir / "exh25.sub", fs::copy_options::overwrite_existing);
+}
+
+std::vector<TableCase> table_cases() {
+  std::vector<TableCase> out;
+  for (const char *station : {"Netherlands", "Sweden2"})
+    for (Drainage d :
+         {Drainage::Free, Drainage::Restricted, Drainage::Macropores})
+      for (Steps st : {Steps::Daily, Steps::Variable, Steps::Hourly})
+        for (const char *sub : {"neq_parent.sub", "neq_product.sub"})
+          out.push_back({station, d, st, sub, false});
+  for (Steps st : {Steps::Daily, Steps::Variable, Steps::Hourly})
+    out.push_back(
+        {nullptr, Drainage::Restricted, st, "neq_parent.sub", true});
+  return out;
+}
+
+void PrintTo(const TableCase &c, std::ostream *os) { *os << describe(c); }
+
+class SorptionKinds : public ::testing::TestWithParam<TableCase> {};
+
+TEST_P(SorptionKinds, EveryCompoundEveryStepClosesToRoundOff) {
+  const TableCase &c = GetParam();
+  const std::string what = describe(c);
+  // Two years of daily or variable steps, or months of hourly steps: long
+  // runs, left to the plain build. The saturated starts are short.
+  if (!c.saturated_start)
+    SKIP_LONG_RUN_IN_SANITIZER_BUILD();
+  if (c.station && testing::real_weather_csv(c.station).empty())
+    GTEST_SKIP() << "no weather data beside the source tree";
+  TempDir dir("pkinds");
+  prepare(dir.path, c);
+  watch() = SubstanceWatch{};
+  auto s = std::make_unique<State>();
+  s->units.set_directory(dir.path.string());
+  s->units.capture_console(true);
+  ASSERT_EQ(run_guarded(*s, [](State &st) { VORKA(st, checked_step); }), 0)
+      << what;
+  const auto &w = watch();
+  EXPECT_EQ(s->MISC.IYEAR, period(c).years + 1) << what; // ran to its end
+  const std::string echo = testing::slurp(dir.path / "ECHO.VRK");
+  EXPECT_EQ(echo.find("E R R O R"), std::string::npos) << what;
+  for (i4 k = 1; k <= 4; ++k)
+    EXPECT_GT(w.tops[k], 0) << what << ": compound " << k << " never present";
+  if (c.drainage == Drainage::Macropores) {
+    EXPECT_GT(w.macropore_steps, 0) << what;
+  }
+  if (c.saturated_start) {
+    EXPECT_GT(w.rising_steps, 0) << what;
+  }
+  EXPECT_LT(w.worst, 1e-12) << what << ": at " << w.where << "; " << w.steps
+                            << " steps, " << w.clamped
+                            << " with a clamped decay";
+  EXPECT_LT(w.worst_cumulative(), 1e-9) << what;
+  char line[200];
+  std::snprintf(line, sizeof line,
+                "largest error %.2e of a step, %.2e cumulative; %ld compound "
+                "steps, %ld with a clamped decay",
+                w.worst, w.worst_cumulative(), w.steps, w.clamped);
+  RecordProperty("balance", line);
+  std::printf("%s: %s\n", what.c_str(), line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WholeRuns, SorptionKinds, ::testing::ValuesIn(table_cases()),
+    [](const auto &info) { return test_name(describe(info.param)); });
 
 // Evaluating the coefficients of the transport step once per compartment or at
 // every use gives the same bits in every output file.

@@ -5,16 +5,22 @@
 // the files of tests/regression/<case>/input/ over the top directory. A file the run creates or
 // changes anywhere below the top directory is an output.
 //
+// Every substance report's cumulative balance error stays small beside its storages.
+//
 // scripts/regen-regression.sh rewrites the expected files on purpose: with VORKA_REGEN_REGRESSION
 // set, the cases write their outputs into the source tree instead of comparing them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "support/files.hpp"
 #include "support/outcome.hpp"
@@ -70,6 +76,39 @@ std::string first_difference(const std::string& got, const std::string& want) {
   return "same lines, different line ends";
 }
 
+// The G10.4 field of a report line that starts in column 40: false when the line has none or its
+// field holds asterisks.
+bool field_at_40(const std::string& line, double& v) {
+  if (line.size() < 40) return false;
+  const std::string f = line.substr(39, 10);
+  if (f.find('*') != std::string::npos) return false;
+  try {
+    v = std::stod(f);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return true;
+}
+
+// Every "CUMULATIVE ERROR" line of a substance report stays below 1e-9 of the largest core storage
+// ("TOTAL PESTICIDE IN CORE") the report prints: no substance is lost or made over the run.
+void expect_cumulative_errors_small(const std::string& name, const std::string& text) {
+  double top = 0;
+  std::vector<double> errors;
+  for (const auto& line : testing::split_lines(text)) {
+    double v = 0;
+    if (testing::starts_with(line, " TOTAL PESTICIDE IN CORE")) {
+      ASSERT_TRUE(field_at_40(line, v)) << name << ": " << line;
+      top = std::max(top, v);
+    } else if (testing::starts_with(line, " CUMULATIVE ERROR")) {
+      ASSERT_TRUE(field_at_40(line, v)) << name << ": " << line;
+      errors.push_back(v);
+    }
+  }
+  ASSERT_FALSE(errors.empty()) << name;
+  for (double e : errors) EXPECT_LE(std::fabs(e), 1e-9 * top) << name;
+}
+
 class Regression : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Regression, EveryOutputFileAsChecked) {
@@ -102,6 +141,10 @@ TEST_P(Regression, EveryOutputFileAsChecked) {
     if (b == before.end() || b->second != text) written[name] = std::move(text);
   }
   ASSERT_FALSE(written.empty());
+
+  for (const auto& [name, text] : written)
+    if (fs::path(name).filename().string().starts_with("CHEM"))
+      expect_cumulative_errors_small(name, text);
 
   const fs::path expected = case_dir(c) / "expected";
   if (std::getenv("VORKA_REGEN_REGRESSION")) {
