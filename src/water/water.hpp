@@ -29,6 +29,13 @@ void EROSN(State& s);  // erosion after runoff: loss factors of the surface comp
 // Runoff water (cm per step) that takes up dissolved substance from compartment I (1 or 2).
 double RUNOFF(State& s, i4 I);
 
+// True depths of the grid, the running sum of CMPTHK from the surface (the compartments of a grid
+// that follows the horizons differ in thickness). The compartment 1..NCOM2 whose bottom lies
+// nearest to depth D (cm), the deeper one of two equally near; NCOM2 for a depth below the core.
+i4 compartment_nearest_bottom(const Hydr& H, double D);
+// Depth of the top of compartment I (cm).
+double compartment_top(const Hydr& H, i4 I);
+
 // Soil temperature TS and daily amplitude TA of compartment i; stores TS only while TSOILUPD is
 // set.
 void SOILTP(State& s, i4 i, double& TS, double& TA);
