@@ -8,6 +8,13 @@ namespace vorka {
 
 void PLGROW(State& s);  // crop development, once a day
 void HYDROL(State& s);  // snow, interception, runoff and infiltration of the step
+// The antecedent-moisture layer of the curve number: its last compartment n and the mean water
+// content AVG of compartments 1..n from the stored amounts SWAMT.
+struct AntecedentLayer {
+  i4 n;
+  double AVG;
+};
+AntecedentLayer antecedent_layer(const State& s);
 void EVPOTR(State& s);  // potential and actual evapotranspiration, extraction by roots
 double KC(State& s);    // pan coefficient of the current crop type and growth stage
 // Saturation vapour pressure of the air at T degrees C (mmHg), from the 1..40 degree table.
