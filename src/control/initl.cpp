@@ -316,14 +316,18 @@ void horizons_onto_compartments(State& s) {
   }
 }
 
-// Reference moisture of the curve-number method over the top compartments (at least
-// 10 cm, at most the whole grid; counted in third compartments, or the second of a grid of two).
+// Reference moisture of the curve-number method: the unweighted mean over the compartments of the
+// antecedent-moisture layer (the first horizon, at least 10 cm, at most the whole grid). On a
+// uniform grid the layer is counted in third compartments (or the second of a grid of two); on a
+// grid that follows the horizons it ends at the compartment whose bottom lies nearest to its depth.
 void curve_number_reference(State& s) {
   auto& H = s.HYDR;
   s.PEST.ISUBST = 1;
   s.PEST.IPATH = 1;
-  const double c3 = H.CMPTHK(std::min(3, H.NCOM2));
-  const i4 n = std::min(INT(std::max(s.MISC.HORTHICK(1), 10.0) / c3 + 1.5), H.NCOM2);
+  const double D = std::max(s.MISC.HORTHICK(1), 10.0);
+  const i4 n = s.PEST.CMPDFLAG == 1
+                   ? compartment_nearest_bottom(H, D)
+                   : std::min(INT(D / H.CMPTHK(std::min(3, H.NCOM2)) + 1.5), H.NCOM2);
   double sum = 0;
   for (i4 i = 1; i <= n; ++i) sum += (H.WILTPT(i) + H.FLDCAP(i)) * 0.5;
   H.AMCREF = sum / n;
@@ -364,12 +368,16 @@ void initl_grid(State& s) {
   if (s.PEST.CMPDFLAG == 1) depth_grid(s);
   write(s, IU_ECHOF, "(/,/,T2,'Total number of layers in the top meter:',T59,I4)", M.NLAYTOPM);
 
-  // Macropore bottom, counted in compartments of the third thickness before the split (the
-  // deepest one in a grid of fewer than three); the index refers to the grid after the split.
-  // Macropores reaching below the core deliver their water to the last compartment.
-  H.MPBOTC = INT(H.MPDEPTH / H.CMPTHK(std::min(3, H.NCOM2)) + 1.5);
+  // Macropore bottom. On a uniform grid it is counted in compartments of the third thickness
+  // before the split (the deepest one in a grid of fewer than three); the index refers to the grid
+  // after the split. On a grid that follows the horizons it is the compartment whose bottom lies
+  // nearest to the macropore depth. Macropores reaching below the core deliver their water to the
+  // last compartment.
+  const bool horizon_grid = s.PEST.CMPDFLAG == 1;
+  if (!horizon_grid) H.MPBOTC = INT(H.MPDEPTH / H.CMPTHK(std::min(3, H.NCOM2)) + 1.5);
 
   surface_split(s);
+  if (horizon_grid) H.MPBOTC = compartment_nearest_bottom(H, H.MPDEPTH);
   H.MPBOTC = std::min(H.MPBOTC, H.NCOM2);
   series_compartments(s);
   plot_table(s);

@@ -14,13 +14,16 @@ namespace {
 
 // Dryness index of today and the dry-spell flag: 1 when one of the last seven indices is 1 (the
 // layer's mean content at or below the mid-point between wilting point and field capacity). A layer
-// whose field capacity equals its wilting point counts as not dry.
+// whose field capacity equals its wilting point counts as not dry. The layer reaches down to the
+// macropore depth: counted in compartments of the standard thickness on a uniform grid, down to
+// the receiving compartment on a grid that follows the horizons.
 void dry_spell(State& s) {
   auto& H = s.HYDR;
   H.MPDRYFLG = 1;
   if (H.MPVARFLG == 0) return;
   for (i4 j = 7; j >= 2; --j) H.DRYHIST(j) = H.DRYHIST(j - 1);
-  const i4 n = std::min(INT(H.MPDEPTH / H.CMPTHK(3) + 1.5), H.NCOM2);
+  const i4 n =
+      s.PEST.CMPDFLAG == 1 ? H.MPBOTC : std::min(INT(H.MPDEPTH / H.CMPTHK(3) + 1.5), H.NCOM2);
   double S = 0, W = 0, F = 0;
   for (i4 i = 1; i <= n; ++i) {
     S += H.SWCNEW(i);

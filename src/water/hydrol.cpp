@@ -23,20 +23,31 @@ double curve_number(const State& s, double AVG) {
   return CN;
 }
 
-// Mean water content of the antecedent-moisture layer (at least 10 cm, at least one standard
-// compartment, at most the whole grid). Compartments 1 and 2 together make one standard
-// compartment.
-double antecedent_moisture(const State& s) {
-  const auto& H = s.HYDR;
-  const double std_thk = H.CMPTHK(1) + H.CMPTHK(2);
-  const double D = std::max(s.MISC.HORTHICK(1), 10.0);
-  const i4 n = std::min(std::max(INT(D * (1 / std_thk) + 1.5), 2), H.NCOM2);
-  double sum = 0;
-  for (i4 i = 1; i <= n; ++i) sum += H.SWAMT(i);
-  return sum / ((n - 1) * std_thk);
-}
-
 }  // namespace
+
+// The layer is the first horizon, at least 10 cm. On a uniform grid it is counted in standard
+// compartments (compartments 1 and 2 together make one), at least one of them and at most the
+// whole grid. On a grid that follows the horizons the compartments differ in thickness: the layer
+// ends at the compartment whose bottom lies nearest to its depth, and its water is divided by the
+// summed thickness of its compartments.
+AntecedentLayer antecedent_layer(const State& s) {
+  const auto& H = s.HYDR;
+  const double D = std::max(s.MISC.HORTHICK(1), 10.0);
+  double sum = 0;
+  if (s.PEST.CMPDFLAG == 1) {
+    const i4 n = compartment_nearest_bottom(H, D);
+    double depth = 0;
+    for (i4 i = 1; i <= n; ++i) {
+      sum += H.SWAMT(i);
+      depth += H.CMPTHK(i);
+    }
+    return {n, sum / depth};
+  }
+  const double std_thk = H.CMPTHK(1) + H.CMPTHK(2);
+  const i4 n = std::min(std::max(INT(D * (1 / std_thk) + 1.5), 2), H.NCOM2);
+  for (i4 i = 1; i <= n; ++i) sum += H.SWAMT(i);
+  return {n, sum / ((n - 1) * std_thk)};
+}
 
 void HYDROL(State& s) {
   auto& H = s.HYDR;
@@ -79,7 +90,7 @@ void HYDROL(State& s) {
 
   double W = H.SNOMELT + MT.THRUFALL;
   if (H.RUNFLG != 0) {
-    const double CN = curve_number(s, antecedent_moisture(s));
+    const double CN = curve_number(s, antecedent_layer(s).AVG);
     // 20 % of the retention in inches, in cm per day; at least the interception of the step.
     H.INIABS = std::max((1000 / CN - 10) * f4(0.508), (MT.RAIN - MT.THRUFALL) / DT);
     // Irrigation never produces runoff.

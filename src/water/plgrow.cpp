@@ -99,7 +99,7 @@ void PLGROW(State& s) {
   C.LAICUR = 0;
   C.CRPWGT = 0;
   C.COVFRAC = 0;
-  H.NCMPET = H.NCMPETY;
+  H.NCMPET = std::min(H.NCMPETY, H.NCOM2);
 
   // Crop type 0 is no crop at all: no perennial cover, no growth.
   const i4 c = C.CURCROP;
@@ -136,8 +136,10 @@ void PLGROW(State& s) {
   C.LAICUR = LAI;
   C.COVFRAC = 1 - std::exp(-LAI * C.EXTCOEF(c));
   if (C.PERENFLG(c) == 1 && C.GRSTAGE == 1) RD = C.ROOTMAX(c);
-  H.NCMPRZ = root_zone(s, RD);
-  H.NCMPET = std::max(H.NCMPRZ, H.NCMPETY);
+  // The root and ET zones end at the last compartment, also when the horizons of a grid that
+  // follows them end above the root depth.
+  H.NCMPRZ = std::min(root_zone(s, RD), H.NCOM2);
+  H.NCMPET = std::min(std::max(H.NCMPRZ, H.NCMPETY), H.NCOM2);
   H.INTPOT = C.COVFRAC * C.INTPOTMX(c);
 
   const i4 q = C.CURPER;

@@ -6,16 +6,20 @@
 
 namespace vorka {
 
-// The depth places every compartment as if all had the thickness of the former first compartment
-// (surface compartment plus the rest of it), and compartments 1 and 2 both at depth 0, also in a
-// depth-dependent grid. The five constants are 4-byte reals; the arithmetic is double, with the
-// depth held as a 4-byte real. The stored temperature advances only while TSOILUPD is set (once a
-// day, after the last step of the day).
+// The depth of a compartment is the depth of its top, with compartments 1 and 2 both at depth 0.
+// On a uniform grid it is counted in compartments of the thickness of the former first compartment
+// (surface compartment plus the rest of it); on a grid that follows the horizons, whose
+// compartments differ in thickness, it is summed from the thicknesses above. The five constants
+// are 4-byte reals; the arithmetic is double, with the depth held as a 4-byte real. The stored
+// temperature advances only while TSOILUPD is set (once a day, after the last step of the day).
 namespace {
 
 // Depth of compartment I (4-byte real).
-float depth(const Hydr& H, i4 I) {
-  return (I == 1) ? 0.0f : static_cast<float>((I - 2) * (H.CMPTHK(1) + H.CMPTHK(2)));
+float depth(const State& s, i4 I) {
+  const auto& H = s.HYDR;
+  if (I <= 2) return 0.0f;
+  if (s.PEST.CMPDFLAG == 1) return static_cast<float>(compartment_top(H, I));
+  return static_cast<float>((I - 2) * (H.CMPTHK(1) + H.CMPTHK(2)));
 }
 double temperature_damping(float Z) { return std::exp(-f4(0.027028) * Z); }
 double amplitude_damping(float Z) { return std::exp(-f4(0.099) * Z); }
@@ -31,7 +35,7 @@ void SOILTP(State& s, i4 I, double& TS, double& TA) {
     ET = H.soiltp_tdamp(I);
     EA = H.soiltp_adamp(I);
   } else {
-    const float Z = depth(H, I);
+    const float Z = depth(s, I);
     ET = temperature_damping(Z);
     EA = amplitude_damping(Z);
   }
@@ -45,7 +49,7 @@ void SOILTP(State& s, i4 I, double& TS, double& TA) {
 void soiltp_depth_table(State& s) {
   auto& H = s.HYDR;
   for (i4 i = 1; i <= H.NCOM2; ++i) {
-    const float Z = depth(H, i);
+    const float Z = depth(s, i);
     H.soiltp_tdamp(i) = temperature_damping(Z);
     H.soiltp_adamp(i) = amplitude_damping(Z);
   }

@@ -8,6 +8,13 @@ namespace vorka {
 
 void PLGROW(State& s);  // crop development, once a day
 void HYDROL(State& s);  // snow, interception, runoff and infiltration of the step
+// The antecedent-moisture layer of the curve number: its last compartment n and the mean water
+// content AVG of compartments 1..n from the stored amounts SWAMT.
+struct AntecedentLayer {
+  i4 n;
+  double AVG;
+};
+AntecedentLayer antecedent_layer(const State& s);
 void EVPOTR(State& s);  // potential and actual evapotranspiration, extraction by roots
 double KC(State& s);    // pan coefficient of the current crop type and growth stage
 // Saturation vapour pressure of the air at T degrees C (mmHg), from the 1..40 degree table.
@@ -28,6 +35,13 @@ double surface_equilibrium(const State& s);
 void EROSN(State& s);  // erosion after runoff: loss factors of the surface compartments
 // Runoff water (cm per step) that takes up dissolved substance from compartment I (1 or 2).
 double RUNOFF(State& s, i4 I);
+
+// True depths of the grid, the running sum of CMPTHK from the surface (the compartments of a grid
+// that follows the horizons differ in thickness). The compartment 1..NCOM2 whose bottom lies
+// nearest to depth D (cm), the deeper one of two equally near; NCOM2 for a depth below the core.
+i4 compartment_nearest_bottom(const Hydr& H, double D);
+// Depth of the top of compartment I (cm).
+double compartment_top(const Hydr& H, i4 I);
 
 // Soil temperature TS and daily amplitude TA of compartment i; stores TS only while TSOILUPD is
 // set.

@@ -447,7 +447,7 @@ TEST(Initl, SurfaceSplitTakesTheSecondThickness) {
   ASSERT_EQ(H.NCOM2, 4);
   const double want[] = {0.10000000149011612, 5 - 0.10000000149011612, 5, 5};
   for (int i = 1; i <= 4; ++i) EXPECT_EQ(H.CMPTHK(i), want[i - 1]) << i;
-  EXPECT_EQ(H.MPBOTC, 3);  // counted in the third thickness before the split (5 cm)
+  EXPECT_EQ(H.MPBOTC, 3);  // its bottom at 10 cm is the macropore depth
   EXPECT_EQ(H.NCOMPHOR(1), 2);
   EXPECT_EQ(H.NCOMPHOR(2), 2);
 }
