@@ -2,6 +2,7 @@
 // of the scenario, the rates at its temperature, the warm-up years they call for, and the longer
 // weather-file and application lists.
 #include <cmath>
+#include <string>
 
 #include "control/control.hpp"
 #include "input/input.hpp"
@@ -36,6 +37,8 @@ void OBRI_PECSOIL_TIER1(State& s, i4 flag) {
   must_read(s, IU_ZONE, "*", unused);
   must_read(s, IU_ZONE, "*");
   must_read(s, IU_ZONE, "*", C.ZONETEMP.range(1, 9));
+  const long temp_line = s.units.last_line(IU_ZONE);
+  const std::string zone_file = s.units.file_name(IU_ZONE);
   s.units.close(IU_ZONE);
 
   // The zone is named by character 7 of the first weather file's name.
@@ -51,6 +54,18 @@ void OBRI_PECSOIL_TIER1(State& s, i4 flag) {
     input_error_stop(
         s, "(10X,'CHARACTER 7 (',A1,') OF WEATHER FILE ',A,' IS NO ZONE CODE OF THE ZONE FILE')",
         std::string_view(&code, 1), C.WTHFILE(1).trimmed());
+  // The rates at the zone temperature decide the warm-up years: a temperature no climate zone has
+  // would run the scenario for decades on a rate of nothing (or of infinity).
+  const double TZ = C.ZONETEMP(C.ZONEIX);
+  if (!(TZ >= -70 && TZ <= 70)) {
+    input_frame_head(s);
+    write(s, IU_ECHOF, "(10X,A,/,10X,A)",
+          "ZONE FILE '" + zone_file + "', LINE " + std::to_string(temp_line) + ":",
+          "MEAN TEMPERATURE OF ZONE " + std::to_string(C.ZONEIX) + " = " + value_text(TZ) +
+              " MUST LIE BETWEEN -70 AND 70 DEGREES C");
+    input_frame_tail(s);
+    throw Stop{0};
+  }
   C.ZONETEMP(C.ZONEIX) = C.ZONETEMP(C.ZONEIX) + M.TEMPDIFF;
 
   for (i4 k = 1; k <= CAP_SUBST; ++k) {

@@ -105,6 +105,9 @@ class Units {
   void backspace(int unit, std::source_location loc = std::source_location::current());
   bool is_open(int unit) const;
   std::string file_name(int unit) const;  // name as opened (host form)
+  // 1-based line of the last record read from `unit` (0 before the first read): the line of the
+  // value a check of the record names.
+  long last_line(int unit) const;
   // Sends console records to an internal buffer instead of standard output (tests).
   void capture_console(bool on);
 
