@@ -1,6 +1,7 @@
 // Soil-concentration set-up and the run extension that follows it ("SOIL" runs): the climate zone
 // of the scenario, the rates at its temperature, the warm-up years they call for, and the longer
 // weather-file and application lists.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -105,6 +106,26 @@ void copy_application(Pest& P, i4 from, i4 to, i4 years) {
   P.FFIELD(to) = P.FFIELD(from);
 }
 
+// The extension moves the weather and the applications by S years but leaves the crop calendar as
+// read: a calendar whose crop periods all end before the years the run gained leaves those years
+// bare, while the moved applications still assume a crop there.
+void warn_bare_years(State& s, i4 S, i4 years_before) {
+  const auto& C = s.CROP;
+  if (C.NCPDS <= 0) return;
+  i4 last = 0;
+  for (i4 p = 1; p <= C.NCPDS && p <= CAP_CROP; ++p)
+    last = std::max({last, C.EMERYR(p), C.HARVYR(p)});
+  if (last > years_before) return;
+  write(s, IU_ECHOF,
+        "(1X,110('*'),/,1X,110('*'),/,/,50X,'W A R N I N G',/,/,"
+        "10X,'SOIL RUN: ',I3,' WARM-UP YEARS LENGTHEN THE RUN BY ',I3,' YEARS TO ',I3,' YEARS;',"
+        "' THE WEATHER FILES AND THE',/,"
+        "10X,'APPLICATIONS MOVE BY ',I3,' YEARS, THE CROP CALENDAR STAYS AS READ. ITS LAST CROP',"
+        "' PERIOD ENDS IN YEAR ',I3,':',/,"
+        "10X,'FROM YEAR ',I3,' ON THE RUN HAS NO CROP',/,/,/,1X,110('*'))",
+        s.MISC.NWARMUP, S, s.MISC.NYEAR, S, last, last + 1);
+}
+
 }  // namespace
 
 void extend_run_for_warmup(State& s) {
@@ -145,6 +166,7 @@ void extend_run_for_warmup(State& s) {
   for (i4 y = M.NYEAR; y >= 1; --y) C.WTHFILE(y + S) = C.WTHFILE(y);
   for (i4 m = 1; m <= W / 6; ++m)
     for (i4 n = 1; n <= 6; ++n) C.WTHFILE(6 * (m - 1) + n) = kept[n - 1];
+  const i4 years_before = M.NYEAR;
   M.NYEAR = M.NYEAR + S;
 
   const i4 B = 6 * Q / PER;  // records in six years
@@ -153,6 +175,7 @@ void extend_run_for_warmup(State& s) {
   for (i4 m = 1; m <= W / 6 - 1; ++m)
     for (i4 a = 1; a <= B; ++a) copy_application(P, a, m * B + a, 6 * m);
   P.NAPS = P.NAPS + E;
+  warn_bare_years(s, S, years_before);
 }
 
 }  // namespace vorka
