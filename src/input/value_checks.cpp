@@ -40,7 +40,11 @@ std::string value_text(double v) {
   if (std::isnan(v)) return "NaN";
   if (std::isinf(v)) return v < 0 ? "-Infinity" : "Infinity";
   char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  // A value held as a 4-byte real shows in its own shortest form (1e+30, not the digits of its
+  // binary neighbourhood).
+  const float f = static_cast<float>(v);
+  auto r = static_cast<double>(f) == v ? std::to_chars(buf, buf + sizeof buf, f)
+                                       : std::to_chars(buf, buf + sizeof buf, v);
   return std::string(buf, r.ptr);
 }
 
