@@ -121,6 +121,7 @@ void read_sorption(State& s, i4 k) {
       read(s, IU_SUBST, "*", P.KOC(k), s.RDWORK.FREXPIN(k), P.PHKOC(k), P.PKA(k), P.CMINFR(k),
            P.SORPINC(k), P.KDOC(k), P.RELSORP(k), P.KOC2(k), P.PHKOC2(k), P.FNEQ(k), P.KDES(k, 1));
   if (st == IoStat::End) throw InputStatus{1};
+  check_sorption(s, k, st == IoStat::Ok ? 12 : s.units.last_read_failure().item - 1);
   if (st == IoStat::Ok) {
     skip(s, 1);
   } else {
@@ -128,7 +129,6 @@ void read_sorption(State& s, i4 k) {
     if (P.RELSORP(k) < 1) P.RELSORP(k) = 1.0;
     P.KDOC(k) = 0;
   }
-  check_sorption(s, k, st == IoStat::Ok ? 12 : s.units.last_read_failure().item - 1);
   if (P.PHKOC(k) == 0 && P.PKA(k) == 0) {
     P.PHKOC(k) = 7.0;
     P.PKA(k) = 20.0;
