@@ -41,7 +41,9 @@ void derive_curve_numbers(State& s, int c) {
 void check_crop_type(State& s, i4 c) {
   const auto& C = s.CROP;
   const auto& H = s.HYDR;
-  auto nonneg = [&](double v, const char* name) { need_min(s, IU_CROP, v, 0, {name, "CROP TYPE", c}); };
+  auto nonneg = [&](double v, const char* name) {
+    need_min(s, IU_CROP, v, 0, {name, "CROP TYPE", c});
+  };
   nonneg(C.INTPOTMX(c), "INTERCEPTION POTENTIAL INTPOTMX");
   nonneg(C.LAIMAX(c), "MAXIMUM LEAF AREA INDEX LAIMAX");
   nonneg(H.USLEC(c, 1), "USLE C FACTOR (FALLOW) USLEC");
@@ -90,7 +92,8 @@ void read_crop_data(State& s) {
       float D = 0;
       must_read(s, IU_CROP, "*");
       read_format_only(s, IU_CROP, "*", D, C.SPRINTP(c), C.SPRROOT(c), C.SPRLAI(c));
-      need_min(s, IU_CROP, C.SPRINTP(c), 0, {"SPRING INTERCEPTION POTENTIAL SPRINTP", "CROP TYPE", c});
+      need_min(s, IU_CROP, C.SPRINTP(c), 0,
+               {"SPRING INTERCEPTION POTENTIAL SPRINTP", "CROP TYPE", c});
       need_min(s, IU_CROP, C.SPRLAI(c), 0, {"SPRING LEAF AREA INDEX SPRLAI", "CROP TYPE", c});
       float prod = 0.01f * D;
       C.SPRDAY(c) = input_int(prod);

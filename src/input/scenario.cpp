@@ -15,13 +15,14 @@ namespace {
 void check_ncom2_capacity(State& s) {
   i4 n1 = input_sum(s.HYDR.NCOM2, 1);
   if (n1 > CAP_COMP)
-    input_error_stop(s, "(10X,' NCOM2+1 VALUE OF ',I5,' IS GREATER THAN NCMPTS VALUE OF ',I5)",
-                     n1, CAP_COMP);
+    input_error_stop(s, "(10X,' NCOM2+1 VALUE OF ',I5,' IS GREATER THAN NCMPTS VALUE OF ',I5)", n1,
+                     CAP_COMP);
 }
 
 // Record a of horizon i: the bulk density divides the contents per soil mass and sets the pore
 // space; a negative dispersion would move substance against the gradient; the initial water content
-// divides the initial levels; a negative drainage parameter of restricted drainage would make water.
+// divides the initial levels; a negative drainage parameter of restricted drainage would make
+// water.
 void check_horizon_record_a(State& s, i4 i) {
   auto& H = s.HYDR;
   need_above(s, IU_SCEN, H.BULKDEN(i), 0, {"BULK DENSITY BULKDEN", "HORIZON", i});

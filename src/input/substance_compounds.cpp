@@ -34,10 +34,10 @@ void check_row(State& s, i4 k, i4 j) {
   const auto& P = s.PEST;
   auto nonneg = [&](double v, const char* name) {
     if (v >= 0) return;
-    value_error(s, IU_SUBST, s.units.last_line(IU_SUBST),
-                std::string(name) + " OF COMPOUND " + std::to_string(k) + " PATHWAY " +
-                    std::to_string(j),
-                value_text(v), "MUST NOT BE NEGATIVE");
+    value_error(
+        s, IU_SUBST, s.units.last_line(IU_SUBST),
+        std::string(name) + " OF COMPOUND " + std::to_string(k) + " PATHWAY " + std::to_string(j),
+        value_text(v), "MUST NOT BE NEGATIVE");
   };
   nonneg(P.TRATE(k, j, 1), "TRANSFORMATION RATE TRATE");
   nonneg(P.Q10(k, j), "Q10");
@@ -106,8 +106,9 @@ void check_sorption(State& s, i4 k, int n) {
   static constexpr struct {
     int item;
     const char* name;
-  } kNonNegative[] = {{1, "KOC"},  {5, "MINIMUM CONCENTRATION CMINFR"}, {6, "SORPTION INCREASE SORPINC"},
-                      {7, "KDOC"}, {8, "DRY-SOIL FACTOR RELSORP"},      {11, "NON-EQUILIBRIUM RATIO FNEQ"}};
+  } kNonNegative[] = {
+      {1, "KOC"},  {5, "MINIMUM CONCENTRATION CMINFR"}, {6, "SORPTION INCREASE SORPINC"},
+      {7, "KDOC"}, {8, "DRY-SOIL FACTOR RELSORP"},      {11, "NON-EQUILIBRIUM RATIO FNEQ"}};
   for (const auto& f : kNonNegative)
     if (f.item <= n && !(v[f.item - 1] >= 0)) fail(f.name, v[f.item - 1], "MUST NOT BE NEGATIVE");
   if (s.MISC.PCFLAG(k) == 1 && n >= 2 && !(v[1] > 0))

@@ -122,10 +122,10 @@ class Units {
     int unit = 0;
     std::string name;  // file name as the model gave it
     long line = 0;
-    std::string what;  // "end of file" or the unreadable value and its field
+    std::string what;   // "end of file" or the unreadable value and its field
     int item = 0;       // 1-based item of a free-format read that met an unreadable value
     std::string value;  // the unreadable value as it stands in the record
-    long stamp = 0;    // 0: none yet
+    long stamp = 0;     // 0: none yet
   };
   void watch_messages(int unit);
   const Notice& last_error_message() const;

@@ -386,16 +386,16 @@ TEST(SoilSetup, BareYearsOfTheGrownRunAreAWarning) {
       std::string t = std::to_string(y);
       return std::string(3 - t.size(), ' ') + t;
     };
-    EXPECT_EQ(s->units.contents(IU_ECHOF),
-              testing::framed(
-                  {"          SOIL RUN:  12 WARM-UP YEARS LENGTHEN THE RUN BY   6 YEARS TO  32 "
-                   "YEARS; THE WEATHER FILES AND THE",
-                   "          APPLICATIONS MOVE BY   6 YEARS, THE CROP CALENDAR STAYS AS READ. "
-                   "ITS LAST CROP PERIOD ENDS IN YEAR " +
-                       year(c.last_period_year) + ":",
-                   "          FROM YEAR " + year(c.last_period_year + 1) +
-                       " ON THE RUN HAS NO CROP"},
-                  1, 2, "W A R N I N G"));
+    EXPECT_EQ(
+        s->units.contents(IU_ECHOF),
+        testing::framed(
+            {"          SOIL RUN:  12 WARM-UP YEARS LENGTHEN THE RUN BY   6 YEARS TO  32 "
+             "YEARS; THE WEATHER FILES AND THE",
+             "          APPLICATIONS MOVE BY   6 YEARS, THE CROP CALENDAR STAYS AS READ. "
+             "ITS LAST CROP PERIOD ENDS IN YEAR " +
+                 year(c.last_period_year) + ":",
+             "          FROM YEAR " + year(c.last_period_year + 1) + " ON THE RUN HAS NO CROP"},
+            1, 2, "W A R N I N G"));
   }
 }
 

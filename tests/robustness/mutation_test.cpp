@@ -880,7 +880,8 @@ void run_value_cases(const std::vector<ValueCase>& cases, const std::string& tag
     EXPECT_EQ(judge(o), "") << what << "\n  stderr: " << o.end.err;
     if (*c.what == 0) {
       EXPECT_TRUE(o.end.code == 0 && o.end.err.empty() && !reported_error(o))
-          << what << "\n" << o.end.err << o.echo;
+          << what << "\n"
+          << o.end.err << o.echo;
       continue;
     }
     const std::string where =
@@ -931,8 +932,7 @@ TEST(Robustness, ValuesTheEquationsCannotTakeAreInputErrors) {
       {"example", SCO, 15, 3, "-5", ""},  // DOC switched off
       {"fixture", "scen_test.sco", 11, 3, "-5", ""},
       // Crop file.
-      {"example", CRP, 2, 2, "-0.4",
-       "SNOW MELT COEFFICIENT SMELTCOF = -0.4 MUST NOT BE NEGATIVE"},
+      {"example", CRP, 2, 2, "-0.4", "SNOW MELT COEFFICIENT SMELTCOF = -0.4 MUST NOT BE NEGATIVE"},
       {"example", CRP, 8, 2, "-0.2",
        "INTERCEPTION POTENTIAL INTPOTMX OF CROP TYPE 2 = -0.2 MUST NOT BE NEGATIVE"},
       {"example", CRP, 8, 4, "-999",
@@ -976,7 +976,8 @@ TEST(Robustness, ValuesTheEquationsCannotTakeAreInputErrors) {
       {"example", SUB, 29, 3, "0", "MOLAR MASS MOLMAS OF COMPOUND 1 = 0 MUST BE GREATER THAN 0"},
       {"example", SUB, 28, 5, "-0.05",
        "AIR DIFFUSION COEFFICIENT DIFFAIR = -0.05 MUST NOT BE NEGATIVE"},
-      {"example", SUB, 32, 1, "-0.5", "UPTAKE FACTOR UPTFAC OF COMPOUND 1 = -0.5 MUST NOT BE NEGATIVE"},
+      {"example", SUB, 32, 1, "-0.5",
+       "UPTAKE FACTOR UPTFAC OF COMPOUND 1 = -0.5 MUST NOT BE NEGATIVE"},
       {"example", SUB, 36, 1, "-0.009242",
        "TRANSFORMATION RATE TRATE OF COMPOUND 1 PATHWAY 1 = -0.009242 MUST NOT BE NEGATIVE"},
       {"example", SUB, 37, 3, "-2.58", "Q10 OF COMPOUND 1 PATHWAY 2 = -2.58 MUST NOT BE NEGATIVE"},
@@ -993,7 +994,8 @@ TEST(Robustness, ValuesTheEquationsCannotTakeAreInputErrors) {
       {"example", SUB, 45, 11, "-0.5",
        "NON-EQUILIBRIUM RATIO FNEQ OF COMPOUND 1 = -0.5 MUST NOT BE NEGATIVE"},
       {"example", SUB, 58, 1, "0", "MOLAR MASS MOLMAS OF COMPOUND 2 = 0 MUST BE GREATER THAN 0"},
-      {"example", SUB, 61, 1, "-0.1", "UPTAKE FACTOR UPTFAC OF COMPOUND 2 = -0.1 MUST NOT BE NEGATIVE"},
+      {"example", SUB, 61, 1, "-0.1",
+       "UPTAKE FACTOR UPTFAC OF COMPOUND 2 = -0.1 MUST NOT BE NEGATIVE"},
       // Weather (the first file: checked when the initial soil temperature is taken from it).
       {"fixture", W, 2, 4, "-5", "PRECIPITATION = -5 MUST NOT BE NEGATIVE"},
       {"fixture", W, 40, 9, "500", "RELATIVE HUMIDITY = 500 MUST LIE BETWEEN 0 AND 100 PERCENT"},
@@ -1003,8 +1005,8 @@ TEST(Robustness, ValuesTheEquationsCannotTakeAreInputErrors) {
        "AIR TEMPERATURE = 1e+30 MUST LIE BETWEEN -70 AND 70 DEGREES C"},
       {"fixture", W, 100, 6, "-99",
        "SECOND AIR TEMPERATURE = -99 MUST LIE BETWEEN -70 AND 70 DEGREES C"},
-      {"fixture", W, 40, 9, "0", ""},      // humidity 0 counts as 50
-      {"fixture", W, 40, 5, "-1", ""},     // evaporation below 0: missing
+      {"fixture", W, 40, 9, "0", ""},   // humidity 0 counts as 50
+      {"fixture", W, 40, 5, "-1", ""},  // evaporation below 0: missing
       {"fixture", W, 100, 7, "-70", ""},
       // A later year's file: checked when its record is read.
       {"fixture", "w2.met", 20, 4, "-5", "PRECIPITATION = -5 MUST NOT BE NEGATIVE"},
