@@ -97,6 +97,11 @@ void weather_step(State& s, RunClock& rc);
 // Reads the next weather record of the current year and converts it into MET, WSTEPFLG and
 // LEAPIX. The end of the file stops the run; day and month name the simulated date it was read for.
 void read_weather(State& s, RunClock& rc, i4 day, i4 month);
+// Stops the run (framed block naming the weather file, the line and the value) on a weather value
+// the equations cannot take: precipitation below 0, a relative humidity outside 0..100, radiation
+// below 0, air temperatures outside -70..70 degrees C. The values as the record gives them.
+void check_weather_values(State& s, double prec, double tair2, double tair, double relhum,
+                          double radiat);
 // Step length for a record just read, by STEPOPT and the rain ratio.
 void choose_step_length(State& s);
 // Leap index of year y (a simulation year number or the year of a weather record): 2 for a year of

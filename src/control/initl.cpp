@@ -66,7 +66,7 @@ void depth_grid(State& s) {
   if (H.NCOM2 + 1 > CAP_COMP) {
     write(s, IU_ECHOF,
           "(1X,110('*'),/,1X,110('*'),/,/,/,50X,'E R R O R',/,/,"
-          "10X,' NCOM2+1 VALUE OF ',I5,' IS GREATER THAN CAP_COMP VALUE OF ',I5,/,/,/,1X,110('*'))",
+          "10X,' NCOM2+1 VALUE OF ',I5,' IS GREATER THAN NCMPTS VALUE OF ',I5,/,/,/,1X,110('*'))",
           H.NCOM2 + 1, CAP_COMP);
     throw Stop{0};
   }

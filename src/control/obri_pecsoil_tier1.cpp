@@ -1,7 +1,9 @@
 // Soil-concentration set-up and the run extension that follows it ("SOIL" runs): the climate zone
 // of the scenario, the rates at its temperature, the warm-up years they call for, and the longer
 // weather-file and application lists.
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "control/control.hpp"
 #include "input/input.hpp"
@@ -36,6 +38,8 @@ void OBRI_PECSOIL_TIER1(State& s, i4 flag) {
   must_read(s, IU_ZONE, "*", unused);
   must_read(s, IU_ZONE, "*");
   must_read(s, IU_ZONE, "*", C.ZONETEMP.range(1, 9));
+  const long temp_line = s.units.last_line(IU_ZONE);
+  const std::string zone_file = s.units.file_name(IU_ZONE);
   s.units.close(IU_ZONE);
 
   // The zone is named by character 7 of the first weather file's name.
@@ -51,6 +55,18 @@ void OBRI_PECSOIL_TIER1(State& s, i4 flag) {
     input_error_stop(
         s, "(10X,'CHARACTER 7 (',A1,') OF WEATHER FILE ',A,' IS NO ZONE CODE OF THE ZONE FILE')",
         std::string_view(&code, 1), C.WTHFILE(1).trimmed());
+  // The rates at the zone temperature decide the warm-up years: a temperature no climate zone has
+  // would run the scenario for decades on a rate of nothing (or of infinity).
+  const double TZ = C.ZONETEMP(C.ZONEIX);
+  if (!(TZ >= -70 && TZ <= 70)) {
+    input_frame_head(s);
+    write(s, IU_ECHOF, "(10X,A,/,10X,A)",
+          "ZONE FILE '" + zone_file + "', LINE " + std::to_string(temp_line) + ":",
+          "MEAN TEMPERATURE OF ZONE " + std::to_string(C.ZONEIX) + " = " + value_text(TZ) +
+              " MUST LIE BETWEEN -70 AND 70 DEGREES C");
+    input_frame_tail(s);
+    throw Stop{0};
+  }
   C.ZONETEMP(C.ZONEIX) = C.ZONETEMP(C.ZONEIX) + M.TEMPDIFF;
 
   for (i4 k = 1; k <= CAP_SUBST; ++k) {
@@ -88,6 +104,26 @@ void copy_application(Pest& P, i4 from, i4 to, i4 years) {
   P.APHOUR(to) = P.APHOUR(from);
   P.APPOOR(to) = P.APPOOR(from);
   P.FFIELD(to) = P.FFIELD(from);
+}
+
+// The extension moves the weather and the applications by S years but leaves the crop calendar as
+// read: a calendar whose crop periods all end before the years the run gained leaves those years
+// bare, while the moved applications still assume a crop there.
+void warn_bare_years(State& s, i4 S, i4 years_before) {
+  const auto& C = s.CROP;
+  if (C.NCPDS <= 0) return;
+  i4 last = 0;
+  for (i4 p = 1; p <= C.NCPDS && p <= CAP_CROP; ++p)
+    last = std::max({last, C.EMERYR(p), C.HARVYR(p)});
+  if (last > years_before) return;
+  write(s, IU_ECHOF,
+        "(1X,110('*'),/,1X,110('*'),/,/,50X,'W A R N I N G',/,/,"
+        "10X,'SOIL RUN: ',I3,' WARM-UP YEARS LENGTHEN THE RUN BY ',I3,' YEARS TO ',I3,' YEARS;',"
+        "' THE WEATHER FILES AND THE',/,"
+        "10X,'APPLICATIONS MOVE BY ',I3,' YEARS, THE CROP CALENDAR STAYS AS READ. ITS LAST CROP',"
+        "' PERIOD ENDS IN YEAR ',I3,':',/,"
+        "10X,'FROM YEAR ',I3,' ON THE RUN HAS NO CROP',/,/,/,1X,110('*'))",
+        s.MISC.NWARMUP, S, s.MISC.NYEAR, S, last, last + 1);
 }
 
 }  // namespace
@@ -130,6 +166,7 @@ void extend_run_for_warmup(State& s) {
   for (i4 y = M.NYEAR; y >= 1; --y) C.WTHFILE(y + S) = C.WTHFILE(y);
   for (i4 m = 1; m <= W / 6; ++m)
     for (i4 n = 1; n <= 6; ++n) C.WTHFILE(6 * (m - 1) + n) = kept[n - 1];
+  const i4 years_before = M.NYEAR;
   M.NYEAR = M.NYEAR + S;
 
   const i4 B = 6 * Q / PER;  // records in six years
@@ -138,6 +175,7 @@ void extend_run_for_warmup(State& s) {
   for (i4 m = 1; m <= W / 6 - 1; ++m)
     for (i4 a = 1; a <= B; ++a) copy_application(P, a, m * B + a, 6 * m);
   P.NAPS = P.NAPS + E;
+  warn_bare_years(s, S, years_before);
 }
 
 }  // namespace vorka

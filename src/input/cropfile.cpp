@@ -35,6 +35,29 @@ void derive_curve_numbers(State& s, int c) {
   }
 }
 
+// The storages, cover fractions and canopy rates of crop type c grow with these values: a negative
+// one would hold negative water on the canopy, cover less than nothing or run a canopy process
+// backwards (making substance).
+void check_crop_type(State& s, i4 c) {
+  const auto& C = s.CROP;
+  const auto& H = s.HYDR;
+  auto nonneg = [&](double v, const char* name) {
+    need_min(s, IU_CROP, v, 0, {name, "CROP TYPE", c});
+  };
+  nonneg(C.INTPOTMX(c), "INTERCEPTION POTENTIAL INTPOTMX");
+  nonneg(C.LAIMAX(c), "MAXIMUM LEAF AREA INDEX LAIMAX");
+  nonneg(H.USLEC(c, 1), "USLE C FACTOR (FALLOW) USLEC");
+  nonneg(H.USLEC(c, 2), "USLE C FACTOR (CROP) USLEC");
+  nonneg(H.USLEC(c, 3), "USLE C FACTOR (RESIDUE) USLEC");
+  nonneg(C.WGTMAX(c), "CROP WEIGHT WGTMAX");
+  nonneg(C.RPENETR(c), "RELATIVE PENETRATION RPENETR");
+  nonneg(C.RPHOTDEG(c), "RELATIVE PHOTODEGRADATION RPHOTDEG");
+  nonneg(C.RVOLAT(c), "RELATIVE VOLATILISATION RVOLAT");
+  nonneg(C.RWASHOFF(c), "RELATIVE WASH-OFF RWASHOFF");
+  nonneg(C.EXTCOEF(c), "EXTINCTION COEFFICIENT EXTCOEF");
+  nonneg(C.LAIMIN(c), "MINIMUM LEAF AREA INDEX LAIMIN");
+}
+
 }  // namespace
 
 void read_crop_general(State& s) {
@@ -42,6 +65,8 @@ void read_crop_general(State& s) {
   auto& C = s.CROP;
   read_handled(s, IU_CROP, "*", M.PANNOCRP(0), M.SMELTCOF, M.ETFLAG, C.ETDEPTH, C.INICROP,
                s.HYDR.CRPCOND, M.PANMID(0), M.PANLATE(0));
+  // A negative melt coefficient would freeze water into the snow pack out of nothing.
+  need_min(s, IU_CROP, M.SMELTCOF, 0, {"SNOW MELT COEFFICIENT SMELTCOF"});
 }
 
 void read_crop_data(State& s) {
@@ -61,11 +86,15 @@ void read_crop_data(State& s) {
                      H.USLEC(c, 1), H.USLEC(c, 2), H.USLEC(c, 3), C.WGTMAX(c), C.RPENETR(c),
                      C.RPHOTDEG(c), C.RVOLAT(c), C.RWASHOFF(c), C.IRRFLG(c), C.PERENFLG(c),
                      M.PANMID(c), M.PANLATE(c), C.EXTCOEF(c), C.LAIMIN(c), C.WINCROP(c));
+    check_crop_type(s, c);
     if (C.WINCROP(c) == 1) {
       // Spring point as DDMM, taken as a 4-byte real: day = INT(0.01 * DDMM), month the rest.
       float D = 0;
       must_read(s, IU_CROP, "*");
       read_format_only(s, IU_CROP, "*", D, C.SPRINTP(c), C.SPRROOT(c), C.SPRLAI(c));
+      need_min(s, IU_CROP, C.SPRINTP(c), 0,
+               {"SPRING INTERCEPTION POTENTIAL SPRINTP", "CROP TYPE", c});
+      need_min(s, IU_CROP, C.SPRLAI(c), 0, {"SPRING LEAF AREA INDEX SPRLAI", "CROP TYPE", c});
       float prod = 0.01f * D;
       C.SPRDAY(c) = input_int(prod);
       if (C.SPRDAY(c) > 21474836 || C.SPRDAY(c) < -21474836) throw InputStatus{2};

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "state/state.hpp"
 
@@ -82,6 +84,33 @@ template <class... A>
   input_frame_tail(s);
   throw InputStatus{2};
 }
+
+// Values as read that the equations cannot take. A check names the file of `unit`, the line of
+// the record last read from it, the field and the value in a framed block on the echo file, and
+// ends the reader with status 2 (the main program then stops the run).
+struct InputField {
+  const char* name;          // the field, e.g. "BULK DENSITY BULKDEN"
+  const char* of = nullptr;  // what it belongs to, e.g. "HORIZON" (none: nullptr)
+  int index = 0;             // which one of those
+};
+// v >= lo.
+void need_min(State& s, int unit, double v, double lo, const InputField& f);
+// v > lo.
+void need_above(State& s, int unit, double v, double lo, const InputField& f);
+// lo <= v <= hi.
+void need_within(State& s, int unit, double v, double lo, double hi, const InputField& f);
+// A value as the block shows it (shortest form that reads back the same; NaN, Infinity).
+std::string value_text(double v);
+// The framed block of a value the model cannot take: the file of `unit` and `line`, then the field,
+// the value and the rule it breaks.
+void write_value_error(State& s, int unit, long line, std::string_view field,
+                       std::string_view value, std::string_view rule);
+// The block, then the reader ends with status 2.
+[[noreturn]] void value_error(State& s, int unit, long line, std::string_view field,
+                              std::string_view value, std::string_view rule);
+// The block, then the run stops (exit status 0): values read after the input reader.
+[[noreturn]] void value_stop(State& s, int unit, long line, std::string_view field,
+                             std::string_view value, std::string_view rule);
 
 // Depth of the bottom of the core that the initialisation builds from the soil block (cm): the
 // core depth for a uniform grid, the sum of the horizon thicknesses (which the last compartment

@@ -25,8 +25,18 @@ void read_crop_names(State& s) {
 void read_scenario_erosion(State& s) {
   auto& H = s.HYDR;
   read_handled(s, IU_SCEN, "*", H.EROSFLG, s.PEST.DRIFTFAC);
-  if (H.EROSFLG == 1)
+  // The factor scales every application amount: a negative one would take substance away.
+  need_min(s, IU_SCEN, s.PEST.DRIFTFAC, 0, {"DRIFT FACTOR DRIFTFAC"});
+  if (H.EROSFLG == 1) {
     read_handled(s, IU_SCEN, "*", H.USLEK, H.USLELS, H.USLEP, H.PLOTAREA, s.MET.STORMDUR);
+    // The soil loss is their product (a negative one would add soil and substance); the
+    // enrichment divides by the area and the storm duration.
+    need_min(s, IU_SCEN, H.USLEK, 0, {"USLE K FACTOR USLEK"});
+    need_min(s, IU_SCEN, H.USLELS, 0, {"USLE LS FACTOR USLELS"});
+    need_min(s, IU_SCEN, H.USLEP, 0, {"USLE P FACTOR USLEP"});
+    need_above(s, IU_SCEN, H.PLOTAREA, 0, {"FIELD AREA PLOTAREA"});
+    need_above(s, IU_SCEN, s.MET.STORMDUR, 0, {"STORM DURATION STORMDUR"});
+  }
 }
 
 void write_input_ident(State& s) {

@@ -2,6 +2,7 @@
 // control, run-off and macropore record, latitude; the derived values (dispersion switch, capped
 // root depths, compartment count, dissolved-organic-carbon factors, day lengths).
 #include <cmath>
+#include <string>
 
 #include "input/input.hpp"
 #include "input/substance.hpp"
@@ -14,8 +15,85 @@ namespace {
 void check_ncom2_capacity(State& s) {
   i4 n1 = input_sum(s.HYDR.NCOM2, 1);
   if (n1 > CAP_COMP)
-    input_error_stop(s, "(10X,' NCOM2+1 VALUE OF ',I5,' IS GREATER THAN CAP_COMP VALUE OF ',I5)",
-                     n1, CAP_COMP);
+    input_error_stop(s, "(10X,' NCOM2+1 VALUE OF ',I5,' IS GREATER THAN NCMPTS VALUE OF ',I5)", n1,
+                     CAP_COMP);
+}
+
+// Record a of horizon i: the bulk density divides the contents per soil mass and sets the pore
+// space; a negative dispersion would move substance against the gradient; the initial water content
+// divides the initial levels; a negative drainage parameter of restricted drainage would make
+// water.
+void check_horizon_record_a(State& s, i4 i) {
+  auto& H = s.HYDR;
+  need_above(s, IU_SCEN, H.BULKDEN(i), 0, {"BULK DENSITY BULKDEN", "HORIZON", i});
+  need_min(s, IU_SCEN, s.PEST.DISPCOEF(i), 0, {"DISPERSION DISPCOEF", "HORIZON", i});
+  if (!(H.SWCOLD(i) > 0 && H.SWCOLD(i) <= 1))
+    value_error(s, IU_SCEN, s.units.last_line(IU_SCEN),
+                "INITIAL WATER CONTENT SWCOLD OF HORIZON " + std::to_string(i),
+                value_text(H.SWCOLD(i)), "MUST BE GREATER THAN 0 AND NOT ABOVE 1");
+  // The texture methods derive the drainage parameter of restricted drainage themselves.
+  if (H.HYDMOD == 1 && s.MISC.THFLAG <= 0)
+    need_min(s, IU_SCEN, H.DRAINPAR(i), 0, {"DRAINAGE PARAMETER DRAINPAR", "HORIZON", i});
+}
+
+// Field capacity and wilting point of horizon i as volume fractions; the retention curve of the
+// surface and the available water divide by their difference.
+void check_water_contents(State& s, i4 i) {
+  auto& H = s.HYDR;
+  need_within(s, IU_SCEN, H.FLDCAP(i), 0, 1, {"FIELD CAPACITY FLDCAP", "HORIZON", i});
+  need_within(s, IU_SCEN, H.WILTPT(i), 0, 1, {"WILTING POINT WILTPT", "HORIZON", i});
+  if (!(H.WILTPT(i) < H.FLDCAP(i)))
+    value_error(s, IU_SCEN, s.units.last_line(IU_SCEN),
+                "WILTING POINT WILTPT OF HORIZON " + std::to_string(i), value_text(H.WILTPT(i)),
+                "MUST BE BELOW THE FIELD CAPACITY " + value_text(H.FLDCAP(i)));
+}
+
+// Sand and clay of horizon i (percent of the mineral soil; the rest is silt).
+void check_texture(State& s, i4 i) {
+  auto& H = s.HYDR;
+  need_within(s, IU_SCEN, H.SANDPC(i), 0, 100, {"SAND CONTENT SANDPC", "HORIZON", i});
+  need_within(s, IU_SCEN, H.CLAYPC(i), 0, 100, {"CLAY CONTENT CLAYPC", "HORIZON", i});
+  if (H.SANDPC(i) + H.CLAYPC(i) > 100)
+    value_error(s, IU_SCEN, s.units.last_line(IU_SCEN),
+                "CLAY CONTENT CLAYPC OF HORIZON " + std::to_string(i), value_text(H.CLAYPC(i)),
+                "AND SAND CONTENT " + value_text(H.SANDPC(i)) + " MUST NOT EXCEED 100 TOGETHER");
+}
+
+// Organic carbon (sorption coefficients from Koc), pH (-99: not given) and the transformation
+// factor of horizon i.
+void check_horizon_record_b(State& s, i4 i) {
+  auto& H = s.HYDR;
+  need_min(s, IU_SCEN, s.PEST.ORGCARB(i), 0, {"ORGANIC CARBON ORGCARB", "HORIZON", i});
+  const double pH = H.SOILPH(i);
+  if (!(std::abs(pH + 99) <= f4(1.0e-5)) && !(pH >= 0 && pH <= 14))
+    value_error(s, IU_SCEN, s.units.last_line(IU_SCEN), "PH SOILPH OF HORIZON " + std::to_string(i),
+                value_text(pH), "MUST BE -99 (NOT GIVEN) OR LIE BETWEEN 0 AND 14");
+  need_min(s, IU_SCEN, s.PEST.BIODEGF(i), 0, {"TRANSFORMATION FACTOR BIODEGF", "HORIZON", i});
+}
+
+// Initial levels of the active substance (mg/kg), eight to a line.
+void check_initial_levels(State& s) {
+  const auto& P = s.PEST;
+  const i4 n = s.HYDR.NCOM2;
+  const long last = s.units.last_line(IU_SCEN);
+  for (i4 c = 1; c <= n; ++c)
+    if (!(P.CTOTAL(1, c) >= 0))
+      value_error(s, IU_SCEN, last - (n - 1) / 8 + (c - 1) / 8,
+                  "INITIAL LEVEL OF COMPARTMENT " + std::to_string(c), value_text(P.CTOTAL(1, c)),
+                  "MUST NOT BE NEGATIVE");
+}
+
+// Run-off and macropore record, read completely: the dissolved organic carbon scales the sorption
+// down (a negative one would turn it around); the macropore scheme routes a fraction of the excess
+// rain above a threshold.
+void check_runoff_record(State& s) {
+  auto& H = s.HYDR;
+  if (s.PEST.DOCSW != 0) need_min(s, IU_SCEN, s.PEST.DOC, 0, {"DISSOLVED ORGANIC CARBON DOC"});
+  if (H.HYDMOD == 2) {
+    need_min(s, IU_SCEN, H.MPTHRES, 0, {"MACROPORE THRESHOLD MPTHRES"});
+    need_within(s, IU_SCEN, H.MPFMAX, 0, 1, {"MAXIMUM MACROPORE FRACTION MPFMAX"});
+    need_within(s, IU_SCEN, H.MPFMIN, 0, 1, {"MINIMUM MACROPORE FRACTION MPFMIN"});
+  }
 }
 
 }  // namespace
@@ -46,7 +124,7 @@ void read_soil_block(State& s) {
   // Horizon count.
   read_handled(s, IU_SCEN, "*", M.NHORIZ, P.CMPDFLAG);
   if (M.NHORIZ > CAP_COMP)
-    input_error_stop(s, "(10X,' NHORIZ VALUE OF ',I5,' IS GREATER THAN CAP_COMP VALUE OF ',I5)",
+    input_error_stop(s, "(10X,' NHORIZ VALUE OF ',I5,' IS GREATER THAN NCMPTS VALUE OF ',I5)",
                      M.NHORIZ, CAP_COMP);
   if (M.NHORIZ < 1)
     input_error_stop(s, "(10X,' NHORIZ VALUE OF ',I5,' IS LESS THAN THE MINIMUM OF ',I5)", M.NHORIZ,
@@ -62,12 +140,18 @@ void read_soil_block(State& s) {
   for (i4 i = 1; i <= M.NHORIZ; ++i) {
     read_handled(s, IU_SCEN, "*", M.HORNUM(i), M.HORTHICK(i), H.BULKDEN(i), P.DISPCOEF(i),
                  H.SWCOLD(i), H.DRAINPAR(i));
-    if (M.THFLAG == 0)
+    check_horizon_record_a(s, i);
+    if (M.THFLAG == 0) {
       read_handled(s, IU_SCEN, "*", H.FLDCAP(i), H.WILTPT(i), P.ORGCARB(i), H.SOILPH(i),
                    P.BIODEGF(i));
-    else if (M.THFLAG > 0)
+      check_water_contents(s, i);
+      check_horizon_record_b(s, i);
+    } else if (M.THFLAG > 0) {
       read_handled(s, IU_SCEN, "*", H.SANDPC(i), H.CLAYPC(i), P.ORGCARB(i), H.SOILPH(i),
                    P.BIODEGF(i));
+      check_texture(s, i);
+      check_horizon_record_b(s, i);
+    }
     if (M.DPFLAG > 0) {
       H.DISPLEN(i) = P.DISPCOEF(i);
       P.DISPCOEF(i) = 0;
@@ -99,7 +183,10 @@ void read_soil_block(State& s) {
 
   // Initial levels of the active substance (mg/kg), eight 8-column fields per line.
   read_handled(s, IU_SCEN, "*", M.INIPFLAG);
-  if (M.INIPFLAG == 1) read_handled(s, IU_SCEN, "(8F8.0)", P.CTOTAL.range(1, 1, H.NCOM2));
+  if (M.INIPFLAG == 1) {
+    read_handled(s, IU_SCEN, "(8F8.0)", P.CTOTAL.range(1, 1, H.NCOM2));
+    check_initial_levels(s);
+  }
 
   auto& X = s.CHA;
   read_handled(s, IU_SCEN, "(3(4X,A4,4X,A4,I8))", X.OUTNAME1, X.OUTSTEP1, M.LAYFREQ1, X.OUTNAME2,
@@ -112,6 +199,7 @@ void read_soil_block(State& s) {
                    H.MPTHRES, H.MPFMAX, H.MPFMIN);
   if (st == IoStat::Error) read_failed(s.units, IU_SCEN, st, runoff_fmt.loc);
   if (st == IoStat::Ok) {
+    check_runoff_record(s);
     H.MPVARFLG = (H.MPFMAX - H.MPFMIN > f4(1.0e-6)) ? 1 : 0;
     const Fmt lat_fmt("*");
     IoStat sl = read(s, IU_SCEN, lat_fmt, H.LATITUDE);

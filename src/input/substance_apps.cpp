@@ -32,6 +32,7 @@ class ApplicationReader {
         if (day_ > 31) day_ = 31;
       }
       if (!dropped) {
+        check_amounts(j, 1);
         P.APINTC(j) = 0.01 * P.APINTC(j);
         if (!relative_)
           set_day_of_year(j);
@@ -65,6 +66,7 @@ class ApplicationReader {
       IoStat st = read_record(j);
       check_record(j, b, st);
       if (st == IoStat::Error) P.APHOUR(j) = 0;
+      check_amounts(j, b);
       P.APINTC(j) = 0.01 * P.APINTC(j);
       bool dropped = false;
       if (!relative_) {
@@ -125,6 +127,27 @@ class ApplicationReader {
           s_,
           "(10X,' APPLICATION ',I5,' OF BLOCK ',I2,': DAY ',I11,' OF MONTH ',I11,' IS NOT A DATE')",
           j, b, day_, month_);
+  }
+
+  // Amount and fractions of application j of block b, as read (interception in percent): a
+  // negative amount would take substance away, a fraction outside 0..1 would leave a negative
+  // share on the soil, the canopy or the losses.
+  void check_amounts(i4 j, i4 b) {
+    const auto& P = s_.PEST;
+    const long line = s_.units.last_line(IU_SUBST);
+    auto fail = [&](const char* field, double v, const char* rule) {
+      value_error(s_, IU_SUBST, line,
+                  std::string(field) + " OF APPLICATION " + std::to_string(j) +
+                      (b > 1 ? " OF BLOCK " + std::to_string(b) : std::string()),
+                  value_text(v), rule);
+    };
+    if (!(P.APAMT(j) >= 0)) fail("AMOUNT APAMT", P.APAMT(j), "MUST NOT BE NEGATIVE");
+    if (!(P.APINTC(j) >= 0 && P.APINTC(j) <= 100))
+      fail("CROP INTERCEPTION APINTC (%)", P.APINTC(j), "MUST LIE BETWEEN 0 AND 100");
+    if (!(P.FFIELD(j) >= 0 && P.FFIELD(j) <= 1))
+      fail("FRACTION LOST FFIELD", P.FFIELD(j), "MUST LIE BETWEEN 0 AND 1");
+    if (!(P.APPOOR(j) >= 0 && P.APPOOR(j) <= 1))
+      fail("POORLY EXPOSED FRACTION APPOOR", P.APPOOR(j), "MUST LIE BETWEEN 0 AND 1");
   }
 
   // Repair of a record with an unreadable value (main list). Returns true when it is dropped.

@@ -3,6 +3,7 @@
 // sorption and Kd records of the active substance, then the transformation-product blocks.
 #include <cmath>
 #include <source_location>
+#include <string>
 
 #include "input/input.hpp"
 #include "input/substance.hpp"
@@ -26,6 +27,25 @@ void skip(State& s, int n) {
   for (int i = 0; i < n; ++i) read_handled(s, IU_SUBST, "*");
 }
 
+// Transformation row j of compound k: a negative rate, formation factor or non-equilibrium share
+// would make substance; a negative Q10 has no power; the moisture factor with a negative exponent
+// grows without bound as the soil dries (the start value -999 of a row cut short among them).
+void check_row(State& s, i4 k, i4 j) {
+  const auto& P = s.PEST;
+  auto nonneg = [&](double v, const char* name) {
+    if (v >= 0) return;
+    value_error(
+        s, IU_SUBST, s.units.last_line(IU_SUBST),
+        std::string(name) + " OF COMPOUND " + std::to_string(k) + " PATHWAY " + std::to_string(j),
+        value_text(v), "MUST NOT BE NEGATIVE");
+  };
+  nonneg(P.TRATE(k, j, 1), "TRANSFORMATION RATE TRATE");
+  nonneg(P.Q10(k, j), "Q10");
+  nonneg(P.MOISEXP(k, j), "MOISTURE EXPONENT MOISEXP");
+  nonneg(P.RELNEQ(k, j), "RELATIVE NON-EQUILIBRIUM TRANSFORMATION RELNEQ");
+  nonneg(P.FORMFAC(j, k), "FORMATION FACTOR FORMFAC");
+}
+
 // Transformation rows j = 1 .. npath of compound k; IPATH counts the rows.
 void read_rows(State& s, i4 k, i4 npath) {
   auto& P = s.PEST;
@@ -34,6 +54,7 @@ void read_rows(State& s, i4 k, i4 npath) {
     read_handled(s, IU_SUBST, "*", P.TRATE(k, j, 1), P.TSTUDY(k, j), P.Q10(k, j), P.MOISABS(k, j),
                  P.MOISREL(k, j), P.MOISEXP(k, j), P.RELNEQ(k, j), P.FORMFAC(j, k));
     P.TRATE0(k, j) = P.TRATE(k, j, 1);
+    check_row(s, k, j);
     // A moisture exponent needs the moisture of the study, relative or absolute.
     if (P.MOISEXP(k, j) != 0 && !(P.MOISREL(k, j) > 0) && !(P.MOISABS(k, j) > 0)) {
       input_frame_head(s);
@@ -68,6 +89,32 @@ void read_option_code(State& s, i4 k) {
   if (P.RDEPOPT(k) == 1 && P.RDEPOPT(0) == 0) P.RDEPOPT(0) = 1;
 }
 
+// The first n values of the sorption record of compound k (the values a shorter record gave): a
+// negative coefficient, increase, DOC constant, dry-soil factor or site ratio would turn sorption
+// around; the Freundlich exponent of a compound sorbing by Koc is a power of the concentration
+// (the Kd records have their own repair of it); the minimum concentration is a base of a power.
+void check_sorption(State& s, i4 k, int n) {
+  const auto& P = s.PEST;
+  const long line = s.units.last_line(IU_SUBST);
+  auto fail = [&](const char* name, double v, const char* rule) {
+    value_error(s, IU_SUBST, line, std::string(name) + " OF COMPOUND " + std::to_string(k),
+                value_text(v), rule);
+  };
+  const double v[12] = {P.KOC(k),    s.RDWORK.FREXPIN(k), P.PHKOC(k), P.PKA(k),
+                        P.CMINFR(k), P.SORPINC(k),        P.KDOC(k),  P.RELSORP(k),
+                        P.KOC2(k),   P.PHKOC2(k),         P.FNEQ(k),  P.KDES(k, 1)};
+  static constexpr struct {
+    int item;
+    const char* name;
+  } kNonNegative[] = {
+      {1, "KOC"},  {5, "MINIMUM CONCENTRATION CMINFR"}, {6, "SORPTION INCREASE SORPINC"},
+      {7, "KDOC"}, {8, "DRY-SOIL FACTOR RELSORP"},      {11, "NON-EQUILIBRIUM RATIO FNEQ"}};
+  for (const auto& f : kNonNegative)
+    if (f.item <= n && !(v[f.item - 1] >= 0)) fail(f.name, v[f.item - 1], "MUST NOT BE NEGATIVE");
+  if (s.MISC.PCFLAG(k) == 1 && n >= 2 && !(v[1] > 0))
+    fail("FREUNDLICH EXPONENT 1/N", v[1], "MUST BE GREATER THAN 0");
+}
+
 // Twelve-value sorption record of compound k and the defaults common to every compound.
 void read_sorption(State& s, i4 k) {
   auto& P = s.PEST;
@@ -75,6 +122,7 @@ void read_sorption(State& s, i4 k) {
       read(s, IU_SUBST, "*", P.KOC(k), s.RDWORK.FREXPIN(k), P.PHKOC(k), P.PKA(k), P.CMINFR(k),
            P.SORPINC(k), P.KDOC(k), P.RELSORP(k), P.KOC2(k), P.PHKOC2(k), P.FNEQ(k), P.KDES(k, 1));
   if (st == IoStat::End) throw InputStatus{1};
+  check_sorption(s, k, st == IoStat::Ok ? 12 : s.units.last_read_failure().item - 1);
   if (st == IoStat::Ok) {
     skip(s, 1);
   } else {
@@ -99,16 +147,56 @@ void read_kd_records(State& s, i4 k, i4 nfac, i4 nj, FArr<double, 1, 5>& HORFAC)
   auto& P = s.PEST;
   for (i4 i = 1; i <= P.NKD; ++i) {
     read_handled(s, IU_SUBST, "*", P.KD(k, i), P.FREXP(k, i), HORFAC.range(1, nfac));
+    need_min(s, IU_SUBST, P.KD(k, i), 0, {"SORPTION COEFFICIENT KD", "HORIZON", i});
+    for (i4 j = 1; j <= nfac; ++j)
+      need_min(s, IU_SUBST, HORFAC(j), 0, {"RATE FACTOR OF THE KD RECORD", "PATHWAY", j});
     for (i4 j = 1; j <= nj; ++j) P.TRATE(k, j, i) = HORFAC(j) * s.RDWORK.RATEIN(k, j);
     if (P.FREXP(k, i) <= 0) P.FREXP(k, i) = f4(0.9);
   }
+}
+
+// Canopy method and daily extra input. Only the methods 1 (soil), 2 (linear), 3 (exponential) and
+// 4 (manual) exist: any other code, or one that cannot be read, would intercept a deposit that no
+// canopy process ever releases.
+void read_canopy_method(State& s) {
+  auto& P = s.PEST;
+  const IoStat st = read(s, IU_SUBST, "*", P.INTMETH, P.APDAILY);
+  if (st == IoStat::End) throw InputStatus{1};
+  if (st == IoStat::Error) {
+    const auto& rf = s.units.last_read_failure();
+    if (rf.unit == IU_SUBST && rf.item == 1)
+      value_error(s, IU_SUBST, rf.line, "CANOPY METHOD INTMETH", "'" + rf.value + "'",
+                  "IS NOT A NUMBER; IT MUST BE 1, 2, 3 OR 4");
+    throw InputStatus{2};
+  }
+  if (P.INTMETH < 1 || P.INTMETH > 4)
+    value_error(s, IU_SUBST, s.units.last_line(IU_SUBST), "CANOPY METHOD INTMETH",
+                std::to_string(P.INTMETH), "MUST BE 1, 2, 3 OR 4");
+  need_min(s, IU_SUBST, P.APDAILY, 0, {"DAILY INPUT APDAILY"});
+}
+
+// Henry constant, solubility, molar mass, vapour pressure, air diffusion and depth of the
+// volatilisation record of temperature t: the gas phase, the Henry constants from vapour pressure
+// and solubility and the formation terms of the products (by the molar-mass ratio) need them
+// positive or zero.
+void check_volatilisation(State& s, int t) {
+  const auto& P = s.PEST;
+  if (P.HENOPT == 1) {
+    need_min(s, IU_SUBST, P.SOLUB(t), 0, {"WATER SOLUBILITY SOLUB", "TEMPERATURE", t});
+    need_min(s, IU_SUBST, P.VAPPR(t), 0, {"VAPOUR PRESSURE VAPPR", "TEMPERATURE", t});
+  } else {
+    need_min(s, IU_SUBST, P.HENRY(t, 1), 0, {"HENRY CONSTANT", "TEMPERATURE", t});
+  }
+  need_above(s, IU_SUBST, P.MOLMAS(1), 0, {"MOLAR MASS MOLMAS", "COMPOUND", 1});
+  need_min(s, IU_SUBST, P.DIFFAIR, 0, {"AIR DIFFUSION COEFFICIENT DIFFAIR"});
+  need_min(s, IU_SUBST, P.VOLDEPTH, 0, {"VOLATILISATION DEPTH VOLDEPTH"});
 }
 
 // Canopy method, plant record, volatilisation, uptake, transformation rows, option code and soil
 // photolysis of the active substance.
 void read_active_substance(State& s) {
   auto& P = s.PEST;
-  read_handled(s, IU_SUBST, "*", P.INTMETH, P.APDAILY);
+  read_canopy_method(s);
 
   IoStat st = IoStat::Ok;
   if (P.INTMETH == 2 || P.INTMETH == 4)
@@ -124,8 +212,13 @@ void read_active_substance(State& s) {
     P.LAMLAYER = f4(0.03);
   }
   // The canopy processes divide by the laminar layer and, with a reference rate, by the reference
-  // irradiation.
+  // irradiation; their rates must not run backwards. The wash-off coefficient keeps what was read
+  // (its start value -999 when the record broke off before it).
   if (P.INTMETH >= 2 && P.INTMETH <= 4) {
+    need_min(s, IU_SUBST, P.WASHCOEF, 0, {"WASH-OFF COEFFICIENT WASHCOEF"});
+    if (P.INTMETH == 3) need_min(s, IU_SUBST, P.FILTRPAR, 0, {"FILTRATION PARAMETER FILTRPAR"});
+    need_min(s, IU_SUBST, P.PENRATE, 0, {"PENETRATION RATE PENRATE"});
+    need_min(s, IU_SUBST, P.FPHRATE, 0, {"PHOTODEGRADATION RATE FPHRATE"});
     if (!(P.LAMLAYER > 0))
       input_value_error(
           s, "(10X,' SUBSTANCE FILE: LAMLAYER VALUE OF ',G12.5,' IS NOT GREATER THAN ZERO')",
@@ -146,12 +239,15 @@ void read_active_substance(State& s) {
   if (HDRLINE == kTwoTempHeader) {
     read_handled(s, IU_SUBST, "*", P.HENRY(1, 1), P.SOLUB(1), P.MOLMAS(1), P.VAPPR(1), P.DIFFAIR,
                  P.VOLDEPTH, P.VOLENTH, P.HENTEMP(1));
+    check_volatilisation(s, 1);
     read_handled(s, IU_SUBST, "*", P.HENRY(2, 1), P.SOLUB(2), P.MOLMAS(1), P.VAPPR(2), P.DIFFAIR,
                  P.VOLDEPTH, P.VOLENTH, P.HENTEMP(2));
+    check_volatilisation(s, 2);
     if (std::abs(P.HENTEMP(1) - P.HENTEMP(2)) < f4(1.0E-5)) P.HENTEMP(2) = P.HENTEMP(1) + 10;
   } else {
     read_handled(s, IU_SUBST, "*", P.HENRY(1, 1), P.SOLUB(1), P.MOLMAS(1), P.VAPPR(1), P.DIFFAIR,
                  P.VOLDEPTH);
+    check_volatilisation(s, 1);
     P.VAPPR(2) = P.VAPPR(1);
     P.HENRY(2, 1) = P.HENRY(1, 1);
     P.SOLUB(2) = P.SOLUB(1);
@@ -178,6 +274,7 @@ void read_active_substance(State& s) {
 
   skip(s, 2);
   read_handled(s, IU_SUBST, "*", P.UPTFAC(1));
+  need_min(s, IU_SUBST, P.UPTFAC(1), 0, {"UPTAKE FACTOR UPTFAC", "COMPOUND", 1});
   skip(s, 3);
   read_rows(s, 1, 5);
 
@@ -190,6 +287,8 @@ void read_active_substance(State& s) {
     st = read(s, IU_SUBST, "*", P.SPHRATE(1), P.SPHIRR(1), P.SPHRATE(2), P.SPHIRR(2), P.SPHRATE(3),
               P.SPHIRR(3), P.SPHRATE(4), P.SPHIRR(4), P.SPHRATE(5), P.SPHIRR(5));
     if (st == IoStat::End) throw InputStatus{1};
+    for (i4 j = 1; j <= 5; ++j)
+      need_min(s, IU_SUBST, P.SPHRATE(j), 0, {"SOIL PHOTOLYSIS RATE SPHRATE", "PATHWAY", j});
     if (st == IoStat::Ok) {
       skip(s, 1);
     } else {
@@ -254,8 +353,10 @@ void read_substance_compounds(State& s) {
     read_handled(s, IU_SUBST, "*", M.PCFLAG(k));
     skip(s, 2);
     read_handled(s, IU_SUBST, "*", P.MOLMAS(k));
+    need_above(s, IU_SUBST, P.MOLMAS(k), 0, {"MOLAR MASS MOLMAS", "COMPOUND", k});
     skip(s, 2);
     read_handled(s, IU_SUBST, "*", P.UPTFAC(k));
+    need_min(s, IU_SUBST, P.UPTFAC(k), 0, {"UPTAKE FACTOR UPTFAC", "COMPOUND", k});
     skip(s, 3);
     const i4 NPATH = k <= 5 ? 4 : 2;
     read_rows(s, k, NPATH);

@@ -105,6 +105,9 @@ class Units {
   void backspace(int unit, std::source_location loc = std::source_location::current());
   bool is_open(int unit) const;
   std::string file_name(int unit) const;  // name as opened (host form)
+  // 1-based line of the last record read from `unit` (0 before the first read): the line of the
+  // value a check of the record names.
+  long last_line(int unit) const;
   // Sends console records to an internal buffer instead of standard output (tests).
   void capture_console(bool on);
 
@@ -119,10 +122,10 @@ class Units {
     int unit = 0;
     std::string name;  // file name as the model gave it
     long line = 0;
-    std::string what;  // "end of file" or the unreadable value and its field
+    std::string what;   // "end of file" or the unreadable value and its field
     int item = 0;       // 1-based item of a free-format read that met an unreadable value
     std::string value;  // the unreadable value as it stands in the record
-    long stamp = 0;    // 0: none yet
+    long stamp = 0;     // 0: none yet
   };
   void watch_messages(int unit);
   const Notice& last_error_message() const;

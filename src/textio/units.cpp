@@ -195,6 +195,11 @@ std::string Units::file_name(int unit) const {
   return it == impl_->units.end() ? std::string() : it->second->name;
 }
 
+long Units::last_line(int unit) const {
+  auto it = impl_->units.find(unit);
+  return it == impl_->units.end() ? 0 : static_cast<long>(it->second->next);
+}
+
 void Units::capture_console(bool on) { impl_->capture = on; }
 
 UnitFile& Units::Impl::get(int unit, const std::source_location& loc) {

@@ -414,7 +414,7 @@ TEST(Initl, DepthDependentGridBeyondTheCapacityStops) {
     ASSERT_EQ(c.run(), 0);
     const std::string count = depth == 402 ? "  403" : " 1001";
     EXPECT_EQ(c.echo(), framed({"           NCOM2+1 VALUE OF " + count +
-                                " IS GREATER THAN CAP_COMP VALUE OF   402"},
+                                " IS GREATER THAN NCMPTS VALUE OF   402"},
                                2));
   }
 }

@@ -179,6 +179,40 @@ TEST(SoilSetup, ZoneFileFailures) {
   }
 }
 
+// The mean temperature of the selected zone (H, the eighth) must lie in -70..70 degrees C as the
+// file gives it; the other zones' temperatures are not used.
+TEST(SoilSetup, ZoneTemperatureOutsideMinus70To70IsAnInputError) {
+  struct Case {
+    const char* temps;
+    const char* value;  // "" accepted
+  } cases[] = {
+      {"2.5 4.0 6.0 7.5 8.0 9.0 9.5 -99 12.5", "-99"},
+      {"2.5 4.0 6.0 7.5 8.0 9.0 9.5 -999 12.5", "-999"},
+      {"2.5 4.0 6.0 7.5 8.0 9.0 9.5 70.5 12.5", "70.5"},
+      {"2.5 4.0 6.0 7.5 8.0 9.0 9.5 70 12.5", ""},
+      {"2.5 4.0 6.0 7.5 8.0 9.0 9.5 -70 12.5", ""},
+      {"-999 4.0 6.0 7.5 8.0 9.0 9.5 10.0 12.5", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.temps);
+    ZoneRun r(ZoneRun::zone_file("A B C D E F G H I", c.temps));
+    r.s->MISC.TEMPDIFF = 0.0;
+    r.compound(1, 0.01, 20, 2.58, 100);
+    const auto o = outcome_of([&] { OBRI_PECSOIL_TIER1(*r.s, 1); });
+    if (*c.value == 0) {
+      EXPECT_EQ(o, kReturned);
+      EXPECT_EQ(r.s->units.contents(IU_ECHOF), "");
+      continue;
+    }
+    EXPECT_EQ(o, kStopped);
+    EXPECT_EQ(r.s->units.contents(IU_ECHOF),
+              testing::framed({"          ZONE FILE '..\\..\\TOLVEK.INP', LINE 69:",
+                               std::string("          MEAN TEMPERATURE OF ZONE 8 = ") + c.value +
+                                   " MUST LIE BETWEEN -70 AND 70 DEGREES C"},
+                              2));
+  }
+}
+
 // A state with NYEAR weather files "w<y>" and NAPS applications (one on day 100 + a of year a,
 // amount a) before the extension.
 std::unique_ptr<State> lists(i4 nyear, i4 naps, i4 nwarmup) {
@@ -317,6 +351,52 @@ TEST(SoilSetup, ExampleRunsItsExtendedYears) {
   EXPECT_TRUE(s->CHA.WTHFILE(7) == "meteo\\H2001.met");
   EXPECT_TRUE(s->CHA.WTHFILE(13) == "meteo\\H2001.met");
   EXPECT_TRUE(s->CHA.WTHFILE(32) == "meteo\\H2002.met");
+}
+
+// The extension leaves the crop calendar as read: when its crop periods all end before the years
+// the run gained, the echo file says from which year on the run has no crop.
+TEST(SoilSetup, BareYearsOfTheGrownRunAreAWarning) {
+  struct Case {
+    i4 nwarmup;
+    i4 last_period_year;  // crop periods 1..n, one a year; 0: none
+    bool warned;
+  } cases[] = {
+      {12, 26, true},   // the example's calendar of 26 years in a run grown to 32
+      {12, 20, true},   // bare from year 21, before and after the growth
+      {12, 27, false},  // a period reaches into the gained years
+      {12, 32, false},  // the calendar covers the grown run
+      {12, 0, false},   // no crop periods: nothing to say about them
+      {6, 26, false},   // no growth
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.nwarmup) + " " + std::to_string(c.last_period_year));
+    auto s = lists(26, 26, c.nwarmup);
+    auto& C = s->CROP;
+    C.NCPDS = c.last_period_year;
+    for (i4 p = 1; p <= C.NCPDS; ++p) {
+      C.EMERYR(p) = p;
+      C.HARVYR(p) = p;
+    }
+    ASSERT_EQ(outcome_of([&] { extend_run_for_warmup(*s); }), kReturned);
+    if (!c.warned) {
+      EXPECT_EQ(s->units.contents(IU_ECHOF), "");
+      continue;
+    }
+    const auto year = [](i4 y) {
+      std::string t = std::to_string(y);
+      return std::string(3 - t.size(), ' ') + t;
+    };
+    EXPECT_EQ(
+        s->units.contents(IU_ECHOF),
+        testing::framed(
+            {"          SOIL RUN:  12 WARM-UP YEARS LENGTHEN THE RUN BY   6 YEARS TO  32 "
+             "YEARS; THE WEATHER FILES AND THE",
+             "          APPLICATIONS MOVE BY   6 YEARS, THE CROP CALENDAR STAYS AS READ. "
+             "ITS LAST CROP PERIOD ENDS IN YEAR " +
+                 year(c.last_period_year) + ":",
+             "          FROM YEAR " + year(c.last_period_year + 1) + " ON THE RUN HAS NO CROP"},
+            1, 2, "W A R N I N G"));
+  }
 }
 
 }  // namespace

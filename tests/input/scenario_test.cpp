@@ -113,10 +113,10 @@ TEST(SoilBlock, LimitsAndInputErrors) {
   const std::vector<Case> cases = {
       {"401 compartments", "100.0 0.0 401 0 0 0", "2 0", two, 0, ""},
       {"402 compartments", "100.0 0.0 402 0 0 0", "2 0", two, 0,
-       " NCOM2+1 VALUE OF   403 IS GREATER THAN CAP_COMP VALUE OF   402"},
+       " NCOM2+1 VALUE OF   403 IS GREATER THAN NCMPTS VALUE OF   402"},
       {"402 horizons", "100.0 0.0 100 0 -1 0", "402 0", h402, 0, ""},
       {"403 horizons", "100.0 0.0 100 0 -1 0", "403 0", h402, 0,
-       " NHORIZ VALUE OF   403 IS GREATER THAN CAP_COMP VALUE OF   402"},
+       " NHORIZ VALUE OF   403 IS GREATER THAN NCMPTS VALUE OF   402"},
       {"Kd records for 3 of 4 horizons", "100.0 0.0 100 0 0 0", "4 0", two, 3,
        " NHORIZ VALUE OF     4 IS DIFFERENT FROM NUMBER OF KD-VALUES OF     3"},
       {"Kd records for every horizon", "100.0 0.0 100 0 0 0", "2 0", two, 2, ""},
@@ -130,7 +130,7 @@ TEST(SoilBlock, LimitsAndInputErrors) {
        " COREDEP VALUE OF    -50.000 IS NOT GREATER THAN ZERO"},
       {"horizons counted beyond the capacity", "100.0 0.0 10 0 0 0", "1 1",
        "1 500.0 1.4 5.0 0.2 0.0\n0.3 0.1 1.0 -99.0 1.0\n", 0,
-       " NCOM2+1 VALUE OF   502 IS GREATER THAN CAP_COMP VALUE OF   402"},
+       " NCOM2+1 VALUE OF   502 IS GREATER THAN NCMPTS VALUE OF   402"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -848,6 +848,172 @@ std::vector<Case> named_cases() {
 
 TEST(Robustness, NamedCases) { run_cases(named_cases(), "mutnamed"); }
 
+// ---- Values the equations cannot take --------------------------------------------------------
+
+// One value of a base set replaced: an input error whose block and stop line name the file, the
+// line and the value (`what`: the field, the value and the rule), or accepted ("" : the run ends
+// normally).
+struct ValueCase {
+  const char* set;
+  const char* file;  // as the run-control file names it
+  int line, token;
+  const char* value;
+  const char* what;
+};
+
+std::string file_kind(const std::string& f) {
+  if (f.ends_with(".sco")) return "SCENARIO FILE";
+  if (f.ends_with(".crp")) return "CROP FILE";
+  if (f.ends_with(".sub")) return "SUBSTANCE FILE";
+  return "WEATHER FILE";
+}
+
+void run_value_cases(const std::vector<ValueCase>& cases, const std::string& tag) {
+  testing::TempDir top(tag);
+  Runner runner(top.path / "case");
+  for (const auto& c : cases) {
+    InputSet set = base_set(c.set);
+    const Edit e{Edit::SetToken, c.file, c.line, c.token, 0, c.value};
+    const std::string what = describe(Case{c.what, c.set, {e}});
+    ASSERT_TRUE(apply_edit(set, e)) << "edit does not fit the input set: " << what;
+    Result o = runner.run(set, what);
+    EXPECT_EQ(judge(o), "") << what << "\n  stderr: " << o.end.err;
+    if (*c.what == 0) {
+      EXPECT_TRUE(o.end.code == 0 && o.end.err.empty() && !reported_error(o))
+          << what << "\n"
+          << o.end.err << o.echo;
+      continue;
+    }
+    const std::string where =
+        file_kind(c.file) + " '" + c.file + "', LINE " + std::to_string(c.line) + ":";
+    const bool reader = !std::string(c.file).ends_with(".met");
+    EXPECT_EQ(o.end.code, 0) << what;
+    EXPECT_EQ(o.end.err, std::string("VORKA: run stopped: ") + (reader ? "input error: " : "") +
+                             where + " " + c.what + "; see ECHO.VRK\n")
+        << what;
+    const std::string block = "\n\n" + std::string(50, ' ') + "E R R O R\n\n" +
+                              std::string(10, ' ') + where + "\n" + std::string(10, ' ') + c.what +
+                              "\n\n\n " + std::string(110, '*') + "\n";
+    EXPECT_TRUE(contains(o.echo, block.c_str())) << what << "\n" << o.echo.substr(0, 3000);
+  }
+}
+
+// Each input file of the example scenario (a two-year run with its full set of compounds) and of
+// the run fixture, one value at a time.
+TEST(Robustness, ValuesTheEquationsCannotTakeAreInputErrors) {
+  const char* SCO = "loam_site.sco";
+  const char* CRP = "rotation.crp";
+  const char* SUB = "exh25.sub";
+  const char* W = "w1.met";
+  const std::vector<ValueCase> cases = {
+      // Scenario file.
+      {"example", SCO, 2, 2, "-1", "DRIFT FACTOR DRIFTFAC = -1 MUST NOT BE NEGATIVE"},
+      {"example", SCO, 2, 2, "0.5", ""},
+      {"example", SCO, 5, 3, "0", "BULK DENSITY BULKDEN OF HORIZON 1 = 0 MUST BE GREATER THAN 0"},
+      {"example", SCO, 7, 3, "-1.48",
+       "BULK DENSITY BULKDEN OF HORIZON 2 = -1.48 MUST BE GREATER THAN 0"},
+      {"example", SCO, 5, 4, "-5", "DISPERSION DISPCOEF OF HORIZON 1 = -5 MUST NOT BE NEGATIVE"},
+      {"example", SCO, 5, 5, "-0.1",
+       "INITIAL WATER CONTENT SWCOLD OF HORIZON 1 = -0.1 MUST BE GREATER THAN 0 AND NOT ABOVE 1"},
+      {"example", SCO, 9, 5, "1.5",
+       "INITIAL WATER CONTENT SWCOLD OF HORIZON 3 = 1.5 MUST BE GREATER THAN 0 AND NOT ABOVE 1"},
+      {"example", SCO, 5, 5, "0.45", ""},  // above saturation: free drainage passes it on
+      {"example", SCO, 6, 1, "1.2",
+       "FIELD CAPACITY FLDCAP OF HORIZON 1 = 1.2 MUST LIE BETWEEN 0 AND 1"},
+      {"example", SCO, 6, 2, "0.32",
+       "WILTING POINT WILTPT OF HORIZON 1 = 0.32 MUST BE BELOW THE FIELD CAPACITY 0.32"},
+      {"example", SCO, 8, 3, "-0.6",
+       "ORGANIC CARBON ORGCARB OF HORIZON 2 = -0.6 MUST NOT BE NEGATIVE"},
+      {"example", SCO, 6, 4, "-99", ""},  // pH not given
+      {"example", SCO, 6, 4, "15",
+       "PH SOILPH OF HORIZON 1 = 15 MUST BE -99 (NOT GIVEN) OR LIE BETWEEN 0 AND 14"},
+      {"example", SCO, 12, 5, "-0.3",
+       "TRANSFORMATION FACTOR BIODEGF OF HORIZON 4 = -0.3 MUST NOT BE NEGATIVE"},
+      {"example", SCO, 15, 3, "-5", ""},  // DOC switched off
+      {"fixture", "scen_test.sco", 11, 3, "-5", ""},
+      // Crop file.
+      {"example", CRP, 2, 2, "-0.4", "SNOW MELT COEFFICIENT SMELTCOF = -0.4 MUST NOT BE NEGATIVE"},
+      {"example", CRP, 8, 2, "-0.2",
+       "INTERCEPTION POTENTIAL INTPOTMX OF CROP TYPE 2 = -0.2 MUST NOT BE NEGATIVE"},
+      {"example", CRP, 8, 4, "-999",
+       "MAXIMUM LEAF AREA INDEX LAIMAX OF CROP TYPE 2 = -999 MUST NOT BE NEGATIVE"},
+      {"example", CRP, 9, 10, "-0.35",
+       "USLE C FACTOR (CROP) USLEC OF CROP TYPE 3 = -0.35 MUST NOT BE NEGATIVE"},
+      {"example", CRP, 5, 13, "-999",
+       "RELATIVE PENETRATION RPENETR OF CROP TYPE 1 = -999 MUST NOT BE NEGATIVE"},
+      {"example", CRP, 8, 16, "-1",
+       "RELATIVE WASH-OFF RWASHOFF OF CROP TYPE 2 = -1 MUST NOT BE NEGATIVE"},
+      {"example", CRP, 8, 21, "-0.65",
+       "EXTINCTION COEFFICIENT EXTCOEF OF CROP TYPE 2 = -0.65 MUST NOT BE NEGATIVE"},
+      {"example", CRP, 7, 4, "-1",
+       "SPRING LEAF AREA INDEX SPRLAI OF CROP TYPE 1 = -1 MUST NOT BE NEGATIVE"},
+      {"example", CRP, 8, 19, "-1", ""},  // a pan coefficient not above 0 takes the general one
+      // Substance file: applications.
+      {"example", SUB, 10, 4, "-999", "AMOUNT APAMT OF APPLICATION 1 = -999 MUST NOT BE NEGATIVE"},
+      {"example", SUB, 11, 7, "130",
+       "CROP INTERCEPTION APINTC (%) OF APPLICATION 2 = 130 MUST LIE BETWEEN 0 AND 100"},
+      {"example", SUB, 11, 8, "-0.1",
+       "FRACTION LOST FFIELD OF APPLICATION 2 = -0.1 MUST LIE BETWEEN 0 AND 1"},
+      {"example", SUB, 11, 9, "1.5",
+       "POORLY EXPOSED FRACTION APPOOR OF APPLICATION 2 = 1.5 MUST LIE BETWEEN 0 AND 1"},
+      {"example", SUB, 10, 4, "0", ""},
+      // Canopy method, daily input and plant record.
+      {"example", SUB, 20, 1, "7", "CANOPY METHOD INTMETH = 7 MUST BE 1, 2, 3 OR 4"},
+      {"example", SUB, 20, 1, "0", "CANOPY METHOD INTMETH = 0 MUST BE 1, 2, 3 OR 4"},
+      {"example", SUB, 20, 1, "1.O0",
+       "CANOPY METHOD INTMETH = '1.O0' IS NOT A NUMBER; IT MUST BE 1, 2, 3 OR 4"},
+      {"example", SUB, 20, 2, "-1", "DAILY INPUT APDAILY = -1 MUST NOT BE NEGATIVE"},
+      {"example", SUB, 21, 1, "1.O0",
+       "WASH-OFF COEFFICIENT WASHCOEF = -999 MUST NOT BE NEGATIVE"},  // the repair keeps it
+      {"example", SUB, 21, 3, "-0.1", "PENETRATION RATE PENRATE = -0.1 MUST NOT BE NEGATIVE"},
+      {"example", SUB, 21, 4, "-0.02",
+       "PHOTODEGRADATION RATE FPHRATE = -0.02 MUST NOT BE NEGATIVE"},
+      // Volatilisation, uptake, transformation, sorption.
+      {"example", SUB, 28, 2, "-400",
+       "WATER SOLUBILITY SOLUB OF TEMPERATURE 1 = -400 MUST NOT BE NEGATIVE"},
+      {"example", SUB, 29, 4, "-3.6E-4",
+       "VAPOUR PRESSURE VAPPR OF TEMPERATURE 2 = -0.00036 MUST NOT BE NEGATIVE"},
+      {"example", SUB, 29, 3, "0", "MOLAR MASS MOLMAS OF COMPOUND 1 = 0 MUST BE GREATER THAN 0"},
+      {"example", SUB, 28, 5, "-0.05",
+       "AIR DIFFUSION COEFFICIENT DIFFAIR = -0.05 MUST NOT BE NEGATIVE"},
+      {"example", SUB, 32, 1, "-0.5",
+       "UPTAKE FACTOR UPTFAC OF COMPOUND 1 = -0.5 MUST NOT BE NEGATIVE"},
+      {"example", SUB, 36, 1, "-0.009242",
+       "TRANSFORMATION RATE TRATE OF COMPOUND 1 PATHWAY 1 = -0.009242 MUST NOT BE NEGATIVE"},
+      {"example", SUB, 37, 3, "-2.58", "Q10 OF COMPOUND 1 PATHWAY 2 = -2.58 MUST NOT BE NEGATIVE"},
+      {"example", SUB, 40, 6, "-999",
+       "MOISTURE EXPONENT MOISEXP OF COMPOUND 1 PATHWAY 5 = -999 MUST NOT BE NEGATIVE"},
+      {"example", SUB, 36, 8, "-1",
+       "FORMATION FACTOR FORMFAC OF COMPOUND 1 PATHWAY 1 = -1 MUST NOT BE NEGATIVE"},
+      {"example", SUB, 37, 3, "0", ""},  // Q10 0 switches the pathway off
+      {"example", SUB, 45, 1, "-100", "KOC OF COMPOUND 1 = -100 MUST NOT BE NEGATIVE"},
+      {"example", SUB, 45, 2, "0",
+       "FREUNDLICH EXPONENT 1/N OF COMPOUND 1 = 0 MUST BE GREATER THAN 0"},
+      {"example", SUB, 45, 6, "-10",
+       "SORPTION INCREASE SORPINC OF COMPOUND 1 = -10 MUST NOT BE NEGATIVE"},
+      {"example", SUB, 45, 11, "-0.5",
+       "NON-EQUILIBRIUM RATIO FNEQ OF COMPOUND 1 = -0.5 MUST NOT BE NEGATIVE"},
+      {"example", SUB, 58, 1, "0", "MOLAR MASS MOLMAS OF COMPOUND 2 = 0 MUST BE GREATER THAN 0"},
+      {"example", SUB, 61, 1, "-0.1",
+       "UPTAKE FACTOR UPTFAC OF COMPOUND 2 = -0.1 MUST NOT BE NEGATIVE"},
+      // Weather (the first file: checked when the initial soil temperature is taken from it).
+      {"fixture", W, 2, 4, "-5", "PRECIPITATION = -5 MUST NOT BE NEGATIVE"},
+      {"fixture", W, 40, 9, "500", "RELATIVE HUMIDITY = 500 MUST LIE BETWEEN 0 AND 100 PERCENT"},
+      {"fixture", W, 40, 10, "-100", "RADIATION = -100 MUST NOT BE NEGATIVE"},
+      {"fixture", W, 100, 7, "99", "AIR TEMPERATURE = 99 MUST LIE BETWEEN -70 AND 70 DEGREES C"},
+      {"fixture", W, 167, 7, "1e30",
+       "AIR TEMPERATURE = 1e+30 MUST LIE BETWEEN -70 AND 70 DEGREES C"},
+      {"fixture", W, 100, 6, "-99",
+       "SECOND AIR TEMPERATURE = -99 MUST LIE BETWEEN -70 AND 70 DEGREES C"},
+      {"fixture", W, 40, 9, "0", ""},   // humidity 0 counts as 50
+      {"fixture", W, 40, 5, "-1", ""},  // evaporation below 0: missing
+      {"fixture", W, 100, 7, "-70", ""},
+      // A later year's file: checked when its record is read.
+      {"fixture", "w2.met", 20, 4, "-5", "PRECIPITATION = -5 MUST NOT BE NEGATIVE"},
+  };
+  run_value_cases(cases, "mutvalue");
+}
+
 // ---- The base sets themselves -------------------------------------------------------------------
 
 TEST(Robustness, BaseSetsRunToTheirEnd) {

@@ -1,0 +1,91 @@
+// Values as read that the equations of the model cannot take (a negative amount, rate or storage
+// parameter, a fraction outside 0..1, a temperature no weather station records): the framed error
+// block names the file, the line, the field and the value, and the run stops before it starts.
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "input/input.hpp"
+
+namespace vorka {
+
+namespace {
+
+const char* file_kind(int unit) {
+  switch (unit) {
+    case IU_SCEN:
+      return "SCENARIO FILE";
+    case IU_SUBST:
+      return "SUBSTANCE FILE";
+    case IU_CROP:
+      return "CROP FILE";
+    case IU_WEATHER:
+      return "WEATHER FILE";
+    default:
+      return "INPUT FILE";
+  }
+}
+
+std::string label(const InputField& f) {
+  std::string t = f.name;
+  if (f.of) t += std::string(" OF ") + f.of + " " + std::to_string(f.index);
+  return t;
+}
+
+std::string number_text(double lo) { return value_text(lo); }
+
+}  // namespace
+
+std::string value_text(double v) {
+  if (std::isnan(v)) return "NaN";
+  if (std::isinf(v)) return v < 0 ? "-Infinity" : "Infinity";
+  char buf[32];
+  // A value held as a 4-byte real shows in its own shortest form (1e+30, not the digits of its
+  // binary neighbourhood).
+  const float f = static_cast<float>(v);
+  auto r = static_cast<double>(f) == v ? std::to_chars(buf, buf + sizeof buf, f)
+                                       : std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+void write_value_error(State& s, int unit, long line, std::string_view field,
+                       std::string_view value, std::string_view rule) {
+  std::string where = std::string(file_kind(unit)) + " '" + s.units.file_name(unit) + "', LINE " +
+                      std::to_string(line) + ":";
+  std::string what = std::string(field) + " = " + std::string(value) + " " + std::string(rule);
+  input_frame_head(s);
+  write(s, IU_ECHOF, "(10X,A,/,10X,A)", where, what);
+  input_frame_tail(s);
+}
+
+void value_error(State& s, int unit, long line, std::string_view field, std::string_view value,
+                 std::string_view rule) {
+  write_value_error(s, unit, line, field, value, rule);
+  throw InputStatus{2};
+}
+
+void value_stop(State& s, int unit, long line, std::string_view field, std::string_view value,
+                std::string_view rule) {
+  write_value_error(s, unit, line, field, value, rule);
+  throw Stop{0};
+}
+
+void need_min(State& s, int unit, double v, double lo, const InputField& f) {
+  if (v >= lo) return;
+  value_error(s, unit, s.units.last_line(unit), label(f), value_text(v),
+              lo == 0 ? "MUST NOT BE NEGATIVE" : "MUST NOT BE BELOW " + number_text(lo));
+}
+
+void need_above(State& s, int unit, double v, double lo, const InputField& f) {
+  if (v > lo) return;
+  value_error(s, unit, s.units.last_line(unit), label(f), value_text(v),
+              "MUST BE GREATER THAN " + number_text(lo));
+}
+
+void need_within(State& s, int unit, double v, double lo, double hi, const InputField& f) {
+  if (v >= lo && v <= hi) return;
+  value_error(s, unit, s.units.last_line(unit), label(f), value_text(v),
+              "MUST LIE BETWEEN " + number_text(lo) + " AND " + number_text(hi));
+}
+
+}  // namespace vorka
