@@ -20,6 +20,7 @@ inline void time_kernel(benchmark::State& st, State& s) {
   for (auto _ : st) {
     st.PauseTiming();
     s.memo = *fresh;
+    share_rate_factors(s);
     st.ResumeTiming();
     for (i4 k = 1; k <= CAP_SUBST; ++k) {
       if (s.MISC.PCFLAG(k) < 0) continue;

@@ -1,8 +1,9 @@
 // The transport step in its run: whole runs of the example scenario (active substance and two
-// products) over 26 years on a grid of 100 compartments, at daily and variable steps, and the
-// kernel alone (transport step of every compound and the end-of-step partitions) on the state the
-// example leaves after one year. Reported: seconds per run, microseconds per step; the ratio of
-// the whole run's time per step to the kernel's shows the kernel's share.
+// products) over 26 years on a grid of 100 compartments, at daily and variable steps, on the
+// example's weather and on real weather, and the kernel alone (transport step of every compound
+// and the end-of-step partitions) on the state the run leaves after one year. Reported: seconds per
+// run, microseconds per step; the ratio of the whole run's time per step to the kernel's shows the
+// kernel's share.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "example_scenario.hpp"
 #include "fate/fate.hpp"
 #include "kernel_loop.hpp"
+#include "support/real_weather.hpp"
 
 using namespace vorka;
 
@@ -84,5 +86,66 @@ void BM_TransportKernel(benchmark::State& st) {
   example::time_kernel(st, *s);
 }
 BENCHMARK(BM_TransportKernel)->Unit(benchmark::kMicrosecond);
+
+// The same layout (active substance and two products, 100 compartments, every report) on real
+// weather: 26 calendar years of a station series from 1990, converted at the start.
+constexpr int kRealYears = 26;
+
+bool lay_out_real_weather(const example::ScratchRun& scratch, int nyear, int stepopt) {
+  const auto csv = testing::real_weather_csv("Netherlands");
+  if (csv.empty()) return false;
+  scratch.control(nyear, 31, 12, stepopt);
+  hundred_compartments(scratch.dir());
+  auto lines = example::read_lines(scratch.dir() / "VORKA.INP");
+  const auto years = testing::real_weather_years(csv, "Netherlands");
+  for (int y = 0; y < nyear; ++y) {
+    const std::string name = "wt" + std::to_string(1990 + y) + ".met";
+    lines.at(4 + static_cast<size_t>(y)) = name;
+    std::ofstream(scratch.dir() / name, std::ios::binary) << years.at(1990 + y);
+  }
+  std::ofstream out(scratch.dir() / "VORKA.INP", std::ios::binary);
+  for (const auto& l : lines) out << l << '\n';
+  return true;
+}
+
+void BM_RealWeatherRun(benchmark::State& st) {
+  const int stepopt = static_cast<int>(st.range(0));
+  example::ScratchRun scratch("bench_real_weather");
+  if (!lay_out_real_weather(scratch, kRealYears, stepopt)) {
+    st.SkipWithError("no weather data beside the source tree");
+    return;
+  }
+  long steps = 0;
+  for (auto _ : st) {
+    if (!run(scratch, kRealYears)) {
+      st.SkipWithError("the real-weather run did not end normally");
+      break;
+    }
+    steps = g_steps;
+  }
+  st.counters["us/step"] = benchmark::Counter(
+      static_cast<double>(steps) * 1e-6,
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  st.counters["steps"] = static_cast<double>(steps);
+  st.SetLabel(std::string("real weather, 3 compounds, 100 compartments, ") +
+              (stepopt == 1 ? "daily" : "variable"));
+}
+BENCHMARK(BM_RealWeatherRun)->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kSecond);
+
+// Its kernel floor, on the state its run leaves after one year.
+void BM_RealWeatherKernel(benchmark::State& st) {
+  example::ScratchRun scratch("bench_real_weather_kernel");
+  if (!lay_out_real_weather(scratch, 1, static_cast<int>(st.range(0)))) {
+    st.SkipWithError("no weather data beside the source tree");
+    return;
+  }
+  auto s = run(scratch, 1);
+  if (!s) {
+    st.SkipWithError("the real-weather run did not end normally");
+    return;
+  }
+  example::time_kernel(st, *s);
+}
+BENCHMARK(BM_RealWeatherKernel)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

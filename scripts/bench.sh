@@ -4,11 +4,12 @@
 # ratio of the whole run's CPU time per step to its kernel floor (the transport step and the
 # end-of-step partitions alone). CPU times hold up better than wall times on a shared machine.
 # Benchmarks take minutes (the hourly 26-year corners most); run one at a time on a shared machine.
-#   scripts/bench.sh                 the corner runs and their kernel floors
+#   scripts/bench.sh                 the corner runs, the 100-compartment runs on the example's and
+#                                    on real weather, and their kernel floors
 #   scripts/bench.sh REGEX           the benchmarks whose names match REGEX (Google Benchmark filter)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-filter=${1:-'BM_Corner|BM_Transport'}
+filter=${1:-'BM_Corner|BM_Transport|BM_RealWeather'}
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVORKA_BENCH=ON >/dev/null
 cmake --build build -j4 --target vorka_bench
 out=$(mktemp --suffix=.json)

@@ -105,23 +105,6 @@ void spread_record(State& s, RunClock& rc) {
 
 }  // namespace
 
-i4 leap_index(i4 y) { return MOD(y, 4) == 0 ? 2 : 1; }
-
-void day_month(State& s, i4 d, i4 y, i4& day, i4& month) {
-  auto& M = s.MISC;
-  M.LEAPIX = leap_index(y);
-  // The month m with CUMDAY(m) < d <= CUMDAY(m + 1). A day outside its year stays in the first
-  // (d <= 0) or the last month (d beyond the year length): such a date matches no calendar day.
-  i4 m = 1;
-  while (m < 12 && d > M.CUMDAY(M.LEAPIX, m + 1)) ++m;
-  day = d - M.CUMDAY(M.LEAPIX, m);
-  month = m;
-}
-
-bool first_step(const State& s) {
-  return std::abs(s.MISC.STEPHOUR * f4(1.0 / 24.0) - s.MISC.DT) < f4(1.0e-4);
-}
-
 void read_weather(State& s, RunClock& rc, i4 day, i4 month) {
   auto& M = s.MISC;
   auto& W = s.MET;

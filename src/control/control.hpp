@@ -1,6 +1,7 @@
 // Run control: the main program and the routines of the start sequence and the loops.
 #pragma once
 
+#include "state/calendar.hpp"
 #include "state/state.hpp"
 
 namespace vorka {
@@ -104,14 +105,6 @@ void check_weather_values(State& s, double prec, double tair2, double tair, doub
                           double radiat);
 // Step length for a record just read, by STEPOPT and the rain ratio.
 void choose_step_length(State& s);
-// Leap index of year y (a simulation year number or the year of a weather record): 2 for a year of
-// 366 days (y divisible by 4, no century rule), else 1; the first index of CUMDAY.
-i4 leap_index(i4 y);
-// Day of month and month of day of year `d` in simulation year `y` (sets LEAPIX as a work value).
-// A day outside its year stays in the first (d <= 0) or the last month.
-void day_month(State& s, i4 d, i4 y, i4& day, i4& month);
-// First step of its day: |STEPHOUR x 1/24 - DT| < 1e-4 (both constants 4-byte).
-bool first_step(const State& s);
 // Pieces of the step. The due application (at most one per step), with KDRESET on its day; true
 // when one was made.
 bool application_step(State& s, const RunClock& rc);

@@ -1,7 +1,9 @@
 // Daily temperature-variation table: for every present compound and pathway, the mean Q10 factor
 // over a sinusoidal daily temperature cycle relative to the factor at the cycle's mean, for
 // amplitudes 0 .. 25 degrees in steps of 0.1 degree.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "control/control.hpp"
 
@@ -22,6 +24,9 @@ void INITDAYV(State& s) {
   // The sample points of the cycle are the same for every compound, pathway and amplitude.
   long double SINE[241];
   for (int h = 1; h <= 240; ++h) SINE[h] = std::sin(static_cast<long double>(h) * step);
+  // A row depends on Q10 alone: a pathway with the Q10 of a row already made takes a copy of it.
+  i4 done_k[CAP_SUBST * CAP_PATH], done_j[CAP_SUBST * CAP_PATH];
+  int ndone = 0;
   for (P.ISUBST = 1; P.ISUBST <= CAP_SUBST; ++P.ISUBST) {
     const i4 k = P.ISUBST;
     if (s.MISC.PCFLAG(k) < 0) continue;
@@ -30,6 +35,20 @@ void INITDAYV(State& s) {
       const i4 j = P.IPATH;
       const double q10 = P.Q10(k, j);
       V(0, k, j) = 1.0f;
+      int same = -1;
+      for (int d = 0; d < ndone && !s.impl.afresh; ++d)
+        if (std::bit_cast<std::uint64_t>(P.Q10(done_k[d], done_j[d])) ==
+            std::bit_cast<std::uint64_t>(q10)) {
+          same = d;
+          break;
+        }
+      if (same >= 0) {
+        for (i4 n = 1; n <= CAP_AMPSTEP; ++n) V(n, k, j) = V(n, done_k[same], done_j[same]);
+        continue;
+      }
+      done_k[ndone] = k;
+      done_j[ndone] = j;
+      ++ndone;
       for (i4 n = 1; n <= CAP_AMPSTEP; ++n) {
         const float A = static_cast<float>(n) * 0.1f;
         float S = 0;

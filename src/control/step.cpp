@@ -110,6 +110,10 @@ void end_of_step_update(State& s) {
   const double DT = s.MISC.DT;
   for (i4 k = 1; k <= CAP_SUBST; ++k) {
     P.ISUBST = k;
+    // The compartments to re-partition, in order; their partitions run together at the end
+    // (one by one when the implementation evaluates everything afresh).
+    i4 again[CAP_COMP];
+    size_t n_again = 0;
     for (i4 i = 1; i <= H.NCOM2; ++i) {
       const double th = H.SWCNEW(i);
       const double ths = H.SATWC(i);
@@ -146,8 +150,17 @@ void end_of_step_update(State& s) {
       P.CEQPRV(k, i) = P.CTOTAL(k, i);
       P.CDISEX(k, i) = (P.KD(k, i) == KD0) ? E : content();
       P.CDISEQ(k, i) = C;
-      FRNNEU(s, i);
-      P.CTOTAL(k, i) = rho * P.SNEQ(k, i) / th + P.CDISEX(k, i);
+      if (s.impl.afresh) {
+        FRNNEU(s, i);
+        P.CTOTAL(k, i) = rho * P.SNEQ(k, i) / th + P.CDISEX(k, i);
+      } else {
+        again[n_again++] = i;  // i <= CAP_COMP: its arrays are guarded
+      }
+    }
+    frnneu_group(s, std::span<const i4>(again, n_again));
+    for (size_t n = 0; n < n_again; ++n) {
+      const i4 i = again[n];
+      P.CTOTAL(k, i) = H.BULKDEN(i) * P.SNEQ(k, i) / H.SWCNEW(i) + P.CDISEX(k, i);
     }
   }
 }

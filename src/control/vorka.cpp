@@ -3,6 +3,7 @@
 #include <string>
 
 #include "control/control.hpp"
+#include "fate/fate.hpp"
 #include "input/input.hpp"
 #include "reports/reports.hpp"
 #include "water/water.hpp"
@@ -111,6 +112,7 @@ void VORKA(State& s, StepRoutine step) {
 
   // From here on the constants of the rate and coefficient functions stay as they are.
   s.memo.on = !s.impl.afresh;
+  if (s.memo.on) share_rate_factors(s);
   RunClock rc;
   run_years(s, rc, step);
 

@@ -2,6 +2,8 @@
 // transformation and the transport step.
 #pragma once
 
+#include <span>
+
 #include "state/state.hpp"
 
 namespace vorka {
@@ -29,6 +31,10 @@ void VERTEI2(State& s, i4 i);        // partition in the transport step
 void VERTEI3(State& s, i4 k, i4 i);  // partition after wash-off and tillage (k = ISUBST)
 void FRNNEU(State& s, i4 i);         // end-of-step re-partition
 void KDCALC(State& s);               // Kd from water solubility; part of the model, not called
+// FRNNEU of each compartment of `comps` in turn (ascending), the fixed-point iterations of a few
+// compartments interleaved so that they overlap; each compartment's values are FRNNEU's. Leaves
+// FRNKD's kept value of each compartment at the final coefficient of its partition.
+void frnneu_group(State& s, std::span<const i4> comps);
 
 // Dimensionless Henry coefficient of compound k in compartment i at the soil temperature; clears
 // TSOILUPD.
@@ -46,6 +52,26 @@ double ANTEIL_PHOTOABBAU(State& s);    // share of soil photolysis in TRANSFORM(
 // range R given (the model routines above read them from the selectors and SOILTP).
 double q10_factor(State& s, i4 K, i4 J, i4 I, double T, double R);
 double moisture_factor(State& s, i4 K, i4 J, i4 I);
+// Lets pathways whose temperature or moisture factor has the same constants share the kept values
+// of that factor (set when the memo is switched on; the constants stay fixed from then on).
+void share_rate_factors(State& s);
+// The temperature and moisture factors of compound K's pathways in compartment I, asked for in
+// pathway order. At one soil temperature for all pathways (same_temperature) and with values kept,
+// a pathway that shares its kept values with an earlier pathway of K takes that one's factor,
+// which is what the shared entry would give.
+class PathwayFactors {
+ public:
+  PathwayFactors(State& s, i4 K, i4 I, bool same_temperature);
+  double temperature(i4 J, double T, double R);  // q10_factor(s, K, J, I, T, R)
+  double moisture(i4 J);                         // moisture_factor(s, K, J, I)
+
+ private:
+  State& s_;
+  i4 K_, I_;
+  bool reuse_;
+  double q_[CAP_PATH + 1];
+  double w_[CAP_PATH + 1];
+};
 // Soil photolysis of the active substance along pathway J at today's radiation and cover (1/d).
 double photolysis_rate(const State& s, i4 J);
 

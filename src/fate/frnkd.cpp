@@ -2,7 +2,9 @@
 // its dissolved, gaseous and sorbed parts (fixed-point iteration), in the four variants that
 // differ in water content, Henry coefficient, starting total and what they store; the Kd
 // estimate from water solubility.
+#include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "fate/fate.hpp"
 
@@ -10,24 +12,40 @@ namespace vorka {
 
 namespace {
 
-double freundlich(const State& s, i4 k, i4 i) {
-  const auto& P = s.PEST;
-  const double KD = P.KD(k, i);
-  const double FREXP = P.FREXP(k, i);
-  double kd;
-  if (P.CMINFR(k) >= 1e9 * P.CDISEQ(k, i)) {
-    // At or below the minimum concentration of the isotherm (mg/L): the coefficient there.
-    const double cm = f4(0.001) * P.CMINFR(k);
-    const double Kmin = std::pow(cm, FREXP) * (1 / cm);
-    kd = Kmin * KD;
-  } else {
-    const double c = 1e6 * P.CDISEQ(k, i);
-    // c to the power 1 is c: linear sorption needs no power.
-    const double cn = FREXP == 1.0 ? c : std::pow(c, FREXP);
-    kd = cn * KD * (1 / c);
+// The isotherm of compound k in compartment i: the effective coefficient at dissolved
+// concentration C (g/cm3).
+struct Isotherm {
+  double KD = 0, FREXP = 0, CMINFR = 0, FEQ = 0, rFEQ = 0;
+  double Kmin = Memo::NONE;  // coefficient per KD at the minimum concentration, once computed
+
+  Isotherm() = default;
+  Isotherm(const State& s, i4 k, i4 i)
+      : KD(s.PEST.KD(k, i)),
+        FREXP(s.PEST.FREXP(k, i)),
+        CMINFR(s.PEST.CMINFR(k)),
+        FEQ(s.PEST.FEQ(k, i)),
+        rFEQ(1 / FEQ) {}
+
+  double at(double C) {
+    double kd;
+    if (CMINFR >= 1e9 * C) {
+      // At or below the minimum concentration of the isotherm (mg/L): the coefficient there.
+      if (Kmin != Kmin) {
+        const double cm = f4(0.001) * CMINFR;
+        Kmin = std::pow(cm, FREXP) * (1 / cm);
+      }
+      kd = Kmin * KD;
+    } else {
+      const double c = 1e6 * C;
+      // c to the power 1 is c: linear sorption needs no power.
+      const double cn = FREXP == 1.0 ? c : std::pow(c, FREXP);
+      kd = cn * KD * (1 / c);
+    }
+    return kd * rFEQ;
   }
-  return kd * (1 / P.FEQ(k, i));
-}
+};
+
+double freundlich(const State& s, i4 k, i4 i) { return Isotherm(s, k, i).at(s.PEST.CDISEQ(k, i)); }
 
 }  // namespace
 
@@ -141,6 +159,81 @@ void FRNNEU(State& s, i4 i) {
   if (!has_content(s, k, i, th)) return;
   const double H = HENRYK(s, k, i);
   P.CTOTAL(k, i) = partition(s, k, i, th, H, P.CTOTAL(k, i));
+}
+
+namespace {
+
+// One compartment of frnneu_group: partition's iteration with the invariant parts of the
+// capacity taken once (the same operations in the same order).
+struct Lane {
+  i4 i = 0;
+  double th = 0, T = 0, gas = 0, BD = 0;
+  Isotherm iso;
+  double C = 0;
+  bool done = false;
+  Lane() = default;
+  Lane(State& s, i4 k, i4 i_, double th_, double H)
+      : i(i_),
+        th(th_),
+        T(s.PEST.CTOTAL(k, i_)),
+        gas((s.HYDR.SATWC(i_) - th_) * H),
+        BD(s.HYDR.BULKDEN(i_)),
+        iso(s, k, i_),
+        C(s.PEST.CDISEQ(k, i_)) {}
+  double capacity(double f) const { return gas + f * iso.FEQ * BD + th; }
+  // One pass of the iteration; `done` once it stops.
+  void pass() {
+    const double old = C;
+    const double now = th * T / capacity(iso.at(C));
+    C = now;
+    if (now == 0 || std::abs(old - now) / now < 1e-15) done = true;
+  }
+};
+
+}  // namespace
+
+void frnneu_group(State& s, std::span<const i4> comps) {
+  auto& P = s.PEST;
+  const i4 k = P.ISUBST;
+  constexpr int W = 8;  // compartments whose iterations run interleaved
+  for (size_t first = 0; first < comps.size(); first += W) {
+    const int n = static_cast<int>(std::min<size_t>(W, comps.size() - first));
+    Lane lane[W];
+    int m = 0;
+    for (int l = 0; l < n; ++l) {
+      const i4 i = comps[first + static_cast<size_t>(l)];
+      const double th = s.HYDR.SWCNEW(i);
+      if (!has_content(s, k, i, th)) continue;
+      lane[m++] = Lane(s, k, i, th, HENRYK(s, k, i));
+    }
+    // The passes of the compartments overlap; each one's sequence of values is its own.
+    for (int pass = 1; pass <= 100; ++pass) {
+      bool any = false;
+      for (int l = 0; l < m; ++l) {
+        if (lane[l].done) continue;
+        lane[l].pass();
+        any = true;
+      }
+      if (!any) break;
+    }
+    for (int l = 0; l < m; ++l) {
+      Lane& a = lane[l];
+      const double c = a.C;
+      const double f = a.iso.at(c);
+      const double R = a.capacity(f);
+      const double Tc = R * c / a.th;
+      P.CDISEQ(k, a.i) = a.th * Tc / R;
+      P.CTOTAL(k, a.i) = Tc;
+      // The coefficient at c is what FRNKD gives while CDISEQ is c and KD stays.
+      auto& mm = s.memo;
+      if (mm.on && Memo::covers(k, 1, a.i)) {
+        auto& e = mm.kd[k][a.i];
+        e.v = f;
+        e.c = c;
+        e.KD = a.iso.KD;
+      }
+    }
+  }
 }
 
 void KDCALC(State& s) {

@@ -19,6 +19,29 @@ const double EXP23 = f4(2.0 / 3.0);
 // reciprocal of the 4-byte 293.15.
 double temp_factor(double T) { return std::pow((T + f4(273.15)) * 0.0034112229944412513, 1.75); }
 
+// The two powers of stage A, kept per compartment while their inputs stay the same: the porosity
+// changes only with the grid, the soil temperature once a day, and every compound's step asks for
+// the same values.
+double porosity_power(State& s, i4 i) {
+  const double satwc = s.HYDR.SATWC(i);
+  auto& m = s.memo;
+  if (!m.on || i < 1 || i > CAP_COMP) return std::pow(satwc, EXP23);
+  auto& e = m.porosity[i];
+  if (e.x == satwc) return e.v;
+  e.v = std::pow(satwc, EXP23);
+  e.x = satwc;
+  return e.v;
+}
+double gas_temperature_factor(State& s, i4 i, double T) {
+  auto& m = s.memo;
+  if (!m.on || i < 1 || i > CAP_COMP) return temp_factor(T);
+  auto& e = m.gastemp[i];
+  if (e.x == T) return e.v;
+  e.v = temp_factor(T);
+  e.x = T;
+  return e.v;
+}
+
 // A dissolved concentration that is not a finite number ends the run: it would spread through
 // the whole column in the next solve.
 [[noreturn]] void not_finite_stop(State& s, i4 K, i4 i) {
@@ -34,8 +57,9 @@ double temp_factor(double T) { return std::pow((T + f4(273.15)) * 0.003411222994
 
 // Per-compartment values of one call. H, F, k, SRC and SNQ do not change during stages D to F;
 // they are evaluated once per compartment, or at every use when the switch asks for it (both
-// give the same bits).
+// give the same bits). Every entry a stage reads is written before (the arrays are not cleared).
 struct Work {
+  Work(State& s_, i4 K_, bool afresh_) : s(s_), K(K_), afresh(afresh_) {}
   State& s;
   i4 K;
   bool afresh;
@@ -86,7 +110,7 @@ void coefficients(State& s, Work& w) {
     double T = 0, R = 0;
     SOILTP(s, i, T, R);
     const double a = w.AIR[i];
-    w.DG[i] = P.DIFFAIR * (a * a * a) / std::pow(H.SATWC(i), EXP23) * temp_factor(T);
+    w.DG[i] = P.DIFFAIR * (a * a * a) / porosity_power(s, i) * gas_temperature_factor(s, i, T);
   }
   for (i4 i = 1; i <= N; ++i)
     if (0.5 * H.CMPTHK(i) > H.DISPLEN(i)) M.DPFLAG = 0;
@@ -220,7 +244,7 @@ void SLPEST(State& s) {
   if (N < 3 || N > CAP_COMP) index_fail("NCOM2", N, 3, CAP_COMP, std::source_location::current());
   (void)P.CDISS(K, 1);  // index guard of the compound
 
-  Work w{s, K, s.impl.afresh, {}, {}, {}, {}, {}, {}, {}};
+  Work w(s, K, s.impl.afresh);
 
   // ---- A. Coefficients ----
   coefficients(s, w);
@@ -253,14 +277,13 @@ void SLPEST(State& s) {
   P.TSOILUPD = 0;
   double T1 = 0, R1 = 0;
   SOILTP(s, 1, T1, R1);
-  const double DA = P.DIFFAIR * temp_factor(T1);
+  const double DA = P.DIFFAIR * gas_temperature_factor(s, 1, T1);
   // No volatilisation when the surface holds no air or the substance does not diffuse in air:
   // the resistance is infinite.
   const bool volatile_surface = w.AIR[1] != 0 && P.DIFFAIR != 0;
   double RVOL = 0;
   if (volatile_surface)
-    RVOL = 0.5 * H.CMPTHK(1) / (w.AIR[1] * w.AIR[1] / std::pow(H.SATWC(1), EXP23) * DA) +
-           P.VOLDEPTH / DA;
+    RVOL = 0.5 * H.CMPTHK(1) / (w.AIR[1] * w.AIR[1] / porosity_power(s, 1) * DA) + P.VOLDEPTH / DA;
 
   auto DZ = [&](i4 i) { return H.CMPTHK(i); };
   auto THN = [&](i4 i) { return H.SWCNEW(i); };

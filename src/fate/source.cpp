@@ -47,10 +47,11 @@ double neq_share(State& s, i4 ks, i4 j, i4 I) {
   double T = 0, R = 0;
   SOILTP(s, I, T, R);
   P.TSOILUPD = flag;
+  PathwayFactors f(s, ks, I, true);
   double sum = 0, wj = 0;
   for (i4 jj = 1; jj <= CAP_PATH; ++jj) {
-    const double q = q10_factor(s, ks, jj, I, T, R);
-    const double w = moisture_factor(s, ks, jj, I) * q * P.TRATE(ks, jj, I) * P.RELNEQ(ks, jj);
+    const double q = f.temperature(jj, T, R);
+    const double w = f.moisture(jj) * q * P.TRATE(ks, jj, I) * P.RELNEQ(ks, jj);
     sum = sum + w;
     if (jj == j) wj = w;
   }

@@ -1,7 +1,9 @@
 // First-order transformation rates of a compound in a compartment: the daily temperature-swing
 // factor, the Q10 temperature factor, the moisture factor, soil photolysis of the active
 // substance, the rates of the equilibrium and non-equilibrium domains and the photolysis share.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "fate/fate.hpp"
 #include "water/water.hpp"
@@ -62,7 +64,8 @@ double water_factor(const State& s, i4 K, i4 J, i4 I) {
 double q10_factor(State& s, i4 K, i4 J, i4 I, double T, double R) {
   auto& m = s.memo;
   if (!m.on || !Memo::covers(K, J, I)) return temperature_factor(s, K, J, I, T, R);
-  auto& e = m.q10[K][I][J];
+  const auto& sh = m.q10_share[K][J];
+  auto& e = sh.k == 0 ? m.q10[K][I][J] : m.q10[sh.k][I][sh.j];
   if (e.T == T && e.R == R && e.wstep == s.MISC.WSTEPFLG) return e.v;
   e.v = temperature_factor(s, K, J, I, T, R);
   e.T = T;
@@ -75,12 +78,78 @@ double q10_factor(State& s, i4 K, i4 J, i4 I, double T, double R) {
 double moisture_factor(State& s, i4 K, i4 J, i4 I) {
   auto& m = s.memo;
   if (!m.on || !Memo::covers(K, J, I)) return water_factor(s, K, J, I);
-  auto& e = m.moist[K][I][J];
+  const auto& sh = m.moist_share[K][J];
+  auto& e = sh.k == 0 ? m.moist[K][I][J] : m.moist[sh.k][I][sh.j];
   const double th = s.HYDR.SWCNEW(I);
   if (e.th == th) return e.v;
   e.v = water_factor(s, K, J, I);
   e.th = th;
   return e.v;
+}
+
+namespace {
+
+bool same_bits(double a, double b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+// The temperature factors of (k, j) and (k2, j2) are one function of the soil temperature, its
+// range and the step kind.
+bool same_temperature_factor(const State& s, i4 k, i4 j, i4 k2, i4 j2) {
+  const auto& P = s.PEST;
+  const auto& V = s.VAR.DAYVTAB;
+  if (!same_bits(P.Q10(k, j), P.Q10(k2, j2)) || !same_bits(P.TSTUDY(k, j), P.TSTUDY(k2, j2)))
+    return false;
+  for (i4 n = 0; n <= CAP_AMPSTEP; ++n)
+    if (std::bit_cast<std::uint32_t>(V(n, k, j)) != std::bit_cast<std::uint32_t>(V(n, k2, j2)))
+      return false;
+  return true;
+}
+
+// The moisture factors of (k, j) and (k2, j2) are one function of the compartment's water.
+bool same_moisture_factor(const State& s, i4 k, i4 j, i4 k2, i4 j2) {
+  const auto& P = s.PEST;
+  return same_bits(P.MOISEXP(k, j), P.MOISEXP(k2, j2)) &&
+         same_bits(P.MOISREL(k, j), P.MOISREL(k2, j2)) &&
+         same_bits(P.MOISABS(k, j), P.MOISABS(k2, j2));
+}
+
+}  // namespace
+
+void share_rate_factors(State& s) {
+  auto& m = s.memo;
+  for (i4 k = 1; k <= CAP_SUBST; ++k) {
+    for (i4 j = 1; j <= CAP_PATH; ++j) {
+      m.q10_share[k][j] = {};
+      m.moist_share[k][j] = {};
+      m.q10_same[k][j] = 0;
+      m.moist_same[k][j] = 0;
+      bool t_found = false, m_found = false;
+      // The first earlier pathway alike (its own entries are its own).
+      for (i4 k2 = 1; k2 <= k && !(t_found && m_found); ++k2) {
+        for (i4 j2 = 1; j2 <= (k2 < k ? CAP_PATH : j - 1); ++j2) {
+          if (!t_found && same_temperature_factor(s, k, j, k2, j2)) {
+            m.q10_share[k][j] = {k2, j2};
+            t_found = true;
+          }
+          if (!m_found && same_moisture_factor(s, k, j, k2, j2)) {
+            m.moist_share[k][j] = {k2, j2};
+            m_found = true;
+          }
+        }
+      }
+      // An earlier pathway of the compound that uses the same entry.
+      auto entry = [&](const Memo::Share(&sh)[CAP_SUBST + 1][CAP_PATH + 1], i4 jj) {
+        return sh[k][jj].k == 0 ? Memo::Share{k, jj} : sh[k][jj];
+      };
+      for (i4 j2 = 1; j2 < j; ++j2) {
+        if (m.q10_same[k][j] == 0 && entry(m.q10_share, j2) == entry(m.q10_share, j))
+          m.q10_same[k][j] = j2;
+        if (m.moist_same[k][j] == 0 && entry(m.moist_share, j2) == entry(m.moist_share, j))
+          m.moist_same[k][j] = j2;
+      }
+    }
+  }
 }
 
 double photolysis_rate(const State& s, i4 J) {
@@ -113,16 +182,30 @@ struct SoilTemperature {
 
 }  // namespace
 
+PathwayFactors::PathwayFactors(State& s, i4 K, i4 I, bool same_temperature)
+    : s_(s), K_(K), I_(I), reuse_(same_temperature && s.memo.on && Memo::covers(K, 1, I)) {}
+
+double PathwayFactors::temperature(i4 J, double T, double R) {
+  const i4 e = reuse_ ? s_.memo.q10_same[K_][J] : 0;
+  return q_[J] = e != 0 ? q_[e] : q10_factor(s_, K_, J, I_, T, R);
+}
+
+double PathwayFactors::moisture(i4 J) {
+  const i4 e = reuse_ ? s_.memo.moist_same[K_][J] : 0;
+  return w_[J] = e != 0 ? w_[e] : moisture_factor(s_, K_, J, I_);
+}
+
 double TRANSFORM(State& s, i4 I) {
   auto& P = s.PEST;
   const i4 K = P.ISUBST;
   SoilTemperature st(s, I);
+  PathwayFactors f(s, K, I, P.TSOILUPD == 0);
   double S = 0;
   for (P.IPATH = 1; P.IPATH <= CAP_PATH; ++P.IPATH) {
     const i4 J = P.IPATH;
     if (J > 1) st.next(s, I);
-    const double q = q10_factor(s, K, J, I, st.T, st.R);
-    S = S + P.TRATE(K, J, I) * moisture_factor(s, K, J, I) * q;
+    const double q = f.temperature(J, st.T, st.R);
+    S = S + P.TRATE(K, J, I) * f.moisture(J) * q;
   }
   if (I == 1 && K == 1) {
     for (i4 J = 1; J <= CAP_PATH; ++J) {
@@ -137,12 +220,13 @@ double TRANSFORM_NEQ(State& s, i4 I) {
   auto& P = s.PEST;
   const i4 K = P.ISUBST;
   SoilTemperature st(s, I);
+  PathwayFactors f(s, K, I, P.TSOILUPD == 0);
   double S = 0;
   for (P.IPATH = 1; P.IPATH <= CAP_PATH; ++P.IPATH) {
     const i4 J = P.IPATH;
     if (J > 1) st.next(s, I);
-    const double q = q10_factor(s, K, J, I, st.T, st.R);
-    S = S + moisture_factor(s, K, J, I) * q * P.TRATE(K, J, I) * P.RELNEQ(K, J);
+    const double q = f.temperature(J, st.T, st.R);
+    S = S + f.moisture(J) * q * P.TRATE(K, J, I) * P.RELNEQ(K, J);
   }
   return S;
 }

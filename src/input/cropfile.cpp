@@ -1,15 +1,9 @@
 // The crop file: general evapotranspiration settings, crop types with their derived curve numbers,
 // pan coefficients and spring points, the crop periods of the rotation and the mechanical
 // treatments.
-#include "control/control.hpp"
 #include "input/input.hpp"
 
 namespace vorka {
-
-i4 day_of_year(State& s, i4 d, i4 m, i4 y) {
-  s.MISC.LEAPIX = leap_index(y);
-  return input_sum(d, s.MISC.CUMDAY(s.MISC.LEAPIX, m));
-}
 
 namespace {
 
@@ -121,10 +115,10 @@ void read_crop_data(State& s) {
   for (i4 p = 1; p <= C.NCPDS; ++p) {
     read_handled(s, IU_CROP, "*", ed, em, C.EMERYR(p), md, mm, C.MATYR(p), hd, hm, C.HARVYR(p),
                  C.PDCROP(p), sd, sm, C.SENYR(p));
-    C.EMERDAY(p) = day_of_year(s, ed, em, C.EMERYR(p));
-    C.MATDAY(p) = day_of_year(s, md, mm, C.MATYR(p));
-    C.SENDAY(p) = day_of_year(s, sd, sm, C.SENYR(p));
-    C.HARVDAY(p) = day_of_year(s, hd, hm, C.HARVYR(p));
+    C.EMERDAY(p) = input_day_of_year(s, ed, em, C.EMERYR(p));
+    C.MATDAY(p) = input_day_of_year(s, md, mm, C.MATYR(p));
+    C.SENDAY(p) = input_day_of_year(s, sd, sm, C.SENYR(p));
+    C.HARVDAY(p) = input_day_of_year(s, hd, hm, C.HARVYR(p));
     C.PDTILDAY(p) = C.EMERDAY(p);
   }
 
@@ -133,7 +127,7 @@ void read_crop_data(State& s) {
   i4 td = 0, tm = 0;
   for (i4 k = 1; k <= C.NTREAT; ++k) {
     read_handled(s, IU_CROP, "*", td, tm, C.TRTYR(k), C.TRTDEPTH(k));
-    C.TRTDAY(k) = day_of_year(s, td, tm, C.TRTYR(k));
+    C.TRTDAY(k) = input_day_of_year(s, td, tm, C.TRTYR(k));
   }
   must_read(s, IU_CROP, "*");
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "state/calendar.hpp"
 #include "state/state.hpp"
 
 namespace vorka {
@@ -57,7 +58,9 @@ inline i4 input_sum(std::int64_t a, std::int64_t b) {
 
 // Day of the year of day d of month m in simulation year y (sets the shared leap index LEAPIX); a
 // sum that does not fit a 4-byte integer is an unreadable value (status 2).
-i4 day_of_year(State& s, i4 d, i4 m, i4 y);
+inline i4 input_day_of_year(State& s, i4 d, i4 m, i4 y) {
+  return input_sum(day_of_year(s, d, m, y), 0);
+}
 
 // Framed error block of the reader on the echo file: records 1-6 (two rows of asterisks, two empty
 // records, the title "E R R O R", one empty record). The message record follows.

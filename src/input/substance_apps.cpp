@@ -179,7 +179,7 @@ class ApplicationReader {
 
   void set_day_of_year(i4 j) {
     auto& P = s_.PEST;
-    P.APJDAY(j) = day_of_year(s_, day_, month_, P.APYEAR(j));
+    P.APJDAY(j) = input_day_of_year(s_, day_, month_, P.APYEAR(j));
   }
 
   // Year of event e (0 emergence, 1 maturation, 2 harvest) of crop period p; 0 beyond the last.

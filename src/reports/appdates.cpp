@@ -1,6 +1,5 @@
 // Application dates and the crop type left by the rotation: the two values the input echo
 // derives and the run relies on.
-#include "control/control.hpp"
 #include "reports/reports.hpp"
 
 namespace vorka {

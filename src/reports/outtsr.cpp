@@ -2,9 +2,9 @@
 // mode, and one record per step (or per month, when series 1 is a monthly sum).
 #include <cstdint>
 
-#include "control/control.hpp"
 #include "fate/fate.hpp"
 #include "reports/reports.hpp"
+#include "state/calendar.hpp"
 
 namespace vorka {
 

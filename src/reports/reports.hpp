@@ -2,7 +2,7 @@
 // application dates.
 #pragma once
 
-#include "control/control.hpp"  // the date conversion (day_month) of the echo
+#include "state/calendar.hpp"  // the date conversion (day_month) of the echo
 #include "state/state.hpp"
 
 namespace vorka {

@@ -48,11 +48,34 @@ struct Memo {
     double v = 0;
   };
 
+  // A power of the transport step's coefficients in compartment i at its last input x (the
+  // porosity, or the soil temperature of the gas-diffusion factor).
+  struct Power1 {
+    double x = NONE;
+    double v = 0;
+  };
+
+  // The (compound, pathway) whose entries a pathway uses: pathways whose factor has the same
+  // constants share one entry per compartment. k = 0: the pathway's own.
+  struct Share {
+    i4 k = 0, j = 0;
+    bool operator==(const Share&) const = default;
+  };
+
   Temperature q10[CAP_SUBST + 1][CAP_COMP + 1][CAP_PATH + 1];
   Power q10pow[CAP_COMP + 1];
   Moisture moist[CAP_SUBST + 1][CAP_COMP + 1][CAP_PATH + 1];
   Sorption kd[CAP_SUBST + 1][CAP_COMP + 1];
   Henry henry[CAP_COMP + 1];
+  Share q10_share[CAP_SUBST + 1][CAP_PATH + 1];    // temperature factor: Q10, study temperature
+                                                   // and daily-variation row alike
+  Share moist_share[CAP_SUBST + 1][CAP_PATH + 1];  // moisture factor: the moisture constants alike
+  // An earlier pathway of the same compound whose factor uses the same entry (0: none); at the
+  // same soil temperature its factor is the pathway's.
+  i4 q10_same[CAP_SUBST + 1][CAP_PATH + 1] = {};
+  i4 moist_same[CAP_SUBST + 1][CAP_PATH + 1] = {};
+  Power1 porosity[CAP_COMP + 1];
+  Power1 gastemp[CAP_COMP + 1];
 
   // Whether (k, j, i) lies inside the tables (calls outside them are computed, not kept).
   static bool covers(i4 k, i4 j, i4 i) { return k >= 1 && k <= CAP_SUBST && j >= 1 && j <= CAP_PATH && i >= 1 && i <= CAP_COMP; }

@@ -21,8 +21,10 @@ struct ReaderWork {
 // Switches of the implementation that change no result (not a model block).
 struct ImplSwitches {
   bool afresh = false;  // the transport step evaluates the Henry and sorption coefficients, rates
-                        // and formation terms at every use instead of once per compartment, and
-                        // the run keeps no values of them for reuse (Memo)
+                        // and formation terms at every use instead of once per compartment, the
+                        // run keeps no values of them for reuse (Memo), the end-of-step partitions
+                        // run one compartment after the other and the temperature-variation table
+                        // computes every row
 };
 
 // The whole simulation state: the model's blocks, each named as the model names it. Megabytes in

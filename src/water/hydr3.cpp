@@ -5,7 +5,7 @@
 // sweep.
 #include <algorithm>
 
-#include "control/control.hpp"
+#include "state/calendar.hpp"
 #include "water/water.hpp"
 
 namespace vorka {

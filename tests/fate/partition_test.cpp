@@ -3,9 +3,12 @@
 // and stores, the canopy credit and the stop in a compartment without water.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "fate/fate.hpp"
 #include "support/frame.hpp"
@@ -182,6 +185,70 @@ TEST(Partition, NoWaterStopsTheRunNamingCompoundCompartmentAndDate) {
   t.P().CTOTAL(3, Soil::I) = 0;
   VERTEI2(*t.s, Soil::I);
   EXPECT_EQ(t.P().CDISEQ(3, Soil::I), 0.0);
+}
+
+// The end-of-step partitions of many compartments at once give each compartment FRNNEU's bits,
+// and FRNKD's kept value afterwards is the coefficient at the final concentration: compartments
+// empty, below the isotherm's minimum, linear, and at exponents and totals that take few or many
+// passes, in groups of several sizes.
+TEST(Partition, GroupOfCompartmentsGivesFrnneuBits) {
+  constexpr i4 K = 2, N = 13;
+  auto lay_out = [&](State& s) {
+    s.units.open_memory(IU_ECHOF);
+    auto& P = s.PEST;
+    auto& H = s.HYDR;
+    P.ISUBST = K;
+    P.CMINFR(K) = 1.0;
+    for (i4 i = 1; i <= N; ++i) {
+      H.BULKDEN(i) = 1.2 + 0.03 * i;
+      H.SATWC(i) = 0.45;
+      H.SWCNEW(i) = 0.12 + 0.02 * i;
+      P.KD(K, i) = 0.5 + 0.4 * i;
+      P.FEQ(K, i) = 1 / (1 + 0.05 * (i % 4));
+      P.FREXP(K, i) = i % 5 == 0 ? 1.0 : static_cast<double>(f4(0.7 + 0.05 * (i % 4)));
+      P.CDISEQ(K, i) = 1e-7 * i * i;
+      P.CTOTAL(K, i) = 3e-7 * (i % 6) * i;  // every sixth compartment empty
+    }
+    P.CDISEQ(K, 7) = 1e-13;  // below the minimum concentration at the start
+    P.CTOTAL(K, 8) = 1e-12;  // ends below it
+  };
+  const std::vector<std::vector<i4>> groups = {
+      {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, {3}, {2, 5, 7, 8, 11}};
+  for (const auto& g : groups) {
+    auto one = std::make_unique<State>();
+    auto many = std::make_unique<State>();
+    lay_out(*one);
+    lay_out(*many);
+    many->memo.on = true;
+    for (i4 i : g) FRNNEU(*one, i);
+    frnneu_group(*many, g);
+    for (i4 i = 1; i <= N; ++i) {
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(many->PEST.CDISEQ(K, i)),
+                std::bit_cast<std::uint64_t>(one->PEST.CDISEQ(K, i)))
+          << "compartment " << i << " of a group of " << g.size();
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(many->PEST.CTOTAL(K, i)),
+                std::bit_cast<std::uint64_t>(one->PEST.CTOTAL(K, i)))
+          << "compartment " << i << " of a group of " << g.size();
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(FRNKD(*many, i)),
+                std::bit_cast<std::uint64_t>(FRNKD(*one, i)))
+          << "compartment " << i << " of a group of " << g.size();
+    }
+  }
+}
+
+// The group checks the compartments in order: the first one with content but no water stops.
+TEST(Partition, GroupStopsAtTheFirstCompartmentWithoutWater) {
+  Soil t(3);
+  for (i4 i = 1; i <= 4; ++i) {
+    t.H().SWCNEW(i) = i == 3 || i == 4 ? 0.0 : 0.3;
+    t.H().SATWC(i) = 0.45;
+    t.P().FEQ(3, i) = 1.0;
+    t.P().CTOTAL(3, i) = 1e-6;
+  }
+  const i4 g[] = {1, 2, 3, 4};
+  EXPECT_THROW(frnneu_group(*t.s, g), Stop);
+  EXPECT_NE(t.s->units.contents(IU_ECHOF).find("IN COMPARTMENT   3 CANNOT"), std::string::npos)
+      << t.s->units.contents(IU_ECHOF);
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 // the files of tests/regression/<case>/input/ over the top directory. A file the run creates or
 // changes anywhere below the top directory is an output.
 //
-// Every substance report's cumulative balance error stays small beside its storages.
+// Each case runs twice, as users run it and with the implementation switch that evaluates every
+// value afresh (no values kept for reuse, no interleaved partitions): both must write the same
+// files. Every substance report's cumulative balance error stays small beside its storages.
 //
 // scripts/regen-regression.sh rewrites the expected files on purpose: with VORKA_REGEN_REGRESSION
 // set, the cases write their outputs into the source tree instead of comparing them.
@@ -48,8 +50,6 @@ const Case kCases[] = {
     {"macropores", "", nullptr, 0, 0}, {"restricted_hourly", "", nullptr, 0, 0},
     {"soil", "soil", nullptr, 0, 0},
 };
-
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 fs::path case_dir(const Case& c) {
   return fs::path(VORKA_SOURCE_DIR) / "tests" / "regression" / c.name;
@@ -109,10 +109,29 @@ void expect_cumulative_errors_small(const std::string& name, const std::string& 
   for (double e : errors) EXPECT_LE(std::fabs(e), 1e-9 * top) << name;
 }
 
-class Regression : public ::testing::TestWithParam<Case> {};
+
+// The run as users run it (values kept for reuse, partitions interleaved), or with every value
+// evaluated afresh: both write the expected files.
+struct Run {
+  Case c;
+  bool afresh;
+};
+
+void PrintTo(const Run& r, std::ostream* os) { *os << r.c.name << (r.afresh ? " afresh" : ""); }
+
+std::vector<Run> runs() {
+  std::vector<Run> out;
+  for (const Case& c : kCases)
+    for (bool afresh : {false, true}) out.push_back({c, afresh});
+  return out;
+}
+
+class Regression : public ::testing::TestWithParam<Run> {};
 
 TEST_P(Regression, EveryOutputFileAsChecked) {
-  const Case& c = GetParam();
+  const Case& c = GetParam().c;
+  const bool afresh = GetParam().afresh;
+  if (afresh && std::getenv("VORKA_REGEN_REGRESSION")) GTEST_SKIP() << "the plain run rewrites";
   fs::path csv;
   if (c.station) {
     csv = testing::real_weather_csv(c.station);
@@ -132,6 +151,7 @@ TEST_P(Regression, EveryOutputFileAsChecked) {
 
   const auto before = files_below(top.path);
   auto s = std::make_unique<State>();
+  s->impl.afresh = afresh;
   const auto out = testing::run_main_in(*s, dir);
   ASSERT_EQ(out, testing::kStopped) << out;
 
@@ -171,8 +191,9 @@ TEST_P(Regression, EveryOutputFileAsChecked) {
     EXPECT_TRUE(want.count(name)) << name << " was written but is not among the expected files";
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenarios, Regression, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Scenarios, Regression, ::testing::ValuesIn(runs()), [](const auto& info) {
+  return std::string(info.param.c.name) + (info.param.afresh ? "_afresh" : "");
+});
 
 }  // namespace
 }  // namespace vorka

@@ -1,0 +1,23 @@
+// Calendar rules shared by every subsystem: the leap index of a year, the conversions between a
+// day of the year and its day and month, and the first step of a day.
+#pragma once
+
+#include <cstdint>
+
+#include "state/state.hpp"
+
+namespace vorka {
+
+// Leap index of year y (a simulation year number or the year of a weather record): 2 for a year of
+// 366 days (y divisible by 4, no century rule), else 1; the first index of CUMDAY.
+i4 leap_index(i4 y);
+// Day of month and month of day of year `d` in simulation year `y` (sets LEAPIX as a work value).
+// A day outside its year stays in the first (d <= 0) or the last month.
+void day_month(State& s, i4 d, i4 y, i4& day, i4& month);
+// Day of the year of day d of month m in simulation year y (sets the shared leap index LEAPIX), as
+// a wide sum: a reader checks that it fits a 4-byte integer.
+std::int64_t day_of_year(State& s, i4 d, i4 m, i4 y);
+// First step of its day: |STEPHOUR x 1/24 - DT| < 1e-4 (both constants 4-byte).
+bool first_step(const State& s);
+
+}  // namespace vorka
