@@ -1,6 +1,8 @@
 // Run control: the main program and the routines of the start sequence and the loops.
 #pragma once
 
+#include <string>
+
 #include "state/state.hpp"
 
 namespace vorka {
@@ -119,6 +121,29 @@ void daily_input(State& s);
 void end_of_step_update(State& s);
 // Clock advance at the end of a step.
 void advance_clock(State& s);
+
+// The input file a unit reads, in the user's words ("crop file", "weather file", ...).
+const char* input_file_kind(int unit);
+// "<kind> '<name>', line <line>": where an input value stands.
+std::string input_place(const State& s, int unit, long line);
+// A real value as a message shows it (up to 7 significant digits).
+std::string value_text(double x);
+// An index guard reached by an input value: ends the run like an index outside its array (exit
+// status 4) with a message naming the file, the line of the record last read from `unit` and,
+// in `what`, the value.
+[[noreturn]] void input_guard_fail(const State& s, int unit, const std::string& what);
+
+// Guards of the reports: a value that is not a finite number stops the run with a framed error
+// naming `what` (the quantity, compound and compartment), the step and its weather record.
+[[noreturn]] void not_finite_stop(State& s, const std::string& what);
+// The weather of the step, the water state, the snow and canopy stores and the substance on the
+// canopy, before the step's reports.
+void check_water_finite(State& s);
+// Contents of every simulated compound before its transport step.
+void check_contents_finite(State& s);
+// Concentrations, contents, fluxes and balance terms of compound k after its balance, before its
+// reports.
+void check_compound_finite(State& s, i4 k);
 
 // End of a run: summary record and marker deletion ("Version" runs), closing record of the
 // time-series file, stop.

@@ -208,6 +208,8 @@ void run_step(State& s, RunClock& rc) {
   }
 
   if (P.APDAILY != 0 && first_step(s)) daily_input(s);
+  check_water_finite(s);
+  check_contents_finite(s);
 
   for (i4 k = 1; k <= CAP_SUBST; ++k) {
     if (M.PCFLAG(k) < 0) continue;
@@ -217,6 +219,7 @@ void run_step(State& s, RunClock& rc) {
     for (i4 i = 1; i <= H.NCOM2; ++i) P.CTOTOLD(k, i) = P.CTOTAL(k, i);
     SLPEST(s);
     MASBAL(s);
+    check_compound_finite(s, k);
     OUTPST(s);
     if (concentration_report_due(s)) OUTCNC(s);
   }
@@ -232,6 +235,7 @@ void run_step(State& s, RunClock& rc) {
     double TS = 0, TA = 0;
     SOILTP(s, i, TS, TA);
   }
+  check_water_finite(s);
   OUTHYD(s);
 
   advance_clock(s);
