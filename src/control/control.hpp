@@ -136,10 +136,11 @@ std::string value_text(double x);
 // Guards of the reports: a value that is not a finite number stops the run with a framed error
 // naming `what` (the quantity, compound and compartment), the step and its weather record.
 [[noreturn]] void not_finite_stop(State& s, const std::string& what);
-// The weather of the step, the water state, the snow and canopy stores and the substance on the
-// canopy, before the step's reports.
+// The weather of the step, the water state and the snow and canopy water stores, before the
+// canopy step and again before the water report.
 void check_water_finite(State& s);
-// Contents of every simulated compound before its transport step.
+// The substance on the canopy and the contents of every simulated compound, before the transport
+// steps.
 void check_contents_finite(State& s);
 // Concentrations, contents, fluxes and balance terms of compound k after its balance, before its
 // reports.

@@ -85,7 +85,6 @@ void not_finite_stop(State& s, const std::string& what) {
 void check_water_finite(State& s) {
   const auto& H = s.HYDR;
   const auto& W = s.MET;
-  const auto& P = s.PEST;
   Scan c{s};
   const i4 N = H.NCOM2;
   c.one(W.PRECSTEP, "THE PRECIPITATION OF THE WEATHER RECORD");
@@ -113,15 +112,15 @@ void check_water_finite(State& s) {
   c.run(H.ETEXTR, 1, N, "THE EXTRACTION BY EVAPOTRANSPIRATION");
   c.run(H.WFLUXIN, 1, N + 1, "THE WATER FLUX");
   c.run(H.SOILTEMP, 1, N, "THE SOIL TEMPERATURE");
-  c.one(P.CANRES(0), "THE SUBSTANCE ON THE CANOPY");
-  c.one(P.CANRES(1), "THE WELL EXPOSED SUBSTANCE ON THE CANOPY");
-  c.one(P.CANRES(2), "THE POORLY EXPOSED SUBSTANCE ON THE CANOPY");
 }
 
 void check_contents_finite(State& s) {
   const auto& P = s.PEST;
   Scan c{s};
   const i4 N = s.HYDR.NCOM2;
+  c.one(P.CANRES(0), "THE SUBSTANCE ON THE CANOPY");
+  c.one(P.CANRES(1), "THE WELL EXPOSED SUBSTANCE ON THE CANOPY");
+  c.one(P.CANRES(2), "THE POORLY EXPOSED SUBSTANCE ON THE CANOPY");
   for (i4 k = 1; k <= CAP_SUBST; ++k) {
     if (s.MISC.PCFLAG(k) < 0) continue;
     c.row(P.CTOTAL, k, 1, N, "THE CONTENT");

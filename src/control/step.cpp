@@ -196,6 +196,7 @@ void run_step(State& s, RunClock& rc) {
   if (period_tillage_due(s)) TILLAGE(s, CR.PDTILDEP(CR.CURPER));
   if (i4 t = treatment_due(s)) TILLAGE(s, CR.TRTDEPTH(t));
 
+  check_water_finite(s);
   P.CANREMOV = 0;
   if (P.INTMETH == 2 || P.INTMETH == 3 || P.INTMETH == 4) {
     if (CR.NDC < 1) {
@@ -208,7 +209,6 @@ void run_step(State& s, RunClock& rc) {
   }
 
   if (P.APDAILY != 0 && first_step(s)) daily_input(s);
-  check_water_finite(s);
   check_contents_finite(s);
 
   for (i4 k = 1; k <= CAP_SUBST; ++k) {

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "control/control.hpp"
 #include "input/input.hpp"
 #include "input/substance.hpp"
 
@@ -157,10 +156,6 @@ class ApplicationReader {
 
   void set_day_of_year(i4 j) {
     auto& P = s_.PEST;
-    if (month_ < 1)
-      input_guard_fail(s_, IU_SUBST,
-                       "month " + std::to_string(month_) + " of application " + std::to_string(j) +
-                           " is not a month (1 to 12)");
     P.APJDAY(j) = day_of_year(s_, day_, month_, P.APYEAR(j));
   }
 
