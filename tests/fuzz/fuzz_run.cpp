@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 
@@ -161,8 +162,8 @@ std::string not_finite_token(const std::string& text) {
 }
 
 // What is wrong with the reports of a normal end: a number that is not finite in a report file, or
-// a negative storage (water, snow, canopy water, substance contents and canopy pools) in the state
-// the last reports printed. Empty when nothing is.
+// a negative storage (water, snow, canopy water, substance contents and canopy pools) or a balance
+// error beyond rounding in the state the last reports printed. Empty when nothing is.
 std::string report_fault(const fs::path& dir, const State& s) {
   for (const auto& e : fs::directory_iterator(dir)) {
     const std::string name = e.path().filename().string();
@@ -183,6 +184,10 @@ std::string report_fault(const fs::path& dir, const State& s) {
     if (P.CANRES(p) < 0) return "a negative canopy pool " + std::to_string(p);
   for (int k = 1; k <= 9; ++k) {
     if (s.MISC.PCFLAG(k) < 0) continue;
+    // Balance errors are rounding errors: far below a gram per hectare.
+    if (!(std::abs(P.PBALCUM(k)) * 1e5 < 1e-3))
+      return "a cumulative balance error of " + std::to_string(P.PBALCUM(k) * 1e5) +
+             " kg/ha of compound " + std::to_string(k);
     for (int i = 1; i <= N; ++i)
       if (P.CTOTAL(k, i) < 0 || P.SNEQ(k, i) < 0)
         return "a negative content of compound " + std::to_string(k) + " in compartment " +
