@@ -130,7 +130,7 @@ void BM_CornerKernel(benchmark::State& st) {
 }
 
 // The guard of the reports against numbers that are not finite, as one step runs it (the water
-// state twice, the contents, every present compound), on the state its run leaves after one year;
+// state, the canopy, every present compound, the soil temperature), on the state its run leaves after one year;
 // its microseconds per step against the run's give its share of a step.
 void BM_CornerCheck(benchmark::State& st) {
   example::ScratchRun scratch("bench_corner_check");
@@ -143,10 +143,10 @@ void BM_CornerCheck(benchmark::State& st) {
   }
   for (auto _ : st) {
     check_water_finite(*s);
-    check_contents_finite(*s);
+    check_canopy_finite(*s);
     for (i4 k = 1; k <= CAP_SUBST; ++k)
       if (s->MISC.PCFLAG(k) >= 0) check_compound_finite(*s, k);
-    check_water_finite(*s);
+    check_soil_temperature_finite(*s);
     benchmark::ClobberMemory();
   }
   st.counters["us/step"] = benchmark::Counter(

@@ -137,13 +137,14 @@ std::string value_text(double x);
 // naming `what` (the quantity, compound and compartment), the step and its weather record.
 [[noreturn]] void not_finite_stop(State& s, const std::string& what);
 // The weather of the step, the water state and the snow and canopy water stores, before the
-// canopy step and again before the water report.
+// canopy step (the water does not change later in the step).
 void check_water_finite(State& s);
-// The substance on the canopy and the contents of every simulated compound, before the transport
-// steps.
-void check_contents_finite(State& s);
-// Concentrations, contents, fluxes and balance terms of compound k after its balance, before its
-// reports.
+// The soil temperature after its update, before the water report.
+void check_soil_temperature_finite(State& s);
+// The substance on the canopy, before the transport steps.
+void check_canopy_finite(State& s);
+// Contents, fluxes and balance terms of compound k after its balance, before its reports (the
+// transport step checks the dissolved concentration itself).
 void check_compound_finite(State& s, i4 k);
 
 // End of a run: summary record and marker deletion ("Version" runs), closing record of the

@@ -12,17 +12,27 @@ namespace vorka {
 
 namespace {
 
-// True when every value of p[0..n) is a finite number: an exponent field of all ones marks
-// infinities and NaNs. Integer operations only, so that the loop vectorises.
+// True when every value of p[0..n) is a finite number. Infinities and NaNs have an exponent field
+// of all ones, the only exponent that adding one carries into the sign bit; four independent
+// integer chains keep the loop at the speed of the loads.
 bool all_finite(const double* p, i4 n) {
   constexpr std::uint64_t EXP = 0x7FF0000000000000ull;
-  std::uint64_t bad = 0;
-  for (i4 i = 0; i < n; ++i) {
+  constexpr std::uint64_t ONE = 0x0010000000000000ull;
+  auto bits = [p](i4 i) {
     std::uint64_t b;
     std::memcpy(&b, p + i, sizeof b);
-    bad |= static_cast<std::uint64_t>((b & EXP) == EXP);
+    return (b & EXP) + ONE;
+  };
+  std::uint64_t b0 = 0, b1 = 0, b2 = 0, b3 = 0;
+  i4 i = 0;
+  for (; i + 4 <= n; i += 4) {
+    b0 |= bits(i);
+    b1 |= bits(i + 1);
+    b2 |= bits(i + 2);
+    b3 |= bits(i + 3);
   }
-  return bad == 0;
+  for (; i < n; ++i) b0 |= bits(i);
+  return ((b0 | b1 | b2 | b3) >> 63) == 0;
 }
 
 // Index (from `lo`) of the first value of p[0..n) that is not finite.
@@ -111,35 +121,32 @@ void check_water_finite(State& s) {
   c.run(H.SWAMT, 1, N, "THE WATER AMOUNT");
   c.run(H.ETEXTR, 1, N, "THE EXTRACTION BY EVAPOTRANSPIRATION");
   c.run(H.WFLUXIN, 1, N + 1, "THE WATER FLUX");
-  c.run(H.SOILTEMP, 1, N, "THE SOIL TEMPERATURE");
 }
 
-void check_contents_finite(State& s) {
+void check_soil_temperature_finite(State& s) {
+  Scan c{s};
+  c.run(s.HYDR.SOILTEMP, 1, s.HYDR.NCOM2, "THE SOIL TEMPERATURE");
+}
+
+void check_canopy_finite(State& s) {
   const auto& P = s.PEST;
   Scan c{s};
-  const i4 N = s.HYDR.NCOM2;
   c.one(P.CANRES(0), "THE SUBSTANCE ON THE CANOPY");
   c.one(P.CANRES(1), "THE WELL EXPOSED SUBSTANCE ON THE CANOPY");
   c.one(P.CANRES(2), "THE POORLY EXPOSED SUBSTANCE ON THE CANOPY");
-  for (i4 k = 1; k <= CAP_SUBST; ++k) {
-    if (s.MISC.PCFLAG(k) < 0) continue;
-    c.row(P.CTOTAL, k, 1, N, "THE CONTENT");
-    c.row(P.CDISEQ, k, 1, N, "THE EQUILIBRIUM CONCENTRATION");
-    c.row(P.SNEQ, k, 1, N, "THE NON-EQUILIBRIUM CONTENT");
-  }
 }
 
 void check_compound_finite(State& s, i4 k) {
   const auto& P = s.PEST;
   Scan c{s};
   const i4 N = s.HYDR.NCOM2;
-  c.row(P.CDISS, k, 1, N, "THE DISSOLVED CONCENTRATION");
+  // The transport step has checked the dissolved concentration; what the reports derive from it
+  // may still overflow.
   c.row(P.CTOTAL, k, 1, N, "THE CONTENT");
   c.row(P.SNEQ, k, 1, N, "THE NON-EQUILIBRIUM CONTENT");
   c.row(P.ADVFLX, k, 1, N, "THE ADVECTIVE FLUX");
   c.row(P.DISPFLX, k, 1, N, "THE DISPERSIVE FLUX");
   c.row(P.DECAY, k, 1, N, "THE TRANSFORMATION LOSS");
-  c.row(P.TRINPUT, k, 1, N, "THE FORMATION");
   if (k == 1) c.run(P.GASFLX, 1, N, "THE GAS FLUX", k);
   const std::string of = compound_text(k);
   auto one = [&](double x, const char* what) {

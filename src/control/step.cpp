@@ -209,7 +209,7 @@ void run_step(State& s, RunClock& rc) {
   }
 
   if (P.APDAILY != 0 && first_step(s)) daily_input(s);
-  check_contents_finite(s);
+  check_canopy_finite(s);
 
   for (i4 k = 1; k <= CAP_SUBST; ++k) {
     if (M.PCFLAG(k) < 0) continue;
@@ -235,7 +235,7 @@ void run_step(State& s, RunClock& rc) {
     double TS = 0, TA = 0;
     SOILTP(s, i, TS, TA);
   }
-  check_water_finite(s);
+  check_soil_temperature_finite(s);
   OUTHYD(s);
 
   advance_clock(s);

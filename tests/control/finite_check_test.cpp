@@ -50,10 +50,13 @@ TEST(FiniteCheck, EveryScannedQuantityStopsTheStepNamingItself) {
        "THE WATER FLUX IN COMPARTMENT 6 IS NOT A FINITE NUMBER"},
       {"snowpack", [&](State& s) { s.HYDR.SNOWPACK = inf; }, check_water_finite,
        "THE SNOWPACK IS NOT A FINITE NUMBER"},
-      {"canopy pool", [&](State& s) { s.PEST.CANRES(2) = nan; }, check_contents_finite,
+      {"soil temperature", [&](State& s) { s.HYDR.SOILTEMP(5) = inf; },
+       check_soil_temperature_finite, "THE SOIL TEMPERATURE IN COMPARTMENT 5 IS NOT A FINITE NUMBER"},
+      {"canopy pool", [&](State& s) { s.PEST.CANRES(2) = nan; }, check_canopy_finite,
        "THE POORLY EXPOSED SUBSTANCE ON THE CANOPY IS NOT A FINITE NUMBER"},
       {"content of a product", [&](State& s) { s.PEST.CTOTAL(3, 5) = inf; },
-       check_contents_finite, "THE CONTENT OF COMPOUND B1 IN COMPARTMENT 5 IS NOT A FINITE NUMBER"},
+       [](State& s) { check_compound_finite(s, 3); },
+       "THE CONTENT OF COMPOUND B1 IN COMPARTMENT 5 IS NOT A FINITE NUMBER"},
       {"non-equilibrium content", [&](State& s) { s.PEST.SNEQ(1, 1) = nan; },
        [](State& s) { check_compound_finite(s, 1); },
        "THE NON-EQUILIBRIUM CONTENT OF COMPOUND PC IN COMPARTMENT 1 IS NOT A FINITE NUMBER"},
@@ -88,12 +91,17 @@ TEST(FiniteCheck, EveryScannedQuantityStopsTheStepNamingItself) {
   }
 }
 
-TEST(FiniteCheck, FiniteStatePassesAndUnsimulatedCompoundsAreNotScanned) {
+TEST(FiniteCheck, FiniteStatePassesAndNothingBelowTheLastCompartmentIsScanned) {
   auto s = step_state();
-  s->PEST.CTOTAL(2, 1) = std::nan("");  // compound 2 is not simulated
+  s->PEST.CTOTAL(1, 6) = std::nan("");
+  // The largest and the smallest magnitudes are finite numbers.
+  s->HYDR.SWCNEW(1) = std::numeric_limits<double>::max();
+  s->HYDR.SWCNEW(2) = -std::numeric_limits<double>::max();
+  s->HYDR.SWCNEW(3) = std::numeric_limits<double>::denorm_min();
+  s->HYDR.SWCNEW(4) = -0.0;
   s->HYDR.SWCNEW(6) = std::nan("");     // below the last compartment
   EXPECT_NO_THROW(check_water_finite(*s));
-  EXPECT_NO_THROW(check_contents_finite(*s));
+  EXPECT_NO_THROW(check_canopy_finite(*s));
   EXPECT_NO_THROW(check_compound_finite(*s, 1));
   EXPECT_EQ(s->units.contents(IU_ECHOF), "");
 }
