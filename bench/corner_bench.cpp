@@ -4,7 +4,8 @@
 // kernel floor of each corner: the transport step of every present compound and the end-of-step
 // partitions, repeated on the state its run leaves after one year. Reported: seconds per run,
 // microseconds per step and steps per run; scripts/bench.sh divides the run's microseconds per step
-// by the kernel's into the ratio whole run / kernel floor.
+// by the kernel's into the ratio whole run / kernel floor, and gives the share of a step that the
+// guard of the reports against numbers that are not finite takes.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -128,6 +129,31 @@ void BM_CornerKernel(benchmark::State& st) {
   st.SetLabel(corner_label(st));
 }
 
+// The guard of the reports against numbers that are not finite, as one step runs it (the water
+// state, the canopy, every present compound, the soil temperature), on the state its run leaves after one year;
+// its microseconds per step against the run's give its share of a step.
+void BM_CornerCheck(benchmark::State& st) {
+  example::ScratchRun scratch("bench_corner_check");
+  lay_out_corner(scratch, static_cast<int>(st.range(0)), static_cast<int>(st.range(1)),
+                 static_cast<int>(st.range(2)), 1);
+  auto s = run(scratch, 1);
+  if (!s) {
+    st.SkipWithError("the corner run did not end normally");
+    return;
+  }
+  for (auto _ : st) {
+    check_water_finite(*s);
+    check_canopy_finite(*s);
+    for (i4 k = 1; k <= CAP_SUBST; ++k)
+      if (s->MISC.PCFLAG(k) >= 0) check_compound_finite(*s, k);
+    check_soil_temperature_finite(*s);
+    benchmark::ClobberMemory();
+  }
+  st.counters["us/step"] = benchmark::Counter(
+      1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  st.SetLabel(corner_label(st));
+}
+
 void corners(benchmark::internal::Benchmark* b) {
   for (int compounds : {1, 9})
     for (int ncomp : {60, 400})
@@ -135,5 +161,6 @@ void corners(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_CornerRun)->Apply(corners)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_CornerKernel)->Apply(corners)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CornerCheck)->Apply(corners)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

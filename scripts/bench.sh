@@ -2,10 +2,11 @@
 # Builds and runs the benchmarks (Release, -DVORKA_BENCH=ON, in build/) and prints the table of
 # the whole runs: seconds per run (wall clock and CPU), CPU microseconds per step, steps, and the
 # ratio of the whole run's CPU time per step to its kernel floor (the transport step and the
-# end-of-step partitions alone). CPU times hold up better than wall times on a shared machine.
+# end-of-step partitions alone), and the share of a step that the guard of the reports against
+# numbers that are not finite takes. CPU times hold up better than wall times on a shared machine.
 # Benchmarks take minutes (the hourly 26-year corners most); run one at a time on a shared machine.
 #   scripts/bench.sh                 the corner runs, the 100-compartment runs on the example's and
-#                                    on real weather, and their kernel floors
+#                                    on real weather, their kernel floors and the finite check
 #   scripts/bench.sh REGEX           the benchmarks whose names match REGEX (Google Benchmark filter)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,14 +22,15 @@ rows = json.load(open(sys.argv[1]))["benchmarks"]
 unit = {"s": 1, "ms": 1e-3, "us": 1e-6, "ns": 1e-9}
 def key(r):
     n = r["name"].split("/")
-    return n[0].replace("Kernel", "").replace("WholeRun", "").replace("Run", ""), tuple(
+    return n[0].replace("Kernel", "").replace("Check", "").replace("WholeRun", "").replace("Run", ""), tuple(
         p for p in n[1:] if p.isdigit())
 kernel = {key(r): r["cpu_time"] * unit[r["time_unit"]] * 1e6 for r in rows if "Kernel" in r["name"]}
+check = {key(r): r["cpu_time"] * unit[r["time_unit"]] * 1e6 for r in rows if "Check" in r["name"]}
 print()
-print("| run | s/run wall | s/run CPU | us/step CPU | steps | kernel us/step | run / kernel |")
-print("|---|---:|---:|---:|---:|---:|---:|")
+print("| run | s/run wall | s/run CPU | us/step CPU | steps | kernel us/step | run / kernel | finite check % of step |")
+print("|---|---:|---:|---:|---:|---:|---:|---:|")
 for r in rows:
-    if "Kernel" in r["name"] or not r.get("steps"):
+    if "Kernel" in r["name"] or "Check" in r["name"] or not r.get("steps"):
         continue
     f = unit[r["time_unit"]]
     wall, cpu, steps = r["real_time"] * f, r["cpu_time"] * f, r["steps"]
@@ -38,7 +40,9 @@ for r in rows:
     if k is None and key(r)[0] == "BM_Transport":
         k = kernel.get(("BM_Transport", ()))
     label = r.get("label") or r["name"]
+    c = check.get(key(r))
     print(f"| {label} | {wall:.2f} | {cpu:.2f} | {us:.1f} | {int(steps)} | "
-          + (f"{k:.1f} | {us / k:.2f} |" if k else "- | - |"))
+          + (f"{k:.1f} | {us / k:.2f} |" if k else "- | - |")
+          + (f" {100 * c / us:.2f} |" if c else " - |"))
 PY
 rm -f "$out"

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Runs one libFuzzer target on the input files of the fuzz scenario for a given time.
-#   scripts/fuzz.sh TARGET [SECONDS] [JOBS]
+#   scripts/fuzz.sh TARGET [SECONDS] [JOBS] [LIBFUZZER FLAGS...]
 # TARGET is runctl, scenario, crop, substance or weather. The working corpus grows in
 # fuzz-work/TARGET (not committed); it starts from the committed corpus tests/fuzz/corpus/TARGET.
 # Inputs that fail are written to fuzz-work/findings/; copy each into tests/fuzz/corpus/TARGET
-# once it is fixed, so that the tests replay it.
+# once it is fixed, so that the tests replay it. Further flags go to libFuzzer as they are, e.g.
+# -fork=1 -ignore_crashes=1 to keep fuzzing after a finding.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 target=${1:?usage: scripts/fuzz.sh TARGET [SECONDS] [JOBS]}
 seconds=${2:-900}
 jobs=${3:-1}
+shift $(( $# < 3 ? $# : 3 ))
 case "$target" in runctl|scenario|crop|substance|weather) ;; *) echo "unknown target $target" >&2; exit 2;; esac
 # clang 16: the first Debian clang whose std::source_location works with the system libstdc++.
 need=()
@@ -31,4 +33,4 @@ parallel=()
 exec "build-fuzz/fuzz_$target" "fuzz-work/$target" "tests/fuzz/corpus/$target" \
   -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -max_len=65536 \
   -artifact_prefix="fuzz-work/findings/$target-" -print_final_stats=1 \
-  "${parallel[@]}"
+  "${parallel[@]}" "$@"

@@ -15,6 +15,24 @@ std::string source_position(const std::source_location& loc) {
 
 }  // namespace
 
+std::string printable(std::string_view text) {
+  static const char hex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char c : text) {
+    if (c < 0x20 || c == 0x7F) {
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+RunFailure::RunFailure(std::string_view what) : std::runtime_error(printable(what)) {}
+
 void index_fail(const char* name, long idx, long lo, long hi, const std::source_location& loc) {
   throw RunFailure("index " + std::to_string(idx) + " outside " + name + "(" + std::to_string(lo) +
                    ":" + std::to_string(hi) + ") at " + source_position(loc));

@@ -22,10 +22,15 @@ using i4 = std::int32_t;
 
 // An unhandled input/output failure or a broken index guard. It ends the run with exit status 4;
 // the message names what failed, the file, the unit and the source position.
+// Bytes that a terminal would not show (control bytes, a NUL among them) appear escaped as \xNN,
+// so that no name or value taken from an input cuts the message short.
 class RunFailure : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit RunFailure(std::string_view what);
 };
+
+// The text with every control byte (0x00-0x1F, 0x7F) written as \xNN.
+std::string printable(std::string_view text);
 
 // A stop of the program's own (normal end or a reported fatal error). Caught in main, which closes
 // every unit and returns the status.

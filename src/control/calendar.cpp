@@ -1,4 +1,7 @@
 // Calendar: the year and day loops, the weather records and the step length.
+#include <cstdio>
+#include <string>
+
 #include "control/control.hpp"
 
 namespace vorka {
@@ -54,7 +57,12 @@ void year_one_header(State& s) {
         "(1X,'E R R O R: END OF WEATHER FILE ',A,' BEFORE THE RECORD OF THE SIMULATION DATE (',I2,"
         "'/',I2,'/',I3,')')",
         name, day, month, M.IYEAR);
-  throw Stop{0};
+  char date[40];
+  std::snprintf(date, sizeof date, "%d/%d/%d", day, month, M.IYEAR);
+  throw Stop{0, false,
+             "end of weather file '" + std::string(name) + "' (line " +
+                 std::to_string(s.units.line(IU_WEATHER) + 1) +
+                 ") before the record of the simulation date " + date};
 }
 
 // A record that covers one step cannot drive the fixed daily step.
@@ -189,9 +197,14 @@ void weather_step(State& s, RunClock& rc) {
   W.PRECSTEP = W.IRRSTEP + rc.stepprec;
   W.RAIN = W.PRECSTEP;
 
-  if (rc.rec.day == 1 && M.STEPHOUR == 24)
+  if (rc.rec.day == 1 && M.STEPHOUR == 24) {
+    // The first record of a run is not compared with the calendar.
+    if (rc.rec.month < 1 || rc.rec.month > 12)
+      input_guard_fail(s, IU_WEATHER,
+                       "month " + std::to_string(rc.rec.month) + " of the record is not a month (1 to 12)");
     write(s, CONSOLE, "('+',15X,'CURRENT SIMULATION MONTH: ','    YEAR  ',I3,'  ',A)", M.IYEAR,
           s.CHA.MONNAME(rc.rec.month));
+  }
 }
 
 void run_day(State& s, RunClock& rc, StepRoutine step) {
@@ -203,9 +216,15 @@ void run_day(State& s, RunClock& rc, StepRoutine step) {
       break;
     }
   }
+  // The year's first record gave the year its length; a later record of another leap class leaves
+  // the last day of that length in no month.
   if (M.MONTH == 0)
-    throw RunFailure("day " + std::to_string(M.JDAY) + " of year " + std::to_string(M.IYEAR) +
-                     " lies in no month (run_day)");
+    input_guard_fail(s, IU_WEATHER,
+                     "day " + std::to_string(M.JDAY) + " of simulation year " +
+                         std::to_string(M.IYEAR) + " lies in no month of year " +
+                         std::to_string(rc.rec.year) + " of the record, though the year number " +
+                         "of the file's first record gave the year " +
+                         std::to_string(rc.lastday) + " days");
   M.IDAY = M.JDAY - M.CUMDAY(M.LEAPIX, M.MONTH);
 
   // The forced step flag makes the first step of every day read a record.

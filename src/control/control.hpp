@@ -1,6 +1,8 @@
 // Run control: the main program and the routines of the start sequence and the loops.
 #pragma once
 
+#include <string>
+
 #include "state/calendar.hpp"
 #include "state/state.hpp"
 
@@ -117,6 +119,31 @@ void daily_input(State& s);
 void end_of_step_update(State& s);
 // Clock advance at the end of a step.
 void advance_clock(State& s);
+
+// The input file a unit reads, in the user's words ("crop file", "weather file", ...).
+const char* input_file_kind(int unit);
+// "<kind> '<name>', line <line>": where an input value stands.
+std::string input_place(const State& s, int unit, long line);
+// A real value as a message shows it (up to 7 significant digits).
+std::string value_text(double x);
+// An index guard reached by an input value: ends the run like an index outside its array (exit
+// status 4) with a message naming the file, the line of the record last read from `unit` and,
+// in `what`, the value.
+[[noreturn]] void input_guard_fail(const State& s, int unit, const std::string& what);
+
+// Guards of the reports: a value that is not a finite number stops the run with a framed error
+// naming `what` (the quantity, compound and compartment), the step and its weather record.
+[[noreturn]] void not_finite_stop(State& s, const std::string& what);
+// The weather of the step, the water state and the snow and canopy water stores, before the
+// canopy step (the water does not change later in the step).
+void check_water_finite(State& s);
+// The soil temperature after its update, before the water report.
+void check_soil_temperature_finite(State& s);
+// The substance on the canopy, before the transport steps.
+void check_canopy_finite(State& s);
+// Contents, fluxes and balance terms of compound k after its balance, before its reports (the
+// transport step checks the dissolved concentration itself).
+void check_compound_finite(State& s, i4 k);
 
 // End of a run: summary record and marker deletion ("Version" runs), closing record of the
 // time-series file, stop.

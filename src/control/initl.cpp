@@ -250,6 +250,15 @@ void horizons_onto_compartments(State& s) {
   float F = 1.0f;
   i4 N = 0;
   float T = 0;
+  // A horizon thickness that makes a compartment count beyond any integer ends the run, naming the
+  // horizon's record.
+  auto count = [&](i4 h, double x) {
+    if (!(std::trunc(x) >= -2147483648.0 && std::trunc(x) <= 2147483647.0))
+      throw RunFailure(input_place(s, IU_SCEN, s.RDWORK.HORLINE(h)) + ": thickness " +
+                       value_text(M.HORTHICK(h)) + " cm of horizon " + std::to_string(h) +
+                       " gives " + value_text(x) + " compartments, more than a run can count");
+    return INT(x);
+  };
   for (i4 h = M.NHORIZ; h >= 1; --h) {
     if (!(H.HCMPTHK(h) > 0)) {
       write(s, IU_ECHOF,
@@ -264,14 +273,14 @@ void horizons_onto_compartments(State& s) {
     // A horizon that just fills the share left by the horizon below can come out a rounding
     // error below zero (the share is held as a 4-byte real): it has no compartment of its own.
     if (X < 0 && X > -1e-6) X = 0;
-    const i4 NW = INT(X);
+    const i4 NW = count(h, X);
     F = as_r4(X - NW);
 
     T = as_r4(T + M.HORTHICK(h));
     if (s.PEST.CMPDFLAG == 0)
-      N = INT(T / H.HCMPTHK(h));
+      N = count(h, T / H.HCMPTHK(h));
     else
-      N = INT(M.HORTHICK(h) / H.HCMPTHK(h) + N);
+      N = count(h, M.HORTHICK(h) / H.HCMPTHK(h) + N);
     if (N > H.NCOM2) {
       write(s, IU_ECHOF,
             "(1X,110('*'),/,1X,110('*'),/,/,50X,'E R R O R',/,/,"

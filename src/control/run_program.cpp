@@ -13,7 +13,8 @@ namespace {
 void stop_line(State& s, const Stop& st) {
   std::string why = st.reason;
   if (why.empty()) why = s.units.last_error_message().text;
-  if (why.empty()) why = "an error was found";
+  if (why.find_first_not_of(" :") == std::string::npos) why = "an error was found";
+  why = printable(why);
   const char* where = s.units.is_open(IU_ECHOF) ? "; see ECHO.VRK" : "";
   std::fprintf(stderr, "VORKA: run stopped: %s%s\n", why.c_str(), where);
 }

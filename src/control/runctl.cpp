@@ -10,12 +10,19 @@ namespace {
 
 // Console block for a run-header value that cannot be used; the run stops before any file but the
 // marker and the run-control file is opened.
+// The stop line names the run-control file and the record of the value.
+[[noreturn]] void run_control_stop(State& s) {
+  throw Stop{0, false,
+             "run-control file 'VORKA.INP', line " + std::to_string(s.units.line(IU_RUNCTL)) +
+                 ": " + s.units.last_error_message().text};
+}
+
 [[noreturn]] void bad_month(State& s, const char* what, i4 value) {
   write(s, CONSOLE,
         "(2(1X,110('*'),/),/,/,50X,'E R R O R',/,/,10X,1X,A,' VALUE OF ',I5,' IS NOT A MONTH (1 "
         "TO 12)',/,/,/,1X,110('*'))",
         what, value);
-  throw Stop{0};
+  run_control_stop(s);
 }
 
 [[noreturn]] void bad_day(State& s, const char* what, i4 value, i4 month) {
@@ -23,7 +30,7 @@ namespace {
         "(2(1X,110('*'),/),/,/,50X,'E R R O R',/,/,10X,1X,A,' VALUE OF ',I5,' IS NOT A DAY OF "
         "MONTH ',I2,/,/,/,1X,110('*'))",
         what, value, month);
-  throw Stop{0};
+  run_control_stop(s);
 }
 
 // Start and end dates must be calendar dates; February may have 29 days (the leap index is known
@@ -43,7 +50,7 @@ void check_run_dates(State& s) {
           "(2(1X,110('*'),/),/,/,50X,'E R R O R',/,/,10X,1X,'END DATE ',I2,'.',I2,"
           "' LIES BEFORE THE START DATE ',I2,'.',I2,' OF A ONE-YEAR RUN',/,/,/,1X,110('*'))",
           M.ENDDAY, M.ENDMON, M.STARTDAY, M.STARTMON);
-    throw Stop{0};
+    run_control_stop(s);
   }
 }
 
@@ -70,6 +77,10 @@ void read_run_control(State& s) {
   must_read(s, IU_RUNCTL, "(A120)", C.SOILFILE);
   must_read(s, IU_RUNCTL, "(A120)", C.CROPFILE);
   must_read(s, IU_RUNCTL, "(A120)", C.SUBFILE);
+  if (M.NYEAR > CAP_YEAR)
+    throw RunFailure(input_place(s, IU_RUNCTL, 1) + ": NYEAR value " + std::to_string(M.NYEAR) +
+                     " is greater than the " + std::to_string(CAP_YEAR) +
+                     " weather files a run can have");
   for (i4 y = 1; y <= M.NYEAR; ++y) must_read(s, IU_RUNCTL, "(A120)", C.WTHFILE(y));
 
   // Time-series header: first count, an unused real, second count, step option.
@@ -82,7 +93,7 @@ void read_run_control(State& s) {
           "(2(1X,110('*'),/),/,/,50X,'E R R O R',/,/,10X,' NPLOTS VALUE OF ',I5,' IS GREATER "
           "THAN 200',/,/,/,1X,110('*'))",
           M.NPLOTS);
-    throw Stop{0};
+    run_control_stop(s);
   }
   for (i4 n = 1; n <= M.NPLOTS; ++n) {
     must_read(s, IU_RUNCTL, "(4X,A4,4X,A4,F8.0,F8.0,I8)", C.TSNAME(n), C.TSMODE(n), C.TSDEPTH(n),

@@ -209,6 +209,7 @@ void run_step(State& s, RunClock& rc) {
   if (period_tillage_due(s)) TILLAGE(s, CR.PDTILDEP(CR.CURPER));
   if (i4 t = treatment_due(s)) TILLAGE(s, CR.TRTDEPTH(t));
 
+  check_water_finite(s);
   P.CANREMOV = 0;
   if (P.INTMETH == 2 || P.INTMETH == 3 || P.INTMETH == 4) {
     if (CR.NDC < 1) {
@@ -221,6 +222,7 @@ void run_step(State& s, RunClock& rc) {
   }
 
   if (P.APDAILY != 0 && first_step(s)) daily_input(s);
+  check_canopy_finite(s);
 
   for (i4 k = 1; k <= CAP_SUBST; ++k) {
     if (M.PCFLAG(k) < 0) continue;
@@ -230,6 +232,7 @@ void run_step(State& s, RunClock& rc) {
     for (i4 i = 1; i <= H.NCOM2; ++i) P.CTOTOLD(k, i) = P.CTOTAL(k, i);
     SLPEST(s);
     MASBAL(s);
+    check_compound_finite(s, k);
     OUTPST(s);
     if (concentration_report_due(s)) OUTCNC(s);
   }
@@ -245,6 +248,7 @@ void run_step(State& s, RunClock& rc) {
     double TS = 0, TA = 0;
     SOILTP(s, i, TS, TA);
   }
+  check_soil_temperature_finite(s);
   OUTHYD(s);
 
   advance_clock(s);

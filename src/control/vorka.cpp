@@ -1,6 +1,8 @@
 // The main program: start sequence, year loop and end of a run.
 #include <cmath>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "control/control.hpp"
 #include "fate/fate.hpp"
@@ -27,26 +29,6 @@ void input_status_block(State& s, i4 status) {
           "SEQUENCE - RECHECK INPUT FILE',/,/,/,1X,110('*'))");
 }
 
-// The input file a unit reads, in the user's words.
-const char* input_file_kind(int unit) {
-  switch (unit) {
-    case IU_SCEN:
-      return "scenario file";
-    case IU_SUBST:
-      return "substance file";
-    case IU_NAMES:
-      return "crop-name list";
-    case IU_CROP:
-      return "crop file";
-    case IU_RUNCTL:
-      return "run-control file";
-    case IU_WEATHER:
-      return "weather file";
-    default:
-      return "input file";
-  }
-}
-
 // Why the input reader stopped: the message of its own error block when it wrote one after the
 // last failed read, else the failed read itself (file, line and value).
 std::string input_stop_reason(State& s) {
@@ -62,6 +44,19 @@ std::string input_stop_reason(State& s) {
   return "format error in " + where + ": " + rf.what;
 }
 
+// The report files of an earlier run go first: a run that stops before it opens them must not
+// leave complete-looking reports of another run behind. The summary file is appended to and stays.
+void remove_old_reports(State& s) {
+  std::vector<std::string> names = {"ECHO.VRK", "WASSER.VRK", "CHEM.VRK", "KONZCHEM.VRK",
+                                    "PLOT.VRK", "PLNTPEST.vrk"};
+  for (i4 k = 2; k <= CAP_SUBST; ++k) {
+    const std::string code(COMPOUND_CODE[k]);
+    names.push_back("CHEM_" + code + ".VRK");
+    names.push_back("KONZC_" + code + ".VRK");
+  }
+  for (const auto& n : names) std::remove(s.units.host_path(n).c_str());
+}
+
 }  // namespace
 
 void VORKA(State& s, StepRoutine step) {
@@ -74,6 +69,8 @@ void VORKA(State& s, StepRoutine step) {
 
   s.units.watch_messages(CONSOLE);
   s.units.watch_messages(IU_ECHOF);
+
+  remove_old_reports(s);
 
   // Created if absent, never written; deleted only at the normal end of a "Version" run.
   s.units.open(IU_MARKER, "VORKA_is_running", OpenMode::Marker);

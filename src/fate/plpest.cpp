@@ -3,6 +3,7 @@
 // and the transfer of the wash-off into the surface compartment.
 #include <cmath>
 
+#include "control/control.hpp"
 #include "fate/fate.hpp"
 
 namespace vorka {
@@ -88,6 +89,8 @@ void PLPEST(State& s) {
   P.WASHOFF = MT.THRUFALL > 0 ? WT : 0;
   P.CANRES(0) = P.CANRES(1) + P.CANRES(2);
 
+  for (double x : {P.CANRES(0), P.FOLVOL, P.FOLPEN, WT, P.FOLPHOT})
+    if (!std::isfinite(x)) not_finite_stop(s, "THE SUBSTANCE ON THE CANOPY OR ITS LOSSES");
   write(s, IU_CANOPY, "(I2,I2,I2,I3,G16.3,G16.3,G16.3,G16.3,G16.3)", M.IDAY, M.MONTH, M.IYEAR,
         M.STEPHOUR, P.CANRES(0), P.FOLVOL, P.FOLPEN, WT, P.FOLPHOT);
 

@@ -4,7 +4,9 @@
 // tridiagonal solution, and the fluxes and balance terms of the step.
 #include <cmath>
 #include <source_location>
+#include <string>
 
+#include "control/control.hpp"
 #include "fate/fate.hpp"
 #include "water/water.hpp"
 
@@ -45,14 +47,9 @@ double gas_temperature_factor(State& s, i4 i, double T) {
 // A dissolved concentration that is not a finite number ends the run: it would spread through
 // the whole column in the next solve.
 [[noreturn]] void not_finite_stop(State& s, i4 K, i4 i) {
-  const auto& M = s.MISC;
-  write(s, IU_ECHOF,
-        "(1X,110('*'),/,1X,110('*'),/,/,50X,'E R R O R',/,/,"
-        "10X,'THE DISSOLVED CONCENTRATION OF COMPOUND ',A,' IN COMPARTMENT ',I3,"
-        "' IS NOT A FINITE NUMBER',/,10X,'AFTER THE TRANSPORT STEP ENDING ',I2,'/',I2,'/',I3,"
-        "' HOUR ',I2,'. VORKA STOPS.',/,/,/,1X,110('*'))",
-        COMPOUND_CODE[K], i, M.IDAY, M.MONTH, M.IYEAR, M.STEPHOUR);
-  throw Stop{0};
+  vorka::not_finite_stop(s, "THE DISSOLVED CONCENTRATION OF COMPOUND " +
+                                std::string(COMPOUND_CODE[K]) + " IN COMPARTMENT " +
+                                std::to_string(i));
 }
 
 // Per-compartment values of one call. H, F, k, SRC and SNQ do not change during stages D to F;

@@ -7,6 +7,14 @@ namespace vorka {
 
 namespace {
 
+// Day of the year of a date of the crop record just read; a month outside the days-before-month
+// table ends the run, naming the record.
+i4 crop_date(State& s, i4 d, i4 m, i4 y) {
+  if (m < 1 || m > 13)
+    input_guard_fail(s, IU_CROP, "month " + std::to_string(m) + " of a date is not a month (1 to 12)");
+  return input_day_of_year(s, d, m, y);
+}
+
 // Curve numbers of the dry (class I) and wet (class III) antecedent-moisture classes of crop type
 // c from the class II numbers, by interpolation in the two factor tables (4-byte table entries and
 // 4-byte 0.1, in double arithmetic). N <= 10 or N > 100 leaves classes I and III as they are.
@@ -115,10 +123,10 @@ void read_crop_data(State& s) {
   for (i4 p = 1; p <= C.NCPDS; ++p) {
     read_handled(s, IU_CROP, "*", ed, em, C.EMERYR(p), md, mm, C.MATYR(p), hd, hm, C.HARVYR(p),
                  C.PDCROP(p), sd, sm, C.SENYR(p));
-    C.EMERDAY(p) = input_day_of_year(s, ed, em, C.EMERYR(p));
-    C.MATDAY(p) = input_day_of_year(s, md, mm, C.MATYR(p));
-    C.SENDAY(p) = input_day_of_year(s, sd, sm, C.SENYR(p));
-    C.HARVDAY(p) = input_day_of_year(s, hd, hm, C.HARVYR(p));
+    C.EMERDAY(p) = crop_date(s, ed, em, C.EMERYR(p));
+    C.MATDAY(p) = crop_date(s, md, mm, C.MATYR(p));
+    C.SENDAY(p) = crop_date(s, sd, sm, C.SENYR(p));
+    C.HARVDAY(p) = crop_date(s, hd, hm, C.HARVYR(p));
     C.PDTILDAY(p) = C.EMERDAY(p);
   }
 
@@ -127,7 +135,7 @@ void read_crop_data(State& s) {
   i4 td = 0, tm = 0;
   for (i4 k = 1; k <= C.NTREAT; ++k) {
     read_handled(s, IU_CROP, "*", td, tm, C.TRTYR(k), C.TRTDEPTH(k));
-    C.TRTDAY(k) = input_day_of_year(s, td, tm, C.TRTYR(k));
+    C.TRTDAY(k) = crop_date(s, td, tm, C.TRTYR(k));
   }
   must_read(s, IU_CROP, "*");
 }

@@ -140,6 +140,7 @@ void read_soil_block(State& s) {
   for (i4 i = 1; i <= M.NHORIZ; ++i) {
     read_handled(s, IU_SCEN, "*", M.HORNUM(i), M.HORTHICK(i), H.BULKDEN(i), P.DISPCOEF(i),
                  H.SWCOLD(i), H.DRAINPAR(i));
+    s.RDWORK.HORLINE(i) = s.units.line(IU_SCEN);
     check_horizon_record_a(s, i);
     if (M.THFLAG == 0) {
       read_handled(s, IU_SCEN, "*", H.FLDCAP(i), H.WILTPT(i), P.ORGCARB(i), H.SOILPH(i),

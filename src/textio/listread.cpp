@@ -27,11 +27,10 @@ struct Cursor {
   size_t pos = 0;
   long line = 0;
 
+  IoStat status = IoStat::Ok;  // of the last record fetched
   bool next_record() {
-    if (!u.get_record(unit, rec, line, fmt.loc)) {
-      u.set_failure(unit, "end of file", line);
-      return false;
-    }
+    status = u.get_record(unit, rec, line, fmt.loc);
+    if (status != IoStat::Ok) return false;
     pos = 0;
     return true;
   }
@@ -92,7 +91,7 @@ bool assign(const InItem& it, const std::string& value, bool quoted) {
 
 IoStat list_read(Units::Impl& u, int unit, const Fmt& fmt, std::span<const InItem> items) {
   Cursor c{u, unit, fmt, {}, 0, 0};
-  if (!c.next_record()) return IoStat::End;
+  if (!c.next_record()) return c.status;
   bool at_start = true;        // no value or separator seen yet
   bool comma_pending = false;  // the separator after the last value already held its comma
   long repeat = 0;             // copies of `value` (or nulls) still to hand out
@@ -112,7 +111,7 @@ IoStat list_read(Units::Impl& u, int unit, const Fmt& fmt, std::span<const InIte
       for (;;) {
         while (!c.eol() && is_blank(c.peek())) ++c.pos;
         if (c.eol()) {
-          if (!c.next_record()) return IoStat::End;
+          if (!c.next_record()) return c.status;
           continue;
         }
         char ch = c.peek();

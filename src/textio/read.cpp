@@ -148,15 +148,14 @@ IoStat formatted_read(Units::Impl& u, int unit, const Format::Impl& f, const Fmt
   std::string_view rec;
   long line = 0;
   size_t pos = 0;
+  IoStat status = IoStat::Ok;
   auto next_record = [&]() {
-    if (!u.get_record(unit, rec, line, fmt.loc)) {
-      u.set_failure(unit, "end of file", line);
-      return false;
-    }
+    status = u.get_record(unit, rec, line, fmt.loc);
+    if (status != IoStat::Ok) return false;
     pos = 0;
     return true;
   };
-  if (!next_record()) return IoStat::End;
+  if (!next_record()) return status;
 
   GroupStack groups;
   size_t next = 0, pass_start = 0;
@@ -173,7 +172,7 @@ IoStat formatted_read(Units::Impl& u, int unit, const Format::Impl& f, const Fmt
           if (next == items.size()) return IoStat::Ok;
           if (next == pass_start) no_data_descriptor(f, fmt, items.size() - next, "targets");
           pass_start = next;
-          if (!next_record()) return IoStat::End;
+          if (!next_record()) return status;
           pc = f.rev;
           break;
         }
@@ -243,7 +242,7 @@ IoStat formatted_read(Units::Impl& u, int unit, const Format::Impl& f, const Fmt
         break;
       case FmtNode::Slash:
         for (int k = 0; k < n.rep; ++k)
-          if (!next_record()) return IoStat::End;
+          if (!next_record()) return status;
         ++pc;
         break;
     }
@@ -260,11 +259,7 @@ IoStat read_items(Units& u, int unit, const Fmt& fmt, std::span<const InItem> it
     // A read without targets skips exactly one line.
     std::string_view rec;
     long line = 0;
-    if (!im.get_record(unit, rec, line, fmt.loc)) {
-      im.set_failure(unit, "end of file", line);
-      return IoStat::End;
-    }
-    return IoStat::Ok;
+    return im.get_record(unit, rec, line, fmt.loc);
   }
   return list_read(im, unit, fmt, items);
 }

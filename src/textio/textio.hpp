@@ -104,6 +104,8 @@ class Units {
   void rewind(int unit, std::source_location loc = std::source_location::current());
   void backspace(int unit, std::source_location loc = std::source_location::current());
   bool is_open(int unit) const;
+  // Line number of the last record read from `unit` (0 before the first read).
+  long line(int unit) const;
   std::string file_name(int unit) const;  // name as opened (host form)
   // 1-based line of the last record read from `unit` (0 before the first read): the line of the
   // value a check of the record names.

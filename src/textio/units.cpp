@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string.h>
 #include <fstream>
 #include <sstream>
 
@@ -16,6 +17,7 @@ namespace vorka {
 namespace {
 
 constexpr size_t kFlushAt = 1 << 16;  // output buffered up to 64 KiB per unit
+constexpr size_t kMaxRecord = 1 << 16;  // longest input record (bytes without its line end)
 
 // Source position of an internal fault (file name without its directories, and line).
 std::string where(const std::source_location& loc) {
@@ -46,13 +48,41 @@ void split_records(UnitFile& f) {
   }
 }
 
+// Reads a whole input file. Reading stops at a record longer than the limit (a file that is not
+// text, such as an endless stream of zero bytes, must not grow without bound); the records before
+// it stay readable and the read of that record fails.
 bool read_whole(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
+  std::FILE* fp = std::fopen(path.c_str(), "rb");
+  if (!fp) return false;
+  out.clear();
+  size_t line_start = 0;  // offset of the first byte of the record being read
+  char buf[1 << 16];
+  for (;;) {
+    const size_t n = std::fread(buf, 1, sizeof buf, fp);
+    if (n == 0) break;
+    const size_t at = out.size();
+    out.append(buf, n);
+    if (const void* nl = ::memrchr(buf, '\n', n))
+      line_start = at + static_cast<size_t>(static_cast<const char*>(nl) - buf) + 1;
+    // One byte more than the limit for the carriage return of a record that ends with one.
+    if (out.size() - line_start > kMaxRecord + 1) break;
+  }
+  const bool failed = std::ferror(fp) != 0;
+  std::fclose(fp);
+  if (failed && errno == 0) errno = EIO;
+  return !failed;
+}
+
+// Bytes of a file's last record end; true when the file exists and is empty or ends with a line
+// end.
+bool ends_with_line_end(const std::string& path, bool& exists) {
+  std::FILE* fp = std::fopen(path.c_str(), "rb");
+  exists = fp != nullptr;
+  if (!fp) return true;
+  bool ok = true;
+  if (std::fseek(fp, -1, SEEK_END) == 0) ok = std::fgetc(fp) == '\n';
+  std::fclose(fp);
+  return ok;
 }
 
 }  // namespace
@@ -98,6 +128,13 @@ void Units::open(int unit, std::string_view name, OpenMode mode,
         fail("cannot open");
       }
       split_records(*f);
+      for (size_t r = 0; r < f->records.size(); ++r) {
+        if (f->records[r].size() > kMaxRecord) {
+          f->records.resize(r);
+          f->overlong = true;
+          break;
+        }
+      }
       break;
     }
     case OpenMode::Replace:
@@ -106,13 +143,13 @@ void Units::open(int unit, std::string_view name, OpenMode mode,
       f->pending.reserve(kFlushAt);
       break;
     case OpenMode::Append: {
-      std::string text;
-      bool exists = read_whole(f->path, text);
+      bool exists = false;
+      const bool line_end = ends_with_line_end(f->path, exists);
       f->fp = std::fopen(f->path.c_str(), "ab");
       if (!f->fp) fail("cannot open for appending");
       f->pending.reserve(kFlushAt);
       // A last record without its line end would glue the new record to it.
-      if (exists && !text.empty() && text.back() != '\n') f->pending = "\n";
+      if (exists && !line_end) f->pending = "\n";
       break;
     }
     case OpenMode::Marker: {
@@ -288,7 +325,10 @@ void Units::Impl::scan_message(int unit, std::string_view rec) {
     return;
   }
   if (!title.empty()) {
-    const std::string_view rest = trim_blanks(t.substr(title.size()));
+    // A title followed by its message on the same record ("E R R O R: ...") gives the message
+    // without the colon.
+    std::string_view rest = trim_blanks(t.substr(title.size()));
+    if (!rest.empty() && rest.front() == ':') rest = trim_blanks(rest.substr(1));
     last_error.stamp = ++stamp;
     last_error.text.assign(rest);
     in_error_block = rest.empty();
@@ -324,18 +364,28 @@ void Units::Impl::put_record(int unit, std::string_view rec, const std::source_l
   if (f.memory || f.pending.size() >= kFlushAt) flush(f, &loc);
 }
 
-bool Units::Impl::get_record(int unit, std::string_view& rec, long& line,
-                             const std::source_location& loc) {
+IoStat Units::Impl::get_record(int unit, std::string_view& rec, long& line,
+                               const std::source_location& loc) {
   UnitFile& f = get(unit, loc);
   if (f.next >= f.records.size()) {
     line = static_cast<long>(f.records.size()) + 1;
+    if (f.overlong) {
+      set_failure(unit, "record longer than " + std::to_string(kMaxRecord) + " bytes", line);
+      return IoStat::Error;
+    }
     f.at_end = true;
-    return false;
+    set_failure(unit, "end of file", line);
+    return IoStat::End;
   }
   f.at_end = false;
   rec = f.records[f.next];
   line = static_cast<long>(++f.next);
-  return true;
+  return IoStat::Ok;
+}
+
+long Units::line(int unit) const {
+  auto it = impl_->units.find(unit);
+  return it == impl_->units.end() ? 0 : static_cast<long>(it->second->next);
 }
 
 void Units::Impl::set_failure(int unit, std::string what, long line, int item,

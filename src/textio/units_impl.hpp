@@ -24,6 +24,7 @@ struct UnitFile {
   std::string text;
   std::vector<std::string_view> records;
   size_t next = 0;      // index of the next record to read
+  bool overlong = false;  // the record after the last one in `records` is longer than the limit
   bool at_end = false;  // the last read met the end of the file (a backspace only clears this)
   // Output: records not yet written to the file, and everything written (memory units).
   std::string pending;
@@ -55,8 +56,9 @@ struct Units::Impl {
   // Appends one output record (bytes as built, the line end is added here). On the console the
   // first byte is carriage control.
   void put_record(int unit, std::string_view rec, const std::source_location& loc);
-  // Next input record of `unit`; false at end of file. `line` receives its 1-based line number.
-  bool get_record(int unit, std::string_view& rec, long& line, const std::source_location& loc);
+  // Next input record of `unit` and its 1-based line number. At the end of the file (End) or at a
+  // record longer than the limit (Error) the failure is remembered for the messages.
+  IoStat get_record(int unit, std::string_view& rec, long& line, const std::source_location& loc);
   // Remembers why the last read of `unit` failed, for the unhandled-failure message.
   void set_failure(int unit, std::string what, long line, int item = 0,
                    std::string_view value = {});

@@ -606,7 +606,9 @@ TEST(Slpest, ConcentrationThatIsNotFiniteStopsTheRun) {
   EXPECT_THROW(SLPEST(*c.s), Stop);
   const std::string echo = c.s->units.contents(IU_ECHOF);
   EXPECT_NE(echo.find("E R R O R"), std::string::npos);
-  EXPECT_NE(echo.find("COMPOUND A1 IN COMPARTMENT   "), std::string::npos) << echo;
+  EXPECT_NE(echo.find("THE DISSOLVED CONCENTRATION OF COMPOUND A1 IN COMPARTMENT "), std::string::npos)
+      << echo;
+  EXPECT_NE(echo.find(" IS NOT A FINITE NUMBER\n"), std::string::npos) << echo;
   EXPECT_NE(echo.find(" 1/ 5/  1 HOUR 24"), std::string::npos) << echo;
 }
 

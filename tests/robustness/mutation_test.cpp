@@ -1014,6 +1014,126 @@ TEST(Robustness, ValuesTheEquationsCannotTakeAreInputErrors) {
   run_value_cases(cases, "mutvalue");
 }
 
+// ---- Input values at index guards, stop lines, records that are not text -----------------------
+
+// Bytes of `file` of the fixture set up to the end of its line `n`.
+size_t bytes_through_line(const std::string& file, int n) {
+  const std::string& text = base_set("fixture").at(file);
+  size_t p = 0;
+  for (int l = 0; l < n; ++l) p = text.find('\n', p) + 1;
+  return p;
+}
+
+// Inputs that reach an index guard end the run with exit status 4 and name the file, the line
+// and the value; the program's own stops say why on their line; records that are not text
+// (longer than 64 KiB, a stream of zero bytes) are input errors; names are never cut short.
+std::vector<Case> guard_cases() {
+  const char* SCO = "scen_test.sco";
+  const char* CRP = "maize.crp";
+  const char* SUB = "subst.sub";
+  const char* INP = "VORKA.INP";
+  auto columns = [](const char* file, int line, int first, int last, const char* v) {
+    return Edit{Edit::SetColumns, file, line, first, last, v};
+  };
+  static const std::string LONG(70000, '1');
+  static const std::string NUL_NAME("subst\0.sub", 10);
+  return {
+      {"crop period with month 0",
+       "fixture",
+       {set_value(CRP, 12, 2, "0")},
+       "run failed: crop file 'maize.crp', line 12: month 0 of a date is not a month (1 to 12)"},
+      {"crop period with harvest month 14",
+       "fixture",
+       {set_value(CRP, 12, 8, "14")},
+       "run failed: crop file 'maize.crp', line 12: month 14 of a date is not a month"},
+      {"treatment with month -1",
+       "fixture",
+       {set_value(CRP, 16, 2, "-1")},
+       "run failed: crop file 'maize.crp', line 16: month -1 of a date is not a month"},
+      {"first weather record of the run in month 13",
+       "fixture",
+       {set_value("w1.met", 2, 2, "13")},
+       "run failed: weather file 'w1.met', line 2: month 13 of the record is not a month"},
+      {"first weather record of a year with year number 0",
+       "fixture",
+       {set_value("w1.met", 2, 3, "0")},
+       "run failed: weather file 'w1.met', line 366: day 366 of simulation year 1 lies in no month "
+       "of year 1901 of the record"},
+      {"NYEAR above the weather-file capacity",
+       "fixture",
+       {columns(INP, 1, 1, 3, "252")},
+       "run failed: run-control file 'VORKA.INP', line 1: NYEAR value 252 is greater than the 251 "
+       "weather files"},
+      {"horizon of 1e30 cm",
+       "fixture",
+       {set_value(SCO, 5, 2, "1e30")},
+       "run failed: scenario file 'scen_test.sco', line 5: thickness 1e+30 cm of horizon 1"},
+      // Run-header errors name the run-control file and the record.
+      {"start month 13",
+       "fixture",
+       {columns(INP, 1, 7, 9, "13")},
+       "run stopped: run-control file 'VORKA.INP', line 1: STARTMON VALUE OF    13 IS NOT A MONTH"},
+      {"end before the start of a one-year run",
+       "fixture",
+       {columns(INP, 1, 1, 3, "1"), del_line(INP, 6), columns(INP, 1, 4, 6, "15"),
+        columns(INP, 1, 7, 9, "3"), columns(INP, 1, 10, 12, "28"), columns(INP, 1, 13, 15, "2")},
+       "run stopped: run-control file 'VORKA.INP', line 1: END DATE 28. 2 LIES BEFORE THE START "
+       "DATE 15. 3"},
+      {"201 time series",
+       "fixture",
+       {columns(INP, 7, 1, 8, "201")},
+       "run stopped: run-control file 'VORKA.INP', line 7: NPLOTS VALUE OF   201 IS GREATER THAN "
+       "200"},
+      // The end of a weather file before the end of the run.
+      {"weather file ending on 8 April",
+       "fixture",
+       {{Edit::Truncate, "w1.met", 0, 0, 0, "", "", bytes_through_line("w1.met", 99)}},
+       "run stopped: end of weather file 'w1.met' (line 100) before the record of the simulation "
+       "date 9/4/1; see ECHO.VRK"},
+      // Records that are not text.
+      {"substance record of 70000 bytes",
+       "fixture",
+       {ins_line(SUB, 3, LONG.c_str())},
+       "run stopped: format error in substance file 'subst.sub', line 3: record longer than 65536 "
+       "bytes"},
+      {"zero device as substance file",
+       "fixture",
+       {set_line(INP, 4, "/dev/zero")},
+       "format error in substance file '/dev/zero', line 1: record longer than 65536 bytes"},
+      {"zero device as weather file",
+       "fixture",
+       {set_line(INP, 5, "/dev/zero")},
+       "run failed: record longer than 65536 bytes reading file '/dev/zero' (unit 2, line 1)"},
+      {"file name with a NUL byte",
+       "fixture",
+       {{Edit::SetLine, INP, 4, 0, 0, NUL_NAME}},
+       "run failed: cannot open file 'subst\\x00.sub'"},
+  };
+}
+
+TEST(Robustness, InputValuesAtIndexGuardsStopLinesAndRecordsThatAreNotText) {
+  run_cases(guard_cases(), "mutguard");
+}
+
+// A run that stops before it opens its reports leaves none of an earlier run behind; the summary
+// file of the regulatory shell stays.
+TEST(Robustness, StoppedRunLeavesNoEarlierReports) {
+  testing::TempDir top("mutstale");
+  Runner runner(top.path / "case");
+  const std::vector<std::string> reports = {
+      "ECHO.VRK",     "WASSER.VRK",  "CHEM.VRK",     "CHEM_A1.VRK", "CHEM_D2.VRK",
+      "KONZCHEM.VRK", "KONZC_B2.VRK", "PLOT.VRK",    "PLNTPEST.vrk"};
+  InputSet set = base_set("fixture");
+  for (const auto& r : reports) set[r] = "report of an earlier run\n";
+  set["CHEM_old.VRK"] = "a file of the user\n";
+  ASSERT_TRUE(apply_edit(set, {Edit::SetColumns, "VORKA.INP", 1, 7, 9, "13"}));
+  Result o = runner.run(set, "start month 13 over the reports of an earlier run");
+  EXPECT_EQ(o.end.code, 0);
+  const fs::path dir = top.path / "case" / "run";
+  for (const auto& r : reports) EXPECT_FALSE(fs::exists(dir / r)) << r;
+  EXPECT_TRUE(fs::exists(dir / "CHEM_old.VRK"));
+}
+
 // ---- The base sets themselves -------------------------------------------------------------------
 
 TEST(Robustness, BaseSetsRunToTheirEnd) {
