@@ -200,8 +200,9 @@ void weather_step(State& s, RunClock& rc) {
   if (rc.rec.day == 1 && M.STEPHOUR == 24) {
     // The first record of a run is not compared with the calendar.
     if (rc.rec.month < 1 || rc.rec.month > 12)
-      input_guard_fail(s, IU_WEATHER,
-                       "month " + std::to_string(rc.rec.month) + " of the record is not a month (1 to 12)");
+      input_guard_fail(
+          s, IU_WEATHER,
+          "month " + std::to_string(rc.rec.month) + " of the record is not a month (1 to 12)");
     write(s, CONSOLE, "('+',15X,'CURRENT SIMULATION MONTH: ','    YEAR  ',I3,'  ',A)", M.IYEAR,
           s.CHA.MONNAME(rc.rec.month));
   }
@@ -223,8 +224,8 @@ void run_day(State& s, RunClock& rc, StepRoutine step) {
                      "day " + std::to_string(M.JDAY) + " of simulation year " +
                          std::to_string(M.IYEAR) + " lies in no month of year " +
                          std::to_string(rc.rec.year) + " of the record, though the year number " +
-                         "of the file's first record gave the year " +
-                         std::to_string(rc.lastday) + " days");
+                         "of the file's first record gave the year " + std::to_string(rc.lastday) +
+                         " days");
   M.IDAY = M.JDAY - M.CUMDAY(M.LEAPIX, M.MONTH);
 
   // The forced step flag makes the first step of every day read a record.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "state/calendar.hpp"
+#include "state/input_guards.hpp"
 #include "state/state.hpp"
 
 namespace vorka {
@@ -119,17 +120,6 @@ void daily_input(State& s);
 void end_of_step_update(State& s);
 // Clock advance at the end of a step.
 void advance_clock(State& s);
-
-// The input file a unit reads, in the user's words ("crop file", "weather file", ...).
-const char* input_file_kind(int unit);
-// "<kind> '<name>', line <line>": where an input value stands.
-std::string input_place(const State& s, int unit, long line);
-// A real value as a message shows it (up to 7 significant digits).
-std::string value_text(double x);
-// An index guard reached by an input value: ends the run like an index outside its array (exit
-// status 4) with a message naming the file, the line of the record last read from `unit` and,
-// in `what`, the value.
-[[noreturn]] void input_guard_fail(const State& s, int unit, const std::string& what);
 
 // Guards of the reports: a value that is not a finite number stops the run with a framed error
 // naming `what` (the quantity, compound and compartment), the step and its weather record.

@@ -47,8 +47,8 @@ std::string input_stop_reason(State& s) {
 // The report files of an earlier run go first: a run that stops before it opens them must not
 // leave complete-looking reports of another run behind. The summary file is appended to and stays.
 void remove_old_reports(State& s) {
-  std::vector<std::string> names = {"ECHO.VRK", "WASSER.VRK", "CHEM.VRK", "KONZCHEM.VRK",
-                                    "PLOT.VRK", "PLNTPEST.vrk"};
+  std::vector<std::string> names = {"ECHO.VRK",     "WASSER.VRK", "CHEM.VRK",
+                                    "KONZCHEM.VRK", "PLOT.VRK",   "PLNTPEST.vrk"};
   for (i4 k = 2; k <= CAP_SUBST; ++k) {
     const std::string code(COMPOUND_CODE[k]);
     names.push_back("CHEM_" + code + ".VRK");

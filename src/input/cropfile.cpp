@@ -11,7 +11,8 @@ namespace {
 // table ends the run, naming the record.
 i4 crop_date(State& s, i4 d, i4 m, i4 y) {
   if (m < 1 || m > 13)
-    input_guard_fail(s, IU_CROP, "month " + std::to_string(m) + " of a date is not a month (1 to 12)");
+    input_guard_fail(s, IU_CROP,
+                     "month " + std::to_string(m) + " of a date is not a month (1 to 12)");
   return input_day_of_year(s, d, m, y);
 }
 

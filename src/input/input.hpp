@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "state/calendar.hpp"
+#include "state/input_guards.hpp"
 #include "state/state.hpp"
 
 namespace vorka {
@@ -102,8 +103,6 @@ void need_min(State& s, int unit, double v, double lo, const InputField& f);
 void need_above(State& s, int unit, double v, double lo, const InputField& f);
 // lo <= v <= hi.
 void need_within(State& s, int unit, double v, double lo, double hi, const InputField& f);
-// A value as the block shows it (shortest form that reads back the same; NaN, Infinity).
-std::string value_text(double v);
 // The framed block of a value the model cannot take: the file of `unit` and `line`, then the field,
 // the value and the rule it breaks.
 void write_value_error(State& s, int unit, long line, std::string_view field,

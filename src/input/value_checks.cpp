@@ -1,7 +1,6 @@
 // Values as read that the equations of the model cannot take (a negative amount, rate or storage
 // parameter, a fraction outside 0..1, a temperature no weather station records): the framed error
 // block names the file, the line, the field and the value, and the run stops before it starts.
-#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -35,18 +34,6 @@ std::string label(const InputField& f) {
 std::string number_text(double lo) { return value_text(lo); }
 
 }  // namespace
-
-std::string value_text(double v) {
-  if (std::isnan(v)) return "NaN";
-  if (std::isinf(v)) return v < 0 ? "-Infinity" : "Infinity";
-  char buf[32];
-  // A value held as a 4-byte real shows in its own shortest form (1e+30, not the digits of its
-  // binary neighbourhood).
-  const float f = static_cast<float>(v);
-  auto r = static_cast<double>(f) == v ? std::to_chars(buf, buf + sizeof buf, f)
-                                       : std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
 
 void write_value_error(State& s, int unit, long line, std::string_view field,
                        std::string_view value, std::string_view rule) {
