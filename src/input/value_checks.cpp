@@ -1,6 +1,7 @@
 // Values as read that the equations of the model cannot take (a negative amount, rate or storage
 // parameter, a fraction outside 0..1, a temperature no weather station records): the framed error
 // block names the file, the line, the field and the value, and the run stops before it starts.
+#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -10,19 +11,11 @@ namespace vorka {
 
 namespace {
 
-const char* file_kind(int unit) {
-  switch (unit) {
-    case IU_SCEN:
-      return "SCENARIO FILE";
-    case IU_SUBST:
-      return "SUBSTANCE FILE";
-    case IU_CROP:
-      return "CROP FILE";
-    case IU_WEATHER:
-      return "WEATHER FILE";
-    default:
-      return "INPUT FILE";
-  }
+// The file kind as the framed block writes it, in capitals.
+std::string file_kind(int unit) {
+  std::string k = input_file_kind(unit);
+  for (char& c : k) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return k;
 }
 
 std::string label(const InputField& f) {
@@ -37,7 +30,7 @@ std::string number_text(double lo) { return value_text(lo); }
 
 void write_value_error(State& s, int unit, long line, std::string_view field,
                        std::string_view value, std::string_view rule) {
-  std::string where = std::string(file_kind(unit)) + " '" + s.units.file_name(unit) + "', LINE " +
+  std::string where = file_kind(unit) + " '" + s.units.file_name(unit) + "', LINE " +
                       std::to_string(line) + ":";
   std::string what = std::string(field) + " = " + std::string(value) + " " + std::string(rule);
   input_frame_head(s);
