@@ -53,6 +53,8 @@ void initl_state(State& s);
 // End of INITL: a run with curve-number runoff or erosion stops with a framed input error when no
 // crop type is current.
 void require_crop_type(State& s);
+// With runoff or erosion: the hydrologic condition classes of the crop file are 1, 2 or 3.
+void require_condition_classes(State& s);
 
 // End of the initialisation: the next application is the first one not dated before the first
 // simulated day; each one skipped gets a warning in the echo file.
@@ -134,6 +136,9 @@ void check_canopy_finite(State& s);
 // Contents, fluxes and balance terms of compound k after its balance, before its reports (the
 // transport step checks the dissolved concentration itself).
 void check_compound_finite(State& s, i4 k);
+// The cumulative balance error of compound k after its balance stays within rounding; a larger
+// one stops the run with a framed error before the reports print it.
+void check_balance_closes(State& s, i4 k);
 
 // End of a run: summary record and marker deletion ("Version" runs), closing record of the
 // time-series file, stop.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "control/control.hpp"
+#include "input/input.hpp"
 #include "water/water.hpp"
 
 namespace vorka {
@@ -127,7 +128,7 @@ void et_compartments(State& s) {
   auto& H = s.HYDR;
   auto& M = s.MISC;
   if (H.RRECDEP < H.CMPTHK(1)) H.RRECDEP = H.CMPTHK(1);
-  H.NCMPETY = INT(s.CROP.ETDEPTH / (H.CMPTHK(1) + H.CMPTHK(2)) + 1);
+  H.NCMPETY = compartment_count(s.CROP.ETDEPTH / (H.CMPTHK(1) + H.CMPTHK(2)) + 1);
   if (s.PEST.CMPDFLAG == 1) {
     float R = as_r4(s.CROP.ETDEPTH);
     H.NCMPETY = 0;
@@ -137,7 +138,7 @@ void et_compartments(State& s) {
       R = as_r4(R - M.HORTHICK(h));
       ++h;
     }
-    H.NCMPETY = INT(H.NCMPETY + R / H.HCMPTHK(h));
+    H.NCMPETY = compartment_count(H.NCMPETY + R / H.HCMPTHK(h));
     // Plus one, clamped to the grid below (a count of the largest integer must not overflow).
     H.NCMPETY = std::min(H.NCMPETY, H.NCOM2 - 1) + 1;
   }
@@ -155,6 +156,12 @@ void bulk_density_porosity(State& s) {
       H.BULKDEN(h) = 100 / ((100 - static_cast<double>(OM)) / H.BULKDEN(h) +
                             static_cast<double>(OM) * f4(4.4642854));
     H.SATWC(h) = 1 - H.BULKDEN(h) / f4(2.65);
+    // A bulk density at or above the particle density leaves no pore space to hold water, air or
+    // dissolved substance.
+    if (!(H.SATWC(h) > 0))
+      value_stop(s, IU_SCEN, s.RDWORK.HORLINE(h),
+                 "BULK DENSITY BULKDEN OF HORIZON " + std::to_string(h), value_text(H.BULKDEN(h)),
+                 "MUST BE BELOW THE PARTICLE DENSITY 2.65 (NO PORE SPACE)");
     if (H.SATWC(h) <= H.FLDCAP(h))
       write(s, IU_ECHOF,
             "(1X,110('*'),/,1X,110('*'),/,/,50X,'W A R N I N G',/,/,"
@@ -383,7 +390,7 @@ void initl_grid(State& s) {
   // nearest to the macropore depth. Macropores reaching below the core deliver their water to the
   // last compartment.
   const bool horizon_grid = s.PEST.CMPDFLAG == 1;
-  if (!horizon_grid) H.MPBOTC = INT(H.MPDEPTH / H.CMPTHK(std::min(3, H.NCOM2)) + 1.5);
+  if (!horizon_grid) H.MPBOTC = compartment_count(H.MPDEPTH / H.CMPTHK(std::min(3, H.NCOM2)) + 1.5);
 
   surface_split(s);
   if (horizon_grid) H.MPBOTC = compartment_nearest_bottom(H, H.MPDEPTH);
@@ -421,6 +428,7 @@ void INITL(State& s) {
   initl_state(s);
   skip_applications_before_start(s);
   require_crop_type(s);
+  require_condition_classes(s);
 }
 
 }  // namespace vorka

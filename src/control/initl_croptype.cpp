@@ -17,4 +17,18 @@ void require_crop_type(State& s) {
                    s.CROP.INICROP);
 }
 
+// Curve-number runoff and erosion look their parameters up by the hydrologic condition class of
+// the crop file's general record and of every crop type.
+void require_condition_classes(State& s) {
+  const auto& H = s.HYDR;
+  if (H.RUNFLG == 0 && H.EROSFLG != 1) return;
+  auto need_class = [&](i4 v, long line) {
+    if (v < 1 || v > 3)
+      input_guard_fail(s, IU_CROP, line,
+                       "hydrologic condition " + std::to_string(v) + " is not 1, 2 or 3");
+  };
+  need_class(H.CRPCOND, s.RDWORK.GENLINE);
+  for (i4 c = 1; c <= s.CROP.NDC; ++c) need_class(H.SURFCOND(c), s.RDWORK.CROPLINE(c));
+}
+
 }  // namespace vorka

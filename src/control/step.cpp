@@ -233,6 +233,7 @@ void run_step(State& s, RunClock& rc) {
     SLPEST(s);
     MASBAL(s);
     check_compound_finite(s, k);
+    check_balance_closes(s, k);
     OUTPST(s);
     if (concentration_report_due(s)) OUTCNC(s);
   }

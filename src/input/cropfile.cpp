@@ -16,6 +16,14 @@ i4 crop_date(State& s, i4 d, i4 m, i4 y) {
   return input_day_of_year(s, d, m, y);
 }
 
+// A crop number names an entry of the crop-name list.
+void crop_name_index(const State& s, i4 n, const char* what) {
+  if (n < 0 || n > CAP_CRNAME)
+    input_guard_fail(s, IU_CROP,
+                     std::string(what) + " " + std::to_string(n) +
+                         " is not on the crop-name list (0 to " + std::to_string(CAP_CRNAME) + ")");
+}
+
 // Curve numbers of the dry (class I) and wet (class III) antecedent-moisture classes of crop type
 // c from the class II numbers, by interpolation in the two factor tables (4-byte table entries and
 // 4-byte 0.1, in double arithmetic). N <= 10 or N > 100 leaves classes I and III as they are.
@@ -68,8 +76,11 @@ void read_crop_general(State& s) {
   auto& C = s.CROP;
   read_handled(s, IU_CROP, "*", M.PANNOCRP(0), M.SMELTCOF, M.ETFLAG, C.ETDEPTH, C.INICROP,
                s.HYDR.CRPCOND, M.PANMID(0), M.PANLATE(0));
+  s.RDWORK.GENLINE = s.units.line(IU_CROP);
   // A negative melt coefficient would freeze water into the snow pack out of nothing.
   need_min(s, IU_CROP, M.SMELTCOF, 0, {"SNOW MELT COEFFICIENT SMELTCOF"});
+  // The evapotranspiration zone reaches down from the surface.
+  need_min(s, IU_CROP, C.ETDEPTH, 0, {"EVAPORATION DEPTH ETDEPTH"});
 }
 
 void read_crop_data(State& s) {
@@ -89,7 +100,13 @@ void read_crop_data(State& s) {
                      H.USLEC(c, 1), H.USLEC(c, 2), H.USLEC(c, 3), C.WGTMAX(c), C.RPENETR(c),
                      C.RPHOTDEG(c), C.RVOLAT(c), C.RWASHOFF(c), C.IRRFLG(c), C.PERENFLG(c),
                      M.PANMID(c), M.PANLATE(c), C.EXTCOEF(c), C.LAIMIN(c), C.WINCROP(c));
+    s.RDWORK.CROPLINE(c) = s.units.line(IU_CROP);
     check_crop_type(s, c);
+    crop_name_index(s, C.CROPNO(c), "crop number");
+    // The echo shows the spring point of every crop type whose flag is not 0; only 1 reads one.
+    if (C.WINCROP(c) != 0 && C.WINCROP(c) != 1)
+      input_guard_fail(s, IU_CROP,
+                       "winter-crop flag " + std::to_string(C.WINCROP(c)) + " is not 0 or 1");
     if (C.WINCROP(c) == 1) {
       // Spring point as DDMM, taken as a 4-byte real: day = INT(0.01 * DDMM), month the rest.
       float D = 0;
@@ -103,6 +120,10 @@ void read_crop_data(State& s) {
       if (C.SPRDAY(c) > 21474836 || C.SPRDAY(c) < -21474836) throw InputStatus{2};
       float rest = D - static_cast<float>(100 * C.SPRDAY(c));
       C.SPRMON(c) = input_int(rest);
+      if (C.SPRMON(c) < 1 || C.SPRMON(c) > 12)
+        input_guard_fail(s, IU_CROP,
+                         "spring point " + value_text(D) + " has month " +
+                             std::to_string(C.SPRMON(c)) + " (DDMM with a month 1 to 12)");
     }
     // A pan coefficient that is not greater than 0 (a NaN as well) takes the general value.
     if (!(M.PANNOCRP(c) > 0)) M.PANNOCRP(c) = M.PANNOCRP(0);
@@ -124,6 +145,7 @@ void read_crop_data(State& s) {
   for (i4 p = 1; p <= C.NCPDS; ++p) {
     read_handled(s, IU_CROP, "*", ed, em, C.EMERYR(p), md, mm, C.MATYR(p), hd, hm, C.HARVYR(p),
                  C.PDCROP(p), sd, sm, C.SENYR(p));
+    crop_name_index(s, C.PDCROP(p), "crop");
     C.EMERDAY(p) = crop_date(s, ed, em, C.EMERYR(p));
     C.MATDAY(p) = crop_date(s, md, mm, C.MATYR(p));
     C.SENDAY(p) = crop_date(s, sd, sm, C.SENYR(p));

@@ -30,8 +30,8 @@ std::string number_text(double lo) { return value_text(lo); }
 
 void write_value_error(State& s, int unit, long line, std::string_view field,
                        std::string_view value, std::string_view rule) {
-  std::string where = file_kind(unit) + " '" + s.units.file_name(unit) + "', LINE " +
-                      std::to_string(line) + ":";
+  std::string where =
+      file_kind(unit) + " '" + s.units.file_name(unit) + "', LINE " + std::to_string(line) + ":";
   std::string what = std::string(field) + " = " + std::string(value) + " " + std::string(rule);
   input_frame_head(s);
   write(s, IU_ECHOF, "(10X,A,/,10X,A)", where, what);

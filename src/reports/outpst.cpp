@@ -12,7 +12,6 @@ namespace vorka {
 
 namespace {
 
-constexpr double KGHA = 1.0E5;  // g/cm2 -> kg/ha
 
 using CompSums = FArr<double, 1, CAP_COMP>;
 using SubstSums = FArr<double, 1, CAP_SUBST>;

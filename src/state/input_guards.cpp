@@ -43,6 +43,12 @@ std::string value_text(double v) {
   return std::string(buf, r.ptr);
 }
 
-void input_guard_fail(const State& s, int unit, const std::string& what) { throw RunFailure(input_place(s, unit, s.units.line(unit)) + ": " + what); }
+void input_guard_fail(const State& s, int unit, const std::string& what) {
+  input_guard_fail(s, unit, s.units.line(unit), what);
+}
+
+void input_guard_fail(const State& s, int unit, long line, const std::string& what) {
+  throw RunFailure(input_place(s, unit, line) + ": " + what);
+}
 
 }  // namespace vorka

@@ -19,5 +19,7 @@ std::string value_text(double x);
 // status 4) with a message naming the file, the line of the record last read from `unit` and,
 // in `what`, the value.
 [[noreturn]] void input_guard_fail(const State& s, int unit, const std::string& what);
+// The same for the record on line `line` of the file of `unit`, read earlier.
+[[noreturn]] void input_guard_fail(const State& s, int unit, long line, const std::string& what);
 
 }  // namespace vorka

@@ -20,6 +20,9 @@ inline constexpr int CAP_CRNAME = 50;    // crop names of the crop-name list (0 
 inline constexpr int CAP_TITLE = 40;     // 4-character words of the climate, soil and crop titles
 inline constexpr int CAP_AMPSTEP = 250;  // amplitude steps of the temperature-variation table
 
+// Substance amounts: the internal g/cm2 of field in the reports' kg/ha.
+inline constexpr double KGHA = 1.0E5;
+
 // ---- Units of the file set -----------------------------------------------------------------------
 inline constexpr int IU_WEATHER = 2;     // weather file of the current year
 inline constexpr int IU_SCEN = 3;        // scenario/soil file

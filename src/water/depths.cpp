@@ -1,4 +1,5 @@
 // True depths of the compartments: the running sum of their thicknesses from the surface.
+#include <algorithm>
 #include <cmath>
 
 #include "water/water.hpp"
@@ -25,6 +26,8 @@ i4 compartment_nearest_bottom(const Hydr& H, double D) {
   }
   return n;
 }
+
+i4 compartment_count(double x) { return INT(std::min(x, double(CAP_COMP + 1))); }
 
 double compartment_top(const Hydr& H, i4 I) {
   double z = 0;

@@ -73,7 +73,7 @@ void crop_calendar(State& s) {
 i4 root_zone(State& s, double RD) {
   auto& H = s.HYDR;
   auto& M = s.MISC;
-  if (s.PEST.CMPDFLAG == 0) return INT(RD * (1 / (H.CMPTHK(1) + H.CMPTHK(2))) + 1);
+  if (s.PEST.CMPDFLAG == 0) return compartment_count(RD * (1 / (H.CMPTHK(1) + H.CMPTHK(2))) + 1);
   float R = static_cast<float>(RD);
   i4 n = 0;
   i4 h = 1;
@@ -82,7 +82,7 @@ i4 root_zone(State& s, double RD) {
     R = static_cast<float>(R - M.HORTHICK(h));
     ++h;
   }
-  return INT(n + R / H.HCMPTHK(h)) + 1;
+  return compartment_count(n + R / H.HCMPTHK(h)) + 1;
 }
 
 }  // namespace

@@ -42,6 +42,10 @@ double RUNOFF(State& s, i4 I);
 i4 compartment_nearest_bottom(const Hydr& H, double D);
 // Depth of the top of compartment I (cm).
 double compartment_top(const Hydr& H, i4 I);
+// INT of a compartment count x taken from a depth, with a count beyond the largest grid taken as
+// that grid plus one: every caller caps it at the grid, and a depth of 1e30 cm must not overflow
+// the integer. Equal to INT(x) wherever that fits the grid.
+i4 compartment_count(double x);
 
 // Soil temperature TS and daily amplitude TA of compartment i; stores TS only while TSOILUPD is
 // set.

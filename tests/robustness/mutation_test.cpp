@@ -910,6 +910,7 @@ TEST(Robustness, ValuesTheEquationsCannotTakeAreInputErrors) {
       {"example", SCO, 2, 2, "-1", "DRIFT FACTOR DRIFTFAC = -1 MUST NOT BE NEGATIVE"},
       {"example", SCO, 2, 2, "0.5", ""},
       {"example", SCO, 5, 3, "0", "BULK DENSITY BULKDEN OF HORIZON 1 = 0 MUST BE GREATER THAN 0"},
+      {"example", CRP, 2, 4, "-1", "EVAPORATION DEPTH ETDEPTH = -1 MUST NOT BE NEGATIVE"},
       {"example", SCO, 7, 3, "-1.48",
        "BULK DENSITY BULKDEN OF HORIZON 2 = -1.48 MUST BE GREATER THAN 0"},
       {"example", SCO, 5, 4, "-5", "DISPERSION DISPCOEF OF HORIZON 1 = -5 MUST NOT BE NEGATIVE"},
@@ -1037,6 +1038,9 @@ std::vector<Case> guard_cases() {
   };
   static const std::string LONG(70000, '1');
   static const std::string NUL_NAME("subst\0.sub", 10);
+  const char* ECRP = "rotation.crp";
+  const char* ESCO = "loam_site.sco";
+  const char* ESUB = "exh25.sub";
   return {
       {"crop period with month 0",
        "fixture",
@@ -1108,6 +1112,49 @@ std::vector<Case> guard_cases() {
        "fixture",
        {{Edit::SetLine, INP, 4, 0, 0, NUL_NAME}},
        "run failed: cannot open file 'subst\\x00.sub'"},
+      // Crop-file values that index the crop-name list, the month names and the curve-number
+      // table.
+      {"crop type with crop number 51",
+       "example",
+       {set_value(ECRP, 8, 1, "51")},
+       "run failed: crop file 'rotation.crp', line 8: crop number 51 is not on the crop-name list "
+       "(0 to 50)"},
+      {"crop period with crop 99",
+       "example",
+       {set_value(ECRP, 13, 10, "99")},
+       "run failed: crop file 'rotation.crp', line 13: crop 99 is not on the crop-name list"},
+      {"winter-crop flag 2",
+       "example",
+       {set_value(ECRP, 8, 23, "2")},
+       "run failed: crop file 'rotation.crp', line 8: winter-crop flag 2 is not 0 or 1"},
+      {"spring point in month 13",
+       "example",
+       {set_value(ECRP, 7, 1, "1513")},
+       "run failed: crop file 'rotation.crp', line 7: spring point 1513 has month 13"},
+      {"hydrologic condition 0 of the general record with runoff",
+       "example",
+       {set_value(ECRP, 2, 6, "0")},
+       "run failed: crop file 'rotation.crp', line 2: hydrologic condition 0 is not 1, 2 or 3"},
+      {"hydrologic condition 4 of a crop type with runoff",
+       "example",
+       {set_value(ECRP, 9, 5, "4")},
+       "run failed: crop file 'rotation.crp', line 9: hydrologic condition 4 is not 1, 2 or 3"},
+      // Depths beyond any grid count as the deepest compartment.
+      {"spring root depth of 1e30 cm", "example", {set_value(ECRP, 7, 3, "1e30")}, "normal end"},
+      {"evaporation depth of 1e30 cm", "example", {set_value(ECRP, 2, 4, "1e30")}, "normal end"},
+      {"macropore depth of 1e30 cm", "example", {set_value(ESCO, 15, 5, "1e30")}, "normal end"},
+      // No pore space.
+      {"bulk density above the particle density",
+       "example",
+       {set_value(ESCO, 7, 3, "2.7")},
+       "SCENARIO FILE 'loam_site.sco', LINE 7:\n          BULK DENSITY BULKDEN OF HORIZON 2 = 2.7 "
+       "MUST BE BELOW THE PARTICLE DENSITY 2.65 (NO PORE SPACE)"},
+      // A study temperature of -999 degrees makes the temperature factor of the rates overflow
+      // the step: the balance cannot close, and the run says so before a report prints it.
+      {"study temperature of -999 degrees",
+       "example",
+       {set_value(ESUB, 36, 2, "-999")},
+       "run stopped: the substance balance of compound PC does not close"},
   };
 }
 
@@ -1120,9 +1167,9 @@ TEST(Robustness, InputValuesAtIndexGuardsStopLinesAndRecordsThatAreNotText) {
 TEST(Robustness, StoppedRunLeavesNoEarlierReports) {
   testing::TempDir top("mutstale");
   Runner runner(top.path / "case");
-  const std::vector<std::string> reports = {
-      "ECHO.VRK",     "WASSER.VRK",  "CHEM.VRK",     "CHEM_A1.VRK", "CHEM_D2.VRK",
-      "KONZCHEM.VRK", "KONZC_B2.VRK", "PLOT.VRK",    "PLNTPEST.vrk"};
+  const std::vector<std::string> reports = {"ECHO.VRK",     "WASSER.VRK",  "CHEM.VRK",
+                                            "CHEM_A1.VRK",  "CHEM_D2.VRK", "KONZCHEM.VRK",
+                                            "KONZC_B2.VRK", "PLOT.VRK",    "PLNTPEST.vrk"};
   InputSet set = base_set("fixture");
   for (const auto& r : reports) set[r] = "report of an earlier run\n";
   set["CHEM_old.VRK"] = "a file of the user\n";
