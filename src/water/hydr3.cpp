@@ -22,8 +22,9 @@ void dry_spell(State& s) {
   H.MPDRYFLG = 1;
   if (H.MPVARFLG == 0) return;
   for (i4 j = 7; j >= 2; --j) H.DRYHIST(j) = H.DRYHIST(j - 1);
-  const i4 n =
-      s.PEST.CMPDFLAG == 1 ? H.MPBOTC : std::min(INT(H.MPDEPTH / H.CMPTHK(3) + 1.5), H.NCOM2);
+  const i4 n = s.PEST.CMPDFLAG == 1
+                   ? H.MPBOTC
+                   : std::min(compartment_count(H.MPDEPTH / H.CMPTHK(3) + 1.5), H.NCOM2);
   double S = 0, W = 0, F = 0;
   for (i4 i = 1; i <= n; ++i) {
     S += H.SWCNEW(i);

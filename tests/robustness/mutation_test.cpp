@@ -1142,7 +1142,10 @@ std::vector<Case> guard_cases() {
       // Depths beyond any grid count as the deepest compartment.
       {"spring root depth of 1e30 cm", "example", {set_value(ECRP, 7, 3, "1e30")}, "normal end"},
       {"evaporation depth of 1e30 cm", "example", {set_value(ECRP, 2, 4, "1e30")}, "normal end"},
-      {"macropore depth of 1e30 cm", "example", {set_value(ESCO, 15, 5, "1e30")}, "normal end"},
+      {"macropores reaching 1e30 cm",
+       "example",
+       {set_value(ESCO, 3, 6, "2"), set_value(ESCO, 15, 5, "1e30"), set_value(ESCO, 15, 7, "0.5")},
+       "normal end"},
       // No pore space.
       {"bulk density above the particle density",
        "example",
