@@ -163,19 +163,24 @@ void FRNNEU(State& s, i4 i) {
 
 namespace {
 
+// Whether the relative change of a pass falls below 1e-15.
+bool converged(double old, double now) { return std::abs(old - now) / now < 1e-15; }
+
 // One compartment of frnneu_group: partition's iteration with the invariant parts of the
 // capacity taken once (the same operations in the same order).
 struct Lane {
   i4 i = 0;
-  double th = 0, T = 0, gas = 0, BD = 0;
+  double th = 0, T = 0, thT = 0, gas = 0, BD = 0;
   Isotherm iso;
   double C = 0;
+  double capmin = Memo::NONE;  // the capacity at or below the isotherm's minimum concentration
   bool done = false;
   Lane() = default;
   Lane(State& s, i4 k, i4 i_, double th_, double H)
       : i(i_),
         th(th_),
         T(s.PEST.CTOTAL(k, i_)),
+        thT(th_ * T),
         gas((s.HYDR.SATWC(i_) - th_) * H),
         BD(s.HYDR.BULKDEN(i_)),
         iso(s, k, i_),
@@ -184,9 +189,18 @@ struct Lane {
   // One pass of the iteration; `done` once it stops.
   void pass() {
     const double old = C;
-    const double now = th * T / capacity(iso.at(C));
+    if (iso.CMINFR >= 1e9 * old) {
+      // At or below the minimum concentration the capacity does not depend on the concentration.
+      if (capmin != capmin) capmin = capacity(iso.at(old));
+      const double now = thT / capmin;
+      C = now;
+      // A new value below the minimum again: the next pass gives it once more and stops there.
+      if (now == 0 || converged(old, now) || iso.CMINFR >= 1e9 * now) done = true;
+      return;
+    }
+    const double now = thT / capacity(iso.at(old));
     C = now;
-    if (now == 0 || std::abs(old - now) / now < 1e-15) done = true;
+    if (now == 0 || converged(old, now)) done = true;
   }
 };
 

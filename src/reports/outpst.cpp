@@ -95,52 +95,82 @@ void start_period(State& s, i4 K, const SubstLevel& L) {
   }
 }
 
-// The step's amounts of compound K added to one level. The fast loss of an application is an
-// amount of its step, added as it is.
-void add_step(State& s, i4 K, const SubstLevel& L) {
+// The step's amounts of compound K added to the daily, monthly and annual sums: each amount is
+// formed once and added to every level. The fast loss of an application is an amount of its step,
+// added as it is.
+void add_step(State& s, i4 K, Accum& A) {
   const auto& P = s.PEST;
   const double DT = s.MISC.DT;
   const i4 n = s.HYDR.NCOM2;
+  const SubstLevel L[3] = {subst_level(A, LEVEL_DAY), subst_level(A, LEVEL_MONTH),
+                           subst_level(A, LEVEL_YEAR)};
   if (K == 1) {
-    L.FOLAPP += KGHA * P.FOLAPP;
-    L.FOLPHOT += KGHA * P.FOLPHOT;
-    L.FOLVOL += KGHA * P.FOLVOL;
-    L.FOLPEN += KGHA * P.FOLPEN;
-    L.CANREM += KGHA * P.CANREMOV;
-    L.FFLOSS += KGHA * P.FFLOSS;
+    const double folapp = KGHA * P.FOLAPP, folphot = KGHA * P.FOLPHOT, folvol = KGHA * P.FOLVOL,
+                 folpen = KGHA * P.FOLPEN, canrem = KGHA * P.CANREMOV, ffloss = KGHA * P.FFLOSS;
+    for (const SubstLevel& l : L) {
+      l.FOLAPP += folapp;
+      l.FOLPHOT += folphot;
+      l.FOLVOL += folvol;
+      l.FOLPEN += folpen;
+      l.CANREM += canrem;
+      l.FFLOSS += ffloss;
+    }
     if (n >= 1) {
       const double* app = P.SOILAPP.range(1, n).data();
       const double* gas = P.GASFLX.range(1, n).data();
-      double* sapp = L.SOILAPP.range(1, n).data();
-      double* sgas = L.GASFLX.range(1, 1, n).data();
+      double* sapp[3];
+      double* sgas[3];
+      for (int l = 0; l < 3; ++l) {
+        sapp[l] = L[l].SOILAPP.range(1, n).data();
+        sgas[l] = L[l].GASFLX.range(1, 1, n).data();
+      }
       for (i4 i = 0; i < n; ++i) {
-        sapp[i] += KGHA * app[i];
-        sgas[i] += KGHA * gas[i];
+        const double a = KGHA * app[i], g = KGHA * gas[i];
+        for (int l = 0; l < 3; ++l) {
+          sapp[l][i] += a;
+          sgas[l][i] += g;
+        }
       }
     }
   }
-  L.WASHFLX(K) += KGHA * P.WASHFLX(K);
-  L.ROFF1(K) += KGHA * P.ROFF1(K) * DT;
-  L.ROFF2(K) += KGHA * P.ROFF2(K) * DT;
-  L.EROSLOS(K) += KGHA * P.EROSLOSS(K) * DT;
-  L.UPTTOT(K) += KGHA * P.UPTTOT(K);
-  L.DECTOT(K) += KGHA * P.DECAYTOT(K) * DT;
-  L.TRINTOT(K) += KGHA * P.TRINTOT(K) * DT;
+  const double washflx = KGHA * P.WASHFLX(K), roff1 = KGHA * P.ROFF1(K) * DT,
+               roff2 = KGHA * P.ROFF2(K) * DT, eroslos = KGHA * P.EROSLOSS(K) * DT,
+               upttot = KGHA * P.UPTTOT(K), dectot = KGHA * P.DECAYTOT(K) * DT,
+               trintot = KGHA * P.TRINTOT(K) * DT;
+  for (const SubstLevel& l : L) {
+    l.WASHFLX(K) += washflx;
+    l.ROFF1(K) += roff1;
+    l.ROFF2(K) += roff2;
+    l.EROSLOS(K) += eroslos;
+    l.UPTTOT(K) += upttot;
+    l.DECTOT(K) += dectot;
+    l.TRINTOT(K) += trintot;
+  }
   if (n < 1) return;
   const double* disp = P.DISPFLX.range(K, 1, n).data();
   const double* adv = P.ADVFLX.range(K, 1, n).data();
   const double* upt = P.UPTAKE.range(K, 1, n).data();
   const double* dec = P.DECAY.range(K, 1, n).data();
   const double* tri = P.TRINPUT.range(K, 1, n).data();
-  double* sout = L.PFLXOUT.range(K, 1, n).data();
-  double* supt = L.UPTAKE.range(K, 1, n).data();
-  double* sdec = L.DECAY.range(K, 1, n).data();
-  double* stri = L.TRINPUT.range(K, 1, n).data();
+  double* sout[3];
+  double* supt[3];
+  double* sdec[3];
+  double* stri[3];
+  for (int l = 0; l < 3; ++l) {
+    sout[l] = L[l].PFLXOUT.range(K, 1, n).data();
+    supt[l] = L[l].UPTAKE.range(K, 1, n).data();
+    sdec[l] = L[l].DECAY.range(K, 1, n).data();
+    stri[l] = L[l].TRINPUT.range(K, 1, n).data();
+  }
   for (i4 i = 0; i < n; ++i) {
-    sout[i] += KGHA * (disp[i] + adv[i]) * DT;
-    supt[i] += KGHA * upt[i];
-    sdec[i] += KGHA * dec[i] * DT;
-    stri[i] += KGHA * tri[i] * DT;
+    const double o = KGHA * (disp[i] + adv[i]) * DT, u = KGHA * upt[i], d = KGHA * dec[i] * DT,
+                 t = KGHA * tri[i] * DT;
+    for (int l = 0; l < 3; ++l) {
+      sout[l][i] += o;
+      supt[l][i] += u;
+      sdec[l][i] += d;
+      stri[l][i] += t;
+    }
   }
 }
 
@@ -301,7 +331,7 @@ void OUTPST(State& s) {
     }
   }
 
-  for (i4 level = LEVEL_DAY; level <= LEVEL_YEAR; ++level) add_step(s, K, subst_level(A, level));
+  add_step(s, K, A);
 
   if (!report_day_end(s)) return;
   const LevelRange r = print_levels(s, s.CHA.OUTNAME2, "PEST", s.CHA.OUTSTEP2);
