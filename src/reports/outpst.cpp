@@ -95,6 +95,34 @@ void start_period(State& s, i4 K, const SubstLevel& L) {
   }
 }
 
+// The amounts KGHA x (x + y) x dt of a step (KGHA x x when y is null, without the factor when dt
+// is 1) added to the sums of the three levels.
+void add_to_levels(const double* __restrict x, const double* __restrict y, double dt,
+                   double* __restrict d, double* __restrict m, double* __restrict a, i4 n) {
+  if (y) {
+    for (i4 i = 0; i < n; ++i) {
+      const double v = KGHA * (x[i] + y[i]) * dt;
+      d[i] += v;
+      m[i] += v;
+      a[i] += v;
+    }
+  } else if (dt == 1.0) {
+    for (i4 i = 0; i < n; ++i) {
+      const double v = KGHA * x[i];
+      d[i] += v;
+      m[i] += v;
+      a[i] += v;
+    }
+  } else {
+    for (i4 i = 0; i < n; ++i) {
+      const double v = KGHA * x[i] * dt;
+      d[i] += v;
+      m[i] += v;
+      a[i] += v;
+    }
+  }
+}
+
 // The step's amounts of compound K added to the daily, monthly and annual sums: each amount is
 // formed once and added to every level. The fast loss of an application is an amount of its step,
 // added as it is.
@@ -116,21 +144,10 @@ void add_step(State& s, i4 K, Accum& A) {
       l.FFLOSS += ffloss;
     }
     if (n >= 1) {
-      const double* app = P.SOILAPP.range(1, n).data();
-      const double* gas = P.GASFLX.range(1, n).data();
-      double* sapp[3];
-      double* sgas[3];
-      for (int l = 0; l < 3; ++l) {
-        sapp[l] = L[l].SOILAPP.range(1, n).data();
-        sgas[l] = L[l].GASFLX.range(1, 1, n).data();
-      }
-      for (i4 i = 0; i < n; ++i) {
-        const double a = KGHA * app[i], g = KGHA * gas[i];
-        for (int l = 0; l < 3; ++l) {
-          sapp[l][i] += a;
-          sgas[l][i] += g;
-        }
-      }
+      add_to_levels(P.SOILAPP.range(1, n).data(), nullptr, 1.0, L[0].SOILAPP.range(1, n).data(),
+                    L[1].SOILAPP.range(1, n).data(), L[2].SOILAPP.range(1, n).data(), n);
+      add_to_levels(P.GASFLX.range(1, n).data(), nullptr, 1.0, L[0].GASFLX.range(1, 1, n).data(),
+                    L[1].GASFLX.range(1, 1, n).data(), L[2].GASFLX.range(1, 1, n).data(), n);
     }
   }
   const double washflx = KGHA * P.WASHFLX(K), roff1 = KGHA * P.ROFF1(K) * DT,
@@ -147,31 +164,14 @@ void add_step(State& s, i4 K, Accum& A) {
     l.TRINTOT(K) += trintot;
   }
   if (n < 1) return;
-  const double* disp = P.DISPFLX.range(K, 1, n).data();
-  const double* adv = P.ADVFLX.range(K, 1, n).data();
-  const double* upt = P.UPTAKE.range(K, 1, n).data();
-  const double* dec = P.DECAY.range(K, 1, n).data();
-  const double* tri = P.TRINPUT.range(K, 1, n).data();
-  double* sout[3];
-  double* supt[3];
-  double* sdec[3];
-  double* stri[3];
-  for (int l = 0; l < 3; ++l) {
-    sout[l] = L[l].PFLXOUT.range(K, 1, n).data();
-    supt[l] = L[l].UPTAKE.range(K, 1, n).data();
-    sdec[l] = L[l].DECAY.range(K, 1, n).data();
-    stri[l] = L[l].TRINPUT.range(K, 1, n).data();
-  }
-  for (i4 i = 0; i < n; ++i) {
-    const double o = KGHA * (disp[i] + adv[i]) * DT, u = KGHA * upt[i], d = KGHA * dec[i] * DT,
-                 t = KGHA * tri[i] * DT;
-    for (int l = 0; l < 3; ++l) {
-      sout[l][i] += o;
-      supt[l][i] += u;
-      sdec[l][i] += d;
-      stri[l][i] += t;
-    }
-  }
+  auto row = [&](auto& sums) { return sums.range(K, 1, n).data(); };
+  add_to_levels(row(P.DISPFLX), row(P.ADVFLX), DT, row(L[0].PFLXOUT), row(L[1].PFLXOUT),
+                row(L[2].PFLXOUT), n);
+  add_to_levels(row(P.UPTAKE), nullptr, 1.0, row(L[0].UPTAKE), row(L[1].UPTAKE),
+                row(L[2].UPTAKE), n);
+  add_to_levels(row(P.DECAY), nullptr, DT, row(L[0].DECAY), row(L[1].DECAY), row(L[2].DECAY), n);
+  add_to_levels(row(P.TRINPUT), nullptr, DT, row(L[0].TRINPUT), row(L[1].TRINPUT),
+                row(L[2].TRINPUT), n);
 }
 
 // Storage of compound K in compartment i at the end of the step (kg/ha): dissolved, in the soil
