@@ -167,8 +167,8 @@ void add_step(State& s, i4 K, Accum& A) {
   auto row = [&](auto& sums) { return sums.range(K, 1, n).data(); };
   add_to_levels(row(P.DISPFLX), row(P.ADVFLX), DT, row(L[0].PFLXOUT), row(L[1].PFLXOUT),
                 row(L[2].PFLXOUT), n);
-  add_to_levels(row(P.UPTAKE), nullptr, 1.0, row(L[0].UPTAKE), row(L[1].UPTAKE),
-                row(L[2].UPTAKE), n);
+  add_to_levels(row(P.UPTAKE), nullptr, 1.0, row(L[0].UPTAKE), row(L[1].UPTAKE), row(L[2].UPTAKE),
+                n);
   add_to_levels(row(P.DECAY), nullptr, DT, row(L[0].DECAY), row(L[1].DECAY), row(L[2].DECAY), n);
   add_to_levels(row(P.TRINPUT), nullptr, DT, row(L[0].TRINPUT), row(L[1].TRINPUT),
                 row(L[2].TRINPUT), n);
