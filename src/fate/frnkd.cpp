@@ -3,7 +3,9 @@
 // differ in water content, Henry coefficient, starting total and what they store; the Kd
 // estimate from water solubility.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <span>
 
 #include "fate/fate.hpp"
@@ -163,30 +165,61 @@ void FRNNEU(State& s, i4 i) {
 
 namespace {
 
+// Whether the relative change of a pass falls below 1e-15.
+bool converged(double old, double now) { return std::abs(old - now) / now < 1e-15; }
+
 // One compartment of frnneu_group: partition's iteration with the invariant parts of the
 // capacity taken once (the same operations in the same order).
 struct Lane {
   i4 i = 0;
-  double th = 0, T = 0, gas = 0, BD = 0;
+  double th = 0, T = 0, thT = 0, gas = 0, BD = 0;
   Isotherm iso;
   double C = 0;
+  double capmin = Memo::NONE;  // the capacity at or below the isotherm's minimum concentration
   bool done = false;
   Lane() = default;
   Lane(State& s, i4 k, i4 i_, double th_, double H)
       : i(i_),
         th(th_),
         T(s.PEST.CTOTAL(k, i_)),
+        thT(th_ * T),
         gas((s.HYDR.SATWC(i_) - th_) * H),
         BD(s.HYDR.BULKDEN(i_)),
         iso(s, k, i_),
         C(s.PEST.CDISEQ(k, i_)) {}
   double capacity(double f) const { return gas + f * iso.FEQ * BD + th; }
-  // One pass of the iteration; `done` once it stops.
-  void pass() {
+  // The coefficient of the isotherm at concentration fC (the power of the pass), once taken.
+  double f = 0, fC = 0;
+  bool have_f = false;
+
+  // First half of a pass: the coefficient at the present concentration, unless the capacity at
+  // or below the minimum concentration is known already.
+  void coefficient() {
+    if (iso.CMINFR >= 1e9 * C && capmin == capmin) return;
+    f = iso.at(C);
+    fC = C;
+    have_f = true;
+  }
+  // Second half: the new concentration; `done` once the iteration stops.
+  void advance() {
     const double old = C;
-    const double now = th * T / capacity(iso.at(C));
+    if (iso.CMINFR >= 1e9 * old) {
+      // At or below the minimum concentration the capacity does not depend on the concentration.
+      if (capmin != capmin) capmin = capacity(f);
+      const double now = thT / capmin;
+      C = now;
+      // A new value below the minimum again: the next pass gives it once more and stops there.
+      if (now == 0 || converged(old, now) || iso.CMINFR >= 1e9 * now) done = true;
+      return;
+    }
+    const double now = thT / capacity(f);
     C = now;
-    if (now == 0 || std::abs(old - now) / now < 1e-15) done = true;
+    if (now == 0 || converged(old, now)) done = true;
+  }
+  // The coefficient at concentration c: the one of the last pass when it was taken at c.
+  double coefficient_at(double c) {
+    if (have_f && std::bit_cast<std::uint64_t>(fC) == std::bit_cast<std::uint64_t>(c)) return f;
+    return iso.at(c);
   }
 };
 
@@ -207,19 +240,21 @@ void frnneu_group(State& s, std::span<const i4> comps) {
       lane[m++] = Lane(s, k, i, th, HENRYK(s, k, i));
     }
     // The passes of the compartments overlap; each one's sequence of values is its own.
+    // The powers of all compartments of a pass are taken first, then their new concentrations:
+    // the powers do not wait on each other's divisions.
     for (int pass = 1; pass <= 100; ++pass) {
-      bool any = false;
-      for (int l = 0; l < m; ++l) {
-        if (lane[l].done) continue;
-        lane[l].pass();
-        any = true;
-      }
-      if (!any) break;
+      int live[W];
+      int nl = 0;
+      for (int l = 0; l < m; ++l)
+        if (!lane[l].done) live[nl++] = l;
+      if (nl == 0) break;
+      for (int l = 0; l < nl; ++l) lane[live[l]].coefficient();
+      for (int l = 0; l < nl; ++l) lane[live[l]].advance();
     }
     for (int l = 0; l < m; ++l) {
       Lane& a = lane[l];
       const double c = a.C;
-      const double f = a.iso.at(c);
+      const double f = a.coefficient_at(c);
       const double R = a.capacity(f);
       const double Tc = R * c / a.th;
       P.CDISEQ(k, a.i) = a.th * Tc / R;

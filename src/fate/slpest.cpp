@@ -2,6 +2,7 @@
 // macropore transfer or the non-equilibrium exchange, formation into the non-equilibrium domain,
 // the implicit (backward Euler) finite-volume system for the dissolved concentration, its
 // tridiagonal solution, and the fluxes and balance terms of the step.
+#include <algorithm>
 #include <cmath>
 #include <source_location>
 #include <string>
@@ -242,6 +243,7 @@ void SLPEST(State& s) {
   (void)P.CDISS(K, 1);  // index guard of the compound
 
   Work w(s, K, s.impl.afresh);
+  s.memo.step_k = 0;
 
   // ---- A. Coefficients ----
   coefficients(s, w);
@@ -267,6 +269,13 @@ void SLPEST(State& s) {
       w.Fc[i] = FRNKD(s, i);
       w.kc[i] = TRANSFORM(s, i);
       w.Sc[i] = SOURCE(s, i);
+    }
+    auto& m = s.memo;
+    if (m.on) {
+      std::copy(w.Hc + 1, w.Hc + N + 1, m.step_henry + 1);
+      std::copy(w.Fc + 1, w.Fc + N + 1, m.step_kd + 1);
+      m.step_k = K;
+      m.step_n = N;
     }
   }
 

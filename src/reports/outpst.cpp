@@ -94,53 +94,83 @@ void start_period(State& s, i4 K, const SubstLevel& L) {
   }
 }
 
-// The step's amounts of compound K added to one level. The fast loss of an application is an
-// amount of its step, added as it is.
-void add_step(State& s, i4 K, const SubstLevel& L) {
+// The amounts KGHA x (x + y) x dt of a step (KGHA x x when y is null, without the factor when dt
+// is 1) added to the sums of the three levels.
+void add_to_levels(const double* __restrict x, const double* __restrict y, double dt,
+                   double* __restrict d, double* __restrict m, double* __restrict a, i4 n) {
+  if (y) {
+    for (i4 i = 0; i < n; ++i) {
+      const double v = KGHA * (x[i] + y[i]) * dt;
+      d[i] += v;
+      m[i] += v;
+      a[i] += v;
+    }
+  } else if (dt == 1.0) {
+    for (i4 i = 0; i < n; ++i) {
+      const double v = KGHA * x[i];
+      d[i] += v;
+      m[i] += v;
+      a[i] += v;
+    }
+  } else {
+    for (i4 i = 0; i < n; ++i) {
+      const double v = KGHA * x[i] * dt;
+      d[i] += v;
+      m[i] += v;
+      a[i] += v;
+    }
+  }
+}
+
+// The step's amounts of compound K added to the daily, monthly and annual sums: each amount is
+// formed once and added to every level. The fast loss of an application is an amount of its step,
+// added as it is.
+void add_step(State& s, i4 K, Accum& A) {
   const auto& P = s.PEST;
   const double DT = s.MISC.DT;
   const i4 n = s.HYDR.NCOM2;
+  const SubstLevel L[3] = {subst_level(A, LEVEL_DAY), subst_level(A, LEVEL_MONTH),
+                           subst_level(A, LEVEL_YEAR)};
   if (K == 1) {
-    L.FOLAPP += KGHA * P.FOLAPP;
-    L.FOLPHOT += KGHA * P.FOLPHOT;
-    L.FOLVOL += KGHA * P.FOLVOL;
-    L.FOLPEN += KGHA * P.FOLPEN;
-    L.CANREM += KGHA * P.CANREMOV;
-    L.FFLOSS += KGHA * P.FFLOSS;
+    const double folapp = KGHA * P.FOLAPP, folphot = KGHA * P.FOLPHOT, folvol = KGHA * P.FOLVOL,
+                 folpen = KGHA * P.FOLPEN, canrem = KGHA * P.CANREMOV, ffloss = KGHA * P.FFLOSS;
+    for (const SubstLevel& l : L) {
+      l.FOLAPP += folapp;
+      l.FOLPHOT += folphot;
+      l.FOLVOL += folvol;
+      l.FOLPEN += folpen;
+      l.CANREM += canrem;
+      l.FFLOSS += ffloss;
+    }
     if (n >= 1) {
-      const double* app = P.SOILAPP.range(1, n).data();
-      const double* gas = P.GASFLX.range(1, n).data();
-      double* sapp = L.SOILAPP.range(1, n).data();
-      double* sgas = L.GASFLX.range(1, 1, n).data();
-      for (i4 i = 0; i < n; ++i) {
-        sapp[i] += KGHA * app[i];
-        sgas[i] += KGHA * gas[i];
-      }
+      add_to_levels(P.SOILAPP.range(1, n).data(), nullptr, 1.0, L[0].SOILAPP.range(1, n).data(),
+                    L[1].SOILAPP.range(1, n).data(), L[2].SOILAPP.range(1, n).data(), n);
+      add_to_levels(P.GASFLX.range(1, n).data(), nullptr, 1.0, L[0].GASFLX.range(1, 1, n).data(),
+                    L[1].GASFLX.range(1, 1, n).data(), L[2].GASFLX.range(1, 1, n).data(), n);
     }
   }
-  L.WASHFLX(K) += KGHA * P.WASHFLX(K);
-  L.ROFF1(K) += KGHA * P.ROFF1(K) * DT;
-  L.ROFF2(K) += KGHA * P.ROFF2(K) * DT;
-  L.EROSLOS(K) += KGHA * P.EROSLOSS(K) * DT;
-  L.UPTTOT(K) += KGHA * P.UPTTOT(K);
-  L.DECTOT(K) += KGHA * P.DECAYTOT(K) * DT;
-  L.TRINTOT(K) += KGHA * P.TRINTOT(K) * DT;
-  if (n < 1) return;
-  const double* disp = P.DISPFLX.range(K, 1, n).data();
-  const double* adv = P.ADVFLX.range(K, 1, n).data();
-  const double* upt = P.UPTAKE.range(K, 1, n).data();
-  const double* dec = P.DECAY.range(K, 1, n).data();
-  const double* tri = P.TRINPUT.range(K, 1, n).data();
-  double* sout = L.PFLXOUT.range(K, 1, n).data();
-  double* supt = L.UPTAKE.range(K, 1, n).data();
-  double* sdec = L.DECAY.range(K, 1, n).data();
-  double* stri = L.TRINPUT.range(K, 1, n).data();
-  for (i4 i = 0; i < n; ++i) {
-    sout[i] += KGHA * (disp[i] + adv[i]) * DT;
-    supt[i] += KGHA * upt[i];
-    sdec[i] += KGHA * dec[i] * DT;
-    stri[i] += KGHA * tri[i] * DT;
+  const double washflx = KGHA * P.WASHFLX(K), roff1 = KGHA * P.ROFF1(K) * DT,
+               roff2 = KGHA * P.ROFF2(K) * DT, eroslos = KGHA * P.EROSLOSS(K) * DT,
+               upttot = KGHA * P.UPTTOT(K), dectot = KGHA * P.DECAYTOT(K) * DT,
+               trintot = KGHA * P.TRINTOT(K) * DT;
+  for (const SubstLevel& l : L) {
+    l.WASHFLX(K) += washflx;
+    l.ROFF1(K) += roff1;
+    l.ROFF2(K) += roff2;
+    l.EROSLOS(K) += eroslos;
+    l.UPTTOT(K) += upttot;
+    l.DECTOT(K) += dectot;
+    l.TRINTOT(K) += trintot;
   }
+  if (n < 1) return;
+  auto row = [&](auto& sums) { return sums.range(K, 1, n).data(); };
+  add_to_levels(row(P.DISPFLX), row(P.ADVFLX), DT, row(L[0].PFLXOUT), row(L[1].PFLXOUT),
+                row(L[2].PFLXOUT), n);
+  add_to_levels(row(P.UPTAKE), nullptr, 1.0, row(L[0].UPTAKE), row(L[1].UPTAKE), row(L[2].UPTAKE),
+                n);
+  add_to_levels(row(P.DECAY), nullptr, DT, row(L[0].DECAY), row(L[1].DECAY), row(L[2].DECAY), n);
+  add_to_levels(row(P.TRINPUT), nullptr, DT, row(L[0].TRINPUT), row(L[1].TRINPUT),
+                row(L[2].TRINPUT), n);
 }
 
 // Storage of compound K in compartment i at the end of the step (kg/ha): dissolved, in the soil
@@ -300,7 +330,7 @@ void OUTPST(State& s) {
     }
   }
 
-  for (i4 level = LEVEL_DAY; level <= LEVEL_YEAR; ++level) add_step(s, K, subst_level(A, level));
+  add_step(s, K, A);
 
   if (!report_day_end(s)) return;
   const LevelRange r = print_levels(s, s.CHA.OUTNAME2, "PEST", s.CHA.OUTSTEP2);

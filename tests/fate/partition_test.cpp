@@ -189,8 +189,8 @@ TEST(Partition, NoWaterStopsTheRunNamingCompoundCompartmentAndDate) {
 
 // The end-of-step partitions of many compartments at once give each compartment FRNNEU's bits,
 // and FRNKD's kept value afterwards is the coefficient at the final concentration: compartments
-// empty, below the isotherm's minimum, linear, and at exponents and totals that take few or many
-// passes, in groups of several sizes.
+// empty, below the isotherm's minimum (at the start, at the end, throughout), linear, and at
+// exponents and totals that take few or many passes, in groups of several sizes.
 TEST(Partition, GroupOfCompartmentsGivesFrnneuBits) {
   constexpr i4 K = 2, N = 13;
   auto lay_out = [&](State& s) {
@@ -211,6 +211,8 @@ TEST(Partition, GroupOfCompartmentsGivesFrnneuBits) {
     }
     P.CDISEQ(K, 7) = 1e-13;  // below the minimum concentration at the start
     P.CTOTAL(K, 8) = 1e-12;  // ends below it
+    P.CDISEQ(K, 9) = 1e-13;  // starts and stays below it
+    P.CTOTAL(K, 9) = 2e-13;
   };
   const std::vector<std::vector<i4>> groups = {
       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, {3}, {2, 5, 7, 8, 11}};
