@@ -25,13 +25,6 @@ namespace {
 
 constexpr int kYears = 26;
 
-long g_steps = 0;
-
-void counted_step(State& s, RunClock& rc) {
-  ++g_steps;
-  run_step(s, rc);
-}
-
 std::string read_text(const example::fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + p.string());
@@ -80,16 +73,6 @@ void lay_out_corner(const example::ScratchRun& scratch, int compounds, int ncomp
   write_text(scratch.dir() / "exh25.sub", corner_substance(compounds));
 }
 
-std::unique_ptr<State> run(const example::ScratchRun& scratch, int nyear) {
-  auto s = std::make_unique<State>();
-  s->units.set_directory(scratch.dir().string());
-  s->units.capture_console(true);
-  g_steps = 0;
-  const int status = run_guarded(*s, [](State& st) { VORKA(st, counted_step); });
-  if (status != 0 || s->MISC.IYEAR != nyear + 1) return nullptr;
-  return s;
-}
-
 std::string corner_label(const benchmark::State& st) {
   return std::to_string(st.range(0)) + " compounds, " + std::to_string(st.range(1)) +
          " compartments, " + (st.range(2) == 1 ? "daily" : "hourly");
@@ -99,19 +82,7 @@ void BM_CornerRun(benchmark::State& st) {
   example::ScratchRun scratch("bench_corner");
   lay_out_corner(scratch, static_cast<int>(st.range(0)), static_cast<int>(st.range(1)),
                  static_cast<int>(st.range(2)), kYears);
-  long steps = 0;
-  for (auto _ : st) {
-    if (!run(scratch, kYears)) {
-      st.SkipWithError("the corner run did not end normally");
-      break;
-    }
-    steps = g_steps;
-  }
-  st.counters["us/step"] = benchmark::Counter(
-      static_cast<double>(steps) * 1e-6,
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  st.counters["steps"] = static_cast<double>(steps);
-  st.SetLabel(corner_label(st));
+  example::time_whole_run(st, scratch, kYears, corner_label(st));
 }
 
 // The kernel floor of a corner: the transport step of every present compound and the end-of-step
@@ -120,7 +91,7 @@ void BM_CornerKernel(benchmark::State& st) {
   example::ScratchRun scratch("bench_corner_kernel");
   lay_out_corner(scratch, static_cast<int>(st.range(0)), static_cast<int>(st.range(1)),
                  static_cast<int>(st.range(2)), 1);
-  auto s = run(scratch, 1);
+  auto s = example::run(scratch, 1);
   if (!s) {
     st.SkipWithError("the corner run did not end normally");
     return;
@@ -130,13 +101,13 @@ void BM_CornerKernel(benchmark::State& st) {
 }
 
 // The guard of the reports against numbers that are not finite, as one step runs it (the water
-// state, the canopy, every present compound, the soil temperature), on the state its run leaves after one year;
-// its microseconds per step against the run's give its share of a step.
+// state, the canopy, every present compound, the soil temperature), on the state its run leaves
+// after one year; its microseconds per step against the run's give its share of a step.
 void BM_CornerCheck(benchmark::State& st) {
   example::ScratchRun scratch("bench_corner_check");
   lay_out_corner(scratch, static_cast<int>(st.range(0)), static_cast<int>(st.range(1)),
                  static_cast<int>(st.range(2)), 1);
-  auto s = run(scratch, 1);
+  auto s = example::run(scratch, 1);
   if (!s) {
     st.SkipWithError("the corner run did not end normally");
     return;

@@ -21,13 +21,6 @@ using namespace vorka;
 
 namespace {
 
-long g_steps = 0;
-
-void counted_step(State& s, RunClock& rc) {
-  ++g_steps;
-  run_step(s, rc);
-}
-
 // The example with 100 compartments in place of its 150.
 void hundred_compartments(const example::fs::path& dir) {
   std::ifstream in(dir / "loam_site.sco");
@@ -41,35 +34,13 @@ void hundred_compartments(const example::fs::path& dir) {
   std::ofstream(dir / "loam_site.sco") << t;
 }
 
-std::unique_ptr<State> run(const example::ScratchRun& scratch, int nyear) {
-  auto s = std::make_unique<State>();
-  s->units.set_directory(scratch.dir().string());
-  s->units.capture_console(true);
-  g_steps = 0;
-  const int status = run_guarded(*s, [](State& st) { VORKA(st, counted_step); });
-  if (status != 0 || s->MISC.IYEAR != nyear + 1) return nullptr;
-  return s;
-}
-
 void BM_TransportWholeRun(benchmark::State& st) {
   const int stepopt = static_cast<int>(st.range(0));
   const int nyear = 26;
   example::ScratchRun scratch("bench_transport");
   scratch.control(nyear, 31, 12, stepopt);
   hundred_compartments(scratch.dir());
-  long steps = 0;
-  for (auto _ : st) {
-    if (!run(scratch, nyear)) {
-      st.SkipWithError("the example run did not end normally");
-      break;
-    }
-    steps = g_steps;
-  }
-  st.counters["us/step"] = benchmark::Counter(
-      static_cast<double>(steps) * 1e-6,
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  st.counters["steps"] = static_cast<double>(steps);
-  st.SetLabel(stepopt == 1 ? "daily steps" : "variable steps");
+  example::time_whole_run(st, scratch, nyear, stepopt == 1 ? "daily steps" : "variable steps");
 }
 BENCHMARK(BM_TransportWholeRun)->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kSecond);
 
@@ -78,7 +49,7 @@ void BM_TransportKernel(benchmark::State& st) {
   example::ScratchRun scratch("bench_kernel");
   scratch.control(1, 31, 12, 0);
   hundred_compartments(scratch.dir());
-  auto s = run(scratch, 1);
+  auto s = example::run(scratch, 1);
   if (!s) {
     st.SkipWithError("the example run did not end normally");
     return;
@@ -115,20 +86,9 @@ void BM_RealWeatherRun(benchmark::State& st) {
     st.SkipWithError("no weather data beside the source tree");
     return;
   }
-  long steps = 0;
-  for (auto _ : st) {
-    if (!run(scratch, kRealYears)) {
-      st.SkipWithError("the real-weather run did not end normally");
-      break;
-    }
-    steps = g_steps;
-  }
-  st.counters["us/step"] = benchmark::Counter(
-      static_cast<double>(steps) * 1e-6,
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  st.counters["steps"] = static_cast<double>(steps);
-  st.SetLabel(std::string("real weather, 3 compounds, 100 compartments, ") +
-              (stepopt == 1 ? "daily" : "variable"));
+  example::time_whole_run(st, scratch, kRealYears,
+                          std::string("real weather, 3 compounds, 100 compartments, ") +
+                              (stepopt == 1 ? "daily" : "variable"));
 }
 BENCHMARK(BM_RealWeatherRun)->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kSecond);
 
@@ -139,7 +99,7 @@ void BM_RealWeatherKernel(benchmark::State& st) {
     st.SkipWithError("no weather data beside the source tree");
     return;
   }
-  auto s = run(scratch, 1);
+  auto s = example::run(scratch, 1);
   if (!s) {
     st.SkipWithError("the real-weather run did not end normally");
     return;
