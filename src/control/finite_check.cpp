@@ -10,6 +10,7 @@
 
 #include "control/control.hpp"
 #include "fate/fate.hpp"
+#include "reports/reports.hpp"
 
 namespace vorka {
 
@@ -178,12 +179,7 @@ void check_balance_closes(State& s, i4 k) {
   if (std::fabs(err) <= LIMIT) return;
   // The storage of the compound at the end of the step, as the balance counts it.
   double stored = (k == 1) ? KGHA * P.CANRES(0) : 0.0;
-  for (i4 i = 1; i <= H.NCOM2; ++i)
-    stored +=
-        KGHA * H.CMPTHK(i) *
-        (H.BULKDEN(i) * P.SNEQ(k, i) + (HENRYK(s, k, i) * (H.SATWC(i) - H.SWCNEW(i)) +
-                                        FRNKD(s, i) * P.FEQ(k, i) * H.BULKDEN(i) + H.SWCNEW(i)) *
-                                           P.CDISS(k, i));
+  for (i4 i = 1; i <= H.NCOM2; ++i) stored += KGHA * H.CMPTHK(i) * end_of_step_storage(s, k, i);
   if (std::fabs(err) <= LIMIT * std::max(1.0, std::fabs(stored))) return;
   const auto& M = s.MISC;
   const std::string of = compound_text(k);

@@ -4,6 +4,14 @@
 
 namespace vorka {
 
+double end_of_step_storage(State& s, i4 k, i4 i) {
+  const auto& H = s.HYDR;
+  const auto& P = s.PEST;
+  return H.BULKDEN(i) * P.SNEQ(k, i) + (HENRYK(s, k, i) * (H.SATWC(i) - H.SWCNEW(i)) +
+                                        FRNKD(s, i) * P.FEQ(k, i) * H.BULKDEN(i) + H.SWCNEW(i)) *
+                                           P.CDISS(k, i);
+}
+
 void MASBAL(State& s) {
   auto& H = s.HYDR;
   auto& P = s.PEST;
@@ -53,11 +61,7 @@ void MASBAL(State& s) {
     P.PBALERR = err;
   } else {
     for (i4 i = 1; i <= N; ++i) {
-      // Storage per soil volume at the end of the step (the air-filled porosity not clamped).
-      const double M =
-          H.BULKDEN(i) * P.SNEQ(k, i) + (HENRYK(s, k, i) * (H.SATWC(i) - H.SWCNEW(i)) +
-                                         FRNKD(s, i) * P.FEQ(k, i) * H.BULKDEN(i) + H.SWCNEW(i)) *
-                                            P.CDISS(k, i);
+      const double M = end_of_step_storage(s, k, i);
       P.PBALERR = (H.SWCOLD(i) * P.CTOTOLD(k, i) - M) * H.CMPTHK(i) / DT +
                   (P.PBALERR - P.DECAY(k, i) - P.UPTAKE(k, i) / DT + P.TRINPUT(k, i));
     }

@@ -9,6 +9,10 @@ namespace vorka {
 
 void ECHO(State& s);    // the input echo and the values only it derives
 void MASBAL(State& s);  // mass balance of compound ISUBST
+// Storage of compound k per soil volume in compartment i at the end of the step, as the balance
+// counts it (g/cm3; the air-filled porosity not clamped). The sorption coefficient reads the
+// compound from ISUBST, which must be k.
+double end_of_step_storage(State& s, i4 k, i4 i);
 void OUTPST(State& s);  // substance report of compound ISUBST
 void OUTCNC(State& s);  // concentration-profile report of compound ISUBST
 void OUTTSR(State& s, i4 rday,
