@@ -85,17 +85,22 @@ void BM_CornerRun(benchmark::State& st) {
   example::time_whole_run(st, scratch, kYears, corner_label(st));
 }
 
+// The state the corner's run leaves after one year; null (the benchmark skipped) when it did not
+// end normally.
+std::unique_ptr<State> one_year_state(benchmark::State& st, const example::ScratchRun& scratch) {
+  lay_out_corner(scratch, static_cast<int>(st.range(0)), static_cast<int>(st.range(1)),
+                 static_cast<int>(st.range(2)), 1);
+  auto s = example::run(scratch, 1);
+  if (!s) st.SkipWithError("the corner run did not end normally");
+  return s;
+}
+
 // The kernel floor of a corner: the transport step of every present compound and the end-of-step
 // update, on the state its run leaves after one year.
 void BM_CornerKernel(benchmark::State& st) {
   example::ScratchRun scratch("bench_corner_kernel");
-  lay_out_corner(scratch, static_cast<int>(st.range(0)), static_cast<int>(st.range(1)),
-                 static_cast<int>(st.range(2)), 1);
-  auto s = example::run(scratch, 1);
-  if (!s) {
-    st.SkipWithError("the corner run did not end normally");
-    return;
-  }
+  auto s = one_year_state(st, scratch);
+  if (!s) return;
   example::time_kernel(st, *s);
   st.SetLabel(corner_label(st));
 }
@@ -105,13 +110,8 @@ void BM_CornerKernel(benchmark::State& st) {
 // after one year; its microseconds per step against the run's give its share of a step.
 void BM_CornerCheck(benchmark::State& st) {
   example::ScratchRun scratch("bench_corner_check");
-  lay_out_corner(scratch, static_cast<int>(st.range(0)), static_cast<int>(st.range(1)),
-                 static_cast<int>(st.range(2)), 1);
-  auto s = example::run(scratch, 1);
-  if (!s) {
-    st.SkipWithError("the corner run did not end normally");
-    return;
-  }
+  auto s = one_year_state(st, scratch);
+  if (!s) return;
   for (auto _ : st) {
     check_water_finite(*s);
     check_canopy_finite(*s);
