@@ -75,17 +75,22 @@ void HYDROL(State& s) {
     }
   }
 
-  // Interception. The throughfall does not depend on the cover while the storage gain does: below
-  // the free storage part of the rain reaches no store. Storage above today's potential leaves
-  // with the throughfall.
+  // Interception. The canopy holds the covered share of the rain while that fits its free
+  // storage, and the rest of the rain falls through; otherwise the canopy fills to its potential
+  // and the rain beyond the free storage falls through. Storage above today's potential (the
+  // free storage is negative) leaves with the throughfall. Either way rain = canopy gain +
+  // throughfall.
   if (drip) MT.RAIN = MT.RAIN - MT.IRRSTEP;
   const double FREE = H.INTPOT - H.CANSTOR;
-  MT.THRUFALL = std::max(0.0, MT.RAIN - FREE);
-  MT.VIACANOP = MT.THRUFALL * C.COVFRAC;
-  if (C.COVFRAC * MT.RAIN > FREE)
+  const double held = C.COVFRAC * MT.RAIN;
+  if (held > FREE) {
+    MT.THRUFALL = std::max(0.0, MT.RAIN - FREE);
     H.CANSTOR = H.INTPOT;
-  else
-    H.CANSTOR = H.CANSTOR + C.COVFRAC * MT.RAIN;
+  } else {
+    MT.THRUFALL = MT.RAIN - held;
+    H.CANSTOR = H.CANSTOR + held;
+  }
+  MT.VIACANOP = MT.THRUFALL * C.COVFRAC;
   if (drip) MT.RAIN = MT.RAIN + MT.IRRSTEP;
 
   double W = H.SNOMELT + MT.THRUFALL;
