@@ -7,7 +7,8 @@
 //
 // Each case runs twice, as users run it and with the implementation switch that evaluates every
 // value afresh (no values kept for reuse, no interleaved partitions): both must write the same
-// files. Every substance report's cumulative balance error stays small beside its storages.
+// files. Every substance report's cumulative balance error stays small beside its storages, and
+// the water report's beside the precipitation.
 //
 // scripts/regen-regression.sh rewrites the expected files on purpose: with VORKA_REGEN_REGRESSION
 // set, the cases write their outputs into the source tree instead of comparing them.
@@ -109,6 +110,47 @@ void expect_cumulative_errors_small(const std::string& name, const std::string& 
   for (double e : errors) EXPECT_LE(std::fabs(e), 1e-9 * top) << name;
 }
 
+// A G9.4 field of a water report row at 1-based column `col`: false when it holds asterisks or
+// no number.
+bool field_at(const std::string& line, size_t col, double& v) {
+  if (line.size() < col + 8) return false;
+  const std::string f = line.substr(col - 1, 9);
+  if (f.find('*') != std::string::npos) return false;
+  try {
+    v = std::stod(f);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return true;
+}
+
+// Every "CUMULATIVE ERROR" line of the water report stays below 1e-9 of the precipitation (rain,
+// snow and irrigation) of the run up to that report: no water is lost or made over the run. The
+// blocks of the finest level printed, the level of the first block, cover the run without gaps.
+void expect_water_cumulative_errors_small(const std::string& name, const std::string& text) {
+  std::string level, finest;
+  double fallen = 0;
+  int errors = 0;
+  for (const auto& line : testing::split_lines(text)) {
+    double v = 0;
+    if (testing::starts_with(line, " * ") && line.find("WATER OUTPUT") != std::string::npos) {
+      level = line.substr(3, 8);
+      if (finest.empty()) finest = level;
+    } else if (testing::starts_with(line, " CANOPY")) {
+      double irr = 0;
+      ASSERT_TRUE(field_at(line, 44, v) && field_at(line, 62, irr)) << name << ": " << line;
+      if (level == finest) fallen += v + irr;
+    } else if (testing::starts_with(line, " SNOWPACK")) {
+      ASSERT_TRUE(field_at(line, 44, v)) << name << ": " << line;
+      if (level == finest) fallen += v;
+    } else if (testing::starts_with(line, " CUMULATIVE ERROR")) {
+      ASSERT_TRUE(field_at_40(line, v)) << name << ": " << line;
+      EXPECT_LE(std::fabs(v), 1e-9 * fallen) << name << ": " << line << " (" << level << ")";
+      ++errors;
+    }
+  }
+  EXPECT_GT(errors, 0) << name;
+}
 
 // The run as users run it (values kept for reuse, partitions interleaved), or with every value
 // evaluated afresh: both write the expected files.
@@ -162,9 +204,11 @@ TEST_P(Regression, EveryOutputFileAsChecked) {
   }
   ASSERT_FALSE(written.empty());
 
-  for (const auto& [name, text] : written)
-    if (fs::path(name).filename().string().starts_with("CHEM"))
-      expect_cumulative_errors_small(name, text);
+  for (const auto& [name, text] : written) {
+    const std::string file = fs::path(name).filename().string();
+    if (file.starts_with("CHEM")) expect_cumulative_errors_small(name, text);
+    if (file == "WASSER.VRK") expect_water_cumulative_errors_small(name, text);
+  }
 
   const fs::path expected = case_dir(c) / "expected";
   if (std::getenv("VORKA_REGEN_REGRESSION")) {

@@ -1,7 +1,6 @@
 // Water balance of a step, for tests of the water routines: the error as the mass balance forms it
-// from the stores and fluxes of the step, the residual that the surface water budget leaves in it
-// by design (the interception loss), and a step routine that checks both after every step of a
-// whole run.
+// from the stores and fluxes of the step, and a step routine that checks it, and the model's own
+// step and cumulative errors, after every step of a whole run.
 #pragma once
 
 #include <algorithm>
@@ -26,32 +25,18 @@ inline double water_balance_error(const State& s) {
   return W;
 }
 
-// The water that the interception of the step leaves in no store: while the canopy's share of the
-// rain fits its free storage, the throughfall is the rain beyond the free storage, so the part
-// min(rain, free) - cover x rain reaches neither canopy nor ground. 0 without a canopy (cover 0)
-// and with full cover. Drip irrigation is not intercepted; under snow only drip irrigation is
-// left as rain.
-inline double interception_loss(const State& s) {
-  const auto& C = s.CROP;
-  const auto& MT = s.MET;
-  const auto& H = s.HYDR;
-  const double drip = C.IRRFLG(C.CURCROP) == 2 ? MT.IRRSTEP : 0.0;
-  const double rain = MT.RAIN - drip;
-  const double FREE = H.INTPOT - H.CANSTOR0;
-  if (C.COVFRAC * rain > FREE) return 0;
-  return std::min(rain, FREE) - C.COVFRAC * rain;
-}
-
 // What a whole run's balance check saw.
 struct BalanceWatch {
   long steps = 0;
   long subdaily = 0;      // steps shorter than a day
-  long lossy = 0;         // steps with an interception loss
+  long intercepted = 0;   // steps in which the canopy held part of the rain below its potential
   long runoff = 0;        // steps with runoff
   long snow = 0;          // steps with snow fall or melt
   long macropore = 0;     // steps with macropore flow
-  double worst = 0;       // largest |error - residual| (cm)
-  std::string where;      // the step of the largest deviation
+  double worst = 0;       // largest |error of a step| (cm), ours and the model's
+  std::string where;      // the step of the largest step error
+  double worst_cum = 0;   // largest |cumulative error| of the model (cm)
+  std::string where_cum;  // the step where it was reached
   double drained = 0;     // drainage below the core over the run (cm)
   double evaporated = 0;  // extraction and canopy evaporation over the run (cm)
 
@@ -69,26 +54,44 @@ inline BalanceWatch& balance_watch() {
   return w;
 }
 
+inline std::string step_text(const State& s) {
+  return "year " + std::to_string(s.MISC.IYEAR) + " day " + std::to_string(s.MISC.JDAY) +
+         " hour " + std::to_string(s.MISC.STEPHOUR);
+}
+
+// Worse of a and b, a NaN the worst of all.
+inline double worse(double a, double b) {
+  if (std::isnan(a) || std::isnan(b)) return INFINITY;
+  return std::max(std::fabs(a), std::fabs(b));
+}
+
 // The real step, then the balance of what it did.
 inline void balance_checked_step(State& s, RunClock& rc) {
   run_step(s, rc);
   auto& w = balance_watch();
   const auto& H = s.HYDR;
-  const double loss = interception_loss(s);
-  const double dev = std::fabs(water_balance_error(s) - loss);
+  const auto& MT = s.MET;
   ++w.steps;
   if (s.MISC.DT < 1) ++w.subdaily;
-  if (loss != 0) ++w.lossy;
+  // Rain on a partly covered canopy with room to spare: part held, the rest through (the
+  // canopy's evaporation of the step comes after the interception).
+  const double held = H.CANSTOR + H.CANEVAP;
+  if (held > H.CANSTOR0 && held < H.INTPOT && MT.THRUFALL > 0) ++w.intercepted;
   if (H.RUNWAT > 0) ++w.runoff;
-  if (s.MET.SNOWFALL > 0 || H.SNOMELT > 0) ++w.snow;
+  if (MT.SNOWFALL > 0 || H.SNOMELT > 0) ++w.snow;
   if (H.HYDMOD == 2 && H.MPFLOW > 0) ++w.macropore;
   w.drained += H.WFLUXIN(H.NCOM2 + 1);
   w.evaporated += H.CANEVAP;
   for (i4 i = 1; i <= H.NCOM2; ++i) w.evaporated += H.ETEXTR(i);
-  if (dev > w.worst || std::isnan(dev)) {
-    w.worst = std::isnan(dev) ? INFINITY : dev;
-    w.where = "year " + std::to_string(s.MISC.IYEAR) + " day " + std::to_string(s.MISC.JDAY) +
-              " hour " + std::to_string(s.MISC.STEPHOUR);
+  const double dev = worse(water_balance_error(s), H.WBALERR);
+  if (dev > w.worst) {
+    w.worst = dev;
+    w.where = step_text(s);
+  }
+  const double cum = worse(H.WBALCUM, 0);
+  if (cum > w.worst_cum) {
+    w.worst_cum = cum;
+    w.where_cum = step_text(s);
   }
 }
 

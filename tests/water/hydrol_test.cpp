@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "support/water_balance.hpp"
 #include "water/water.hpp"
 
 namespace vorka {
@@ -99,17 +98,27 @@ TEST(Hydrol, RunoffAndInfiltration) {
   }
 }
 
-TEST(Hydrol, InterceptionAndItsLoss) {
+// Every row: the rain of the step (less drip irrigation, which passes the canopy) is the canopy's
+// gain plus the throughfall, and the soil receives the throughfall plus the drip irrigation.
+TEST(Hydrol, InterceptionKeepsTheRain) {
   const struct {
     const char* what;
-    double intpot, canstor, cover, rain;
-    double thrufall, viacanop, canstor_after, loss;
+    double intpot, canstor, cover, rain, irr;
+    i4 irrflg;
+    double thrufall, viacanop, canstor_after;
   } cases[] = {
-      {"no crop", 0, 0, 0, 0.3, 0.3, 0, 0, 0},
-      {"half cover: 0.05 cm reaches no store", 0.2, 0, 0.5, 0.3, 0.1, 0.05, 0.15, 0.05},
-      {"full cover", 0.2, 0, 1, 0.3, 0.1, 0.1, 0.2, 0},
-      {"store above the potential after harvest", 0, 0.1, 0, 0, 0.1, 0, 0, 0},
-      {"store fills to the potential", 0.2, 0.1, 0.8, 0.5, 0.4, 0.32, 0.2, 0},
+      {"no crop", 0, 0, 0, 0.3, 0, 0, 0.3, 0, 0},
+      {"below the free storage, cover 0", 0.2, 0, 0, 0.1, 0, 0, 0.1, 0, 0},
+      {"below the free storage, cover 0.5", 0.2, 0, 0.5, 0.1, 0, 0, 0.05, 0.025, 0.05},
+      {"below the free storage, cover 1", 0.2, 0, 1, 0.1, 0, 0, 0, 0, 0.1},
+      {"above the free storage, its covered share below", 0.2, 0, 0.5, 0.3, 0, 0, 0.15, 0.075,
+       0.15},
+      {"above the free storage, full cover", 0.2, 0, 1, 0.3, 0, 0, 0.1, 0.1, 0.2},
+      {"store fills to the potential", 0.2, 0.1, 0.8, 0.5, 0, 0, 0.4, 0.32, 0.2},
+      {"store above the potential after harvest, no rain", 0, 0.1, 0, 0, 0, 0, 0.1, 0, 0},
+      {"store above today's potential, rain", 0.1, 0.3, 0.6, 0.2, 0, 0, 0.4, 0.24, 0.1},
+      {"irrigation over the canopy is intercepted", 0.2, 0, 0.5, 0.5, 0.4, 1, 0.3, 0.15, 0.2},
+      {"drip irrigation passes the canopy", 0.2, 0, 0.5, 0.5, 0.4, 2, 0.05, 0.025, 0.05},
   };
   for (const auto& c : cases) {
     auto s = column();
@@ -117,15 +126,17 @@ TEST(Hydrol, InterceptionAndItsLoss) {
     H.INTPOT = c.intpot;
     H.CANSTOR = c.canstor;
     s->CROP.COVFRAC = c.cover;
-    rain(*s, c.rain);
+    s->CROP.IRRFLG(1) = c.irrflg;
+    rain(*s, c.rain, c.irr);
     HYDROL(*s);
     EXPECT_NEAR(s->MET.THRUFALL, c.thrufall, 1e-15) << c.what;
     EXPECT_NEAR(s->MET.VIACANOP, c.viacanop, 1e-15) << c.what;
     EXPECT_NEAR(H.CANSTOR, c.canstor_after, 1e-15) << c.what;
     EXPECT_EQ(H.CANSTOR0, c.canstor) << c.what;
-    const double lost = c.rain - H.WFLUXIN(1) - (H.CANSTOR - H.CANSTOR0);
-    EXPECT_NEAR(lost, c.loss, 1e-15) << c.what;
-    EXPECT_NEAR(testing::interception_loss(*s), c.loss, 1e-15) << c.what;
+    EXPECT_EQ(s->MET.RAIN, c.rain) << c.what;
+    const double drip = c.irrflg == 2 ? c.irr : 0;
+    EXPECT_NEAR(c.rain - drip, (H.CANSTOR - H.CANSTOR0) + s->MET.THRUFALL, 1e-15) << c.what;
+    EXPECT_NEAR(H.WFLUXIN(1), s->MET.THRUFALL + drip, 1e-15) << c.what;
   }
 }
 
@@ -162,14 +173,10 @@ TEST(Hydrol, SnowAndDripIrrigation) {
     EXPECT_EQ(H.SNOPREV, c.pack) << c.what;
     EXPECT_NEAR(s->MET.RAIN, c.rain_after, 1e-15) << c.what;
     const double intercepted = H.CANSTOR - H.CANSTOR0;
-    EXPECT_NEAR(H.WFLUXIN(1) + intercepted + testing::interception_loss(*s), c.infil, 1e-15)
-        << c.what;
+    EXPECT_NEAR(H.WFLUXIN(1) + intercepted, c.infil, 1e-15) << c.what;
     EXPECT_GE(H.CANSTOR, 0) << c.what;
-    // Nothing created: what fell is in the pack, on the canopy, in the soil or lost by design.
-    EXPECT_NEAR(c.prec - (H.SNOWPACK - c.pack) - intercepted - H.WFLUXIN(1) -
-                    testing::interception_loss(*s),
-                0, 1e-15)
-        << c.what;
+    // Nothing made or lost: what fell is in the pack, on the canopy or in the soil.
+    EXPECT_NEAR(c.prec - (H.SNOWPACK - c.pack) - intercepted - H.WFLUXIN(1), 0, 1e-15) << c.what;
   }
 }
 

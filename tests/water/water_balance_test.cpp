@@ -1,14 +1,17 @@
-// The water balance of every step of multi-year runs: the example scenario and scenarios on real
+// The water balance of every step of whole runs: the example scenario and scenarios on real
 // weather (a maritime and a cold continental station), with daily, variable and hourly steps,
-// every evapotranspiration method, snow, curve-number runoff, over-canopy and drip irrigation and
-// a rotation of a summer crop, a winter crop and a perennial. In every step the balance error must
-// equal the interception loss to round-off.
+// every evapotranspiration method, snow, canopy interception, curve-number runoff, over-canopy and
+// drip irrigation, a rotation of a summer crop, a winter crop and a perennial, on uniform grids
+// and grids that follow the horizons. In every step the balance error, and over the run the
+// cumulative error of the water report, stay at round-off. Each run is its own case.
 #include "support/water_balance.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
-#include <initializer_list>
+#include <iterator>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,7 +31,8 @@ using testing::balance_watch;
 using testing::put;
 using testing::TempDir;
 
-constexpr double TOL = 1e-12;  // cm per step
+constexpr double TOL = 1e-12;      // cm per step
+constexpr double TOL_CUM = 1e-9;   // cm over the run
 
 std::string run_header(int nyear) {
   char buf[128];
@@ -67,14 +71,17 @@ constexpr Scheme SCHEMES[] = {
     {2, "150.0 0.2 0.5 0.5"},  // macropores below the core, a fixed fraction
 };
 
-// A loam over 100 cm of 1 cm compartments, with erosion and curve-number runoff.
-std::string scenario(const Scheme& h) {
+// A loam over 100 cm of 1 cm compartments, with erosion and curve-number runoff. On the grid that
+// follows the horizons (cmpdflag 1) the compartments are 1 cm in the upper horizon and 2.5 cm in
+// the lower one (by their transformation factors).
+std::string scenario(const Scheme& h, int cmpdflag) {
   return std::string("Real-weather site: loam, 100 cm core\n") +
          "1 1.0                          ! EROSFLG DRIFTFAC\n"
          "0.3 1.0 1.0 1.0 2.0            ! USLEK USLELS USLEP PLOTAREA STORMDUR\n"
          "100.0 0.0 100 0 0 " +
          std::to_string(h.hydmod) +
-         "\n2 0\n"
+         "\n2 " + std::to_string(cmpdflag) +
+         "\n"
          "1 30.0 1.40 5.0 " +
          std::string(h.wet, 4) + " 1.0\n0.30 0.10 1.5 -99.0 1.0\n2 70.0 1.55 5.0 " + (h.wet + 5) +
          " 0.002\n0.25 0.08 0.4 -99.0 0.5\n0\n"
@@ -135,9 +142,9 @@ struct RealWeatherRun {
     }
   }
 
-  void prepare(const Scheme& h, int etflag, double smeltcof, int stepopt) {
+  void prepare(const Scheme& h, int cmpdflag, int etflag, double smeltcof, int stepopt) {
     const int nyear = static_cast<int>(names.size());
-    put(dir.path / "site.sco", scenario(h));
+    put(dir.path / "site.sco", scenario(h, cmpdflag));
     put(dir.path / "rotation.crp", rotation(nyear, etflag, smeltcof));
     std::string ctl = run_header(nyear) + "site.sco\nrotation.crp\nsubst.sub\n";
     for (const auto& n : names) ctl += n + "\n";
@@ -147,114 +154,165 @@ struct RealWeatherRun {
 
 std::string describe(const testing::BalanceWatch& w) {
   return std::to_string(w.steps) + " steps, " + std::to_string(w.subdaily) + " sub-daily, " +
-         std::to_string(w.macropore) + " with macropore flow, " + std::to_string(w.lossy) +
-         " with interception loss, " + std::to_string(w.runoff) + " with runoff, " +
-         std::to_string(w.snow) + " with snow; worst " + testing::fmt_g(w.worst) + " at " + w.where;
+         std::to_string(w.macropore) + " with macropore flow, " + std::to_string(w.intercepted) +
+         " with rain held in part, " + std::to_string(w.runoff) + " with runoff, " +
+         std::to_string(w.snow) + " with snow; worst step " + testing::fmt_g(w.worst) + " at " +
+         w.where + "; worst cumulative " + testing::fmt_g(w.worst_cum) + " at " + w.where_cum;
 }
 
-// Every step of runs on both stations' weather with the schemes `schemes`, at daily, variable and
-// hourly steps, with every evapotranspiration method.
-void check_real_weather(std::initializer_list<Scheme> schemes) {
-  struct Case {
-    const char* station;
-    int years;
-    int stepopt;  // 1 daily, 0 variable, 2 hourly
-    int etflag;
-    double smeltcof;
-  } cases[] = {
-      // The whole series at daily steps; shorter runs at variable and hourly steps, whose steps
-      // each carry the substance transport of the whole model.
-      {"Netherlands", 32, 1, 2, 0.3}, {"Netherlands", 8, 0, 0, 0.0}, {"Netherlands", 3, 2, 1, 0.3},
-      {"Sweden2", 32, 1, 4, 0.4},     {"Sweden2", 8, 0, 3, 0.4},     {"Sweden2", 3, 2, 2, 0.4},
-  };
-  bool any = false;
-  for (const auto& c : cases) {
-    const fs::path csv = testing::real_weather_csv(c.station);
-    if (csv.empty()) continue;
-    any = true;
-    RealWeatherRun run(csv, c.station, c.years);
-    for (const auto& h : schemes) {
-      run.prepare(h, c.etflag, c.smeltcof, c.stepopt);
-      std::unique_ptr<State> s;
-      ASSERT_EQ(run_checked(run.dir.path, s), 0) << c.station;
-      const auto& w = balance_watch();
-      const std::string what = std::string(c.station) + " STEPOPT " + std::to_string(c.stepopt) +
-                               " HYDMOD " + std::to_string(h.hydmod) + ": " + describe(w);
-      EXPECT_EQ(s->MISC.IYEAR, c.years + 1) << what;  // ran to its end
-      EXPECT_LT(w.worst, TOL) << what;
-      EXPECT_GT(w.lossy, 0) << what;
-      EXPECT_GT(w.runoff, 0) << what;
-      EXPECT_GT(w.drained, 0) << what;
-      // The Haude factors are all 0: no evapotranspiration with method 3.
-      EXPECT_EQ(w.evaporated > 0, c.etflag != 3) << what;
-      EXPECT_EQ(w.snow > 0, c.smeltcof > 0) << what;
-      EXPECT_EQ(w.subdaily > 0, c.stepopt != 1) << what;
-      EXPECT_EQ(w.steps == w.subdaily, c.stepopt == 2) << what;
-      EXPECT_EQ(w.macropore > 0, h.hydmod == 2) << what;
-      if (h.hydmod == 2) {
-        EXPECT_EQ(s->HYDR.MPBOTC, h.macropores[0] == '1' ? s->HYDR.NCOM2 : 31) << what;
-      }
-    }
-  }
-  if (!any) GTEST_SKIP() << "no weather data beside the source tree";
+// One run on real weather: a station, a step option, a percolation scheme and a grid.
+struct RealCase {
+  const char* station;
+  int stepopt;  // 1 daily, 0 variable, 2 hourly
+  int scheme;   // index into SCHEMES
+  int cmpdflag;  // 1: the grid follows the horizons
+};
+
+void PrintTo(const RealCase& c, std::ostream* os) {
+  *os << c.station << " STEPOPT " << c.stepopt << " HYDMOD " << SCHEMES[c.scheme].hydmod
+      << " scheme " << c.scheme << (c.cmpdflag ? " horizon grid" : "");
 }
 
-TEST(WaterBalance, RealWeatherFreeDrainage) {
-  SKIP_LONG_RUN_IN_SANITIZER_BUILD();
-  check_real_weather({SCHEMES[0]});
+// A few years per run: the sub-daily steps each carry the substance transport of the whole model.
+int years_of(int stepopt) { return stepopt == 1 ? 6 : stepopt == 0 ? 3 : 1; }
+
+// Every evapotranspiration method over the station and step option; snow at both stations.
+int etflag_of(const RealCase& c) {
+  const bool nl = std::string(c.station) == "Netherlands";
+  return c.stepopt == 1 ? (nl ? 2 : 4) : c.stepopt == 0 ? (nl ? 0 : 3) : (nl ? 1 : 2);
 }
-TEST(WaterBalance, RealWeatherRestrictedDrainage) {
-  SKIP_LONG_RUN_IN_SANITIZER_BUILD();
-  check_real_weather({SCHEMES[1], SCHEMES[2]});
-}
-TEST(WaterBalance, RealWeatherMacropores) {
-  SKIP_LONG_RUN_IN_SANITIZER_BUILD();
-  check_real_weather({SCHEMES[3], SCHEMES[4]});
+double smeltcof_of(const RealCase& c) {
+  return std::string(c.station) == "Netherlands" ? 0.3 : 0.4;
 }
 
-TEST(WaterBalance, ExampleScenarioEveryStepAtDailyVariableAndHourlySteps) {
-  SKIP_LONG_RUN_IN_SANITIZER_BUILD();
-  for (int hydmod : {0, 1, 2})
+std::vector<RealCase> real_cases() {
+  std::vector<RealCase> out;
+  for (const char* station : {"Netherlands", "Sweden2"})
     for (int stepopt : {1, 0, 2}) {
-      TempDir dir("wbal_example");
-      fs::copy(fs::path(VORKA_SOURCE_DIR) / "examples", dir.path, fs::copy_options::recursive);
-      // The time-series header is the record after the weather file names; its last field is the
-      // step option.
-      auto lines = testing::split_lines(testing::slurp(dir.path / "VORKA.INP"));
-      const size_t all = static_cast<size_t>(std::stoi(lines.at(0).substr(0, 3)));
-      // Hourly steps: the first year (every hourly step carries the whole model).
-      const size_t nyear = stepopt == 2 ? 1 : all;
-      char head[8];
-      std::snprintf(head, sizeof head, "%3zu", nyear);
-      lines.at(0).replace(0, 3, head);
-      lines.erase(lines.begin() + static_cast<long>(4 + nyear),
-                  lines.begin() + static_cast<long>(4 + all));
-      std::string& series = lines.at(4 + nyear);
-      series = series.substr(0, series.size() - 1) + std::to_string(stepopt);
-      std::string text;
-      for (const auto& l : lines) text += l + "\n";
-      put(dir.path / "VORKA.INP", text);
-      // The scheme is the last value of the general soil record; macropores to 40 cm.
-      std::string site = testing::slurp(dir.path / "loam_site.sco");
-      const size_t g = site.find(" 0 0 0            !");
-      ASSERT_NE(g, std::string::npos);
-      site[g + 5] = static_cast<char>('0' + hydmod);
-      const size_t r = site.find("0.0 0.0 0.0 0.0    !");
-      ASSERT_NE(r, std::string::npos);
-      site.replace(r, 15, "40. 0.3 0.5 0.1");
-      put(dir.path / "loam_site.sco", site);
-
-      std::unique_ptr<State> s;
-      ASSERT_EQ(run_checked(dir.path, s), 0);
-      const auto& w = balance_watch();
-      EXPECT_EQ(s->MISC.IYEAR, static_cast<i4>(nyear) + 1) << describe(w);
-      EXPECT_EQ(s->HYDR.HYDMOD, hydmod);
-      EXPECT_LT(w.worst, TOL) << "HYDMOD " << hydmod << " STEPOPT " << stepopt << ": "
-                              << describe(w);
-      EXPECT_GT(w.lossy, 0) << describe(w);
-      EXPECT_GT(w.runoff, 0) << describe(w);
+      for (int scheme = 0; scheme < static_cast<int>(std::size(SCHEMES)); ++scheme)
+        out.push_back({station, stepopt, scheme, 0});
+      // The grid that follows the horizons under each percolation scheme.
+      for (int scheme : {0, 1, 3}) out.push_back({station, stepopt, scheme, 1});
     }
+  return out;
 }
+
+class RealWeatherBalance : public ::testing::TestWithParam<RealCase> {};
+
+TEST_P(RealWeatherBalance, EveryStepAndTheRunCloseAtRoundOff) {
+  SKIP_LONG_RUN_IN_SANITIZER_BUILD();
+  const RealCase& c = GetParam();
+  const Scheme& h = SCHEMES[c.scheme];
+  const fs::path csv = testing::real_weather_csv(c.station);
+  if (csv.empty()) GTEST_SKIP() << "no weather data beside the source tree";
+  const int years = years_of(c.stepopt);
+  const int etflag = etflag_of(c);
+  RealWeatherRun run(csv, c.station, years);
+  run.prepare(h, c.cmpdflag, etflag, smeltcof_of(c), c.stepopt);
+  std::unique_ptr<State> s;
+  ASSERT_EQ(run_checked(run.dir.path, s), 0);
+  const auto& w = balance_watch();
+  const std::string what = describe(w);
+  EXPECT_EQ(s->MISC.IYEAR, years + 1) << what;  // ran to its end
+  EXPECT_EQ(s->PEST.CMPDFLAG, c.cmpdflag) << what;
+  EXPECT_LT(w.worst, TOL) << what;
+  EXPECT_LT(w.worst_cum, TOL_CUM) << what;
+  EXPECT_LT(std::fabs(s->HYDR.WBALCUM), TOL_CUM) << what;
+  EXPECT_GT(w.intercepted, 0) << what;
+  EXPECT_GT(w.runoff, 0) << what;
+  EXPECT_GT(w.snow, 0) << what;
+  EXPECT_GT(w.drained, 0) << what;
+  // The Haude factors are all 0: no evapotranspiration with method 3.
+  EXPECT_EQ(w.evaporated > 0, etflag != 3) << what;
+  EXPECT_EQ(w.subdaily > 0, c.stepopt != 1) << what;
+  EXPECT_EQ(w.steps == w.subdaily, c.stepopt == 2) << what;
+  EXPECT_EQ(w.macropore > 0, h.hydmod == 2) << what;
+  if (h.hydmod == 2 && c.cmpdflag == 0) {
+    EXPECT_EQ(s->HYDR.MPBOTC, h.macropores[0] == '1' ? s->HYDR.NCOM2 : 31) << what;
+  }
+}
+
+const char* step_name(int stepopt) {
+  return stepopt == 1 ? "daily" : stepopt == 0 ? "variable" : "hourly";
+}
+
+std::string real_case_name(const ::testing::TestParamInfo<RealCase>& info) {
+  const RealCase& c = info.param;
+  return std::string(c.station) + "_" + step_name(c.stepopt) + "_scheme" +
+         std::to_string(c.scheme) + "_hydmod" + std::to_string(SCHEMES[c.scheme].hydmod) +
+         (c.cmpdflag ? "_horizon_grid" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, RealWeatherBalance, ::testing::ValuesIn(real_cases()),
+                         real_case_name);
+
+// The example scenario under each percolation scheme and step option.
+struct ExampleCase {
+  int hydmod;
+  int stepopt;  // 1 daily, 0 variable, 2 hourly
+};
+
+void PrintTo(const ExampleCase& c, std::ostream* os) {
+  *os << "HYDMOD " << c.hydmod << " STEPOPT " << c.stepopt;
+}
+
+class ExampleBalance : public ::testing::TestWithParam<ExampleCase> {};
+
+TEST_P(ExampleBalance, EveryStepAndTheRunCloseAtRoundOff) {
+  SKIP_LONG_RUN_IN_SANITIZER_BUILD();
+  const int hydmod = GetParam().hydmod, stepopt = GetParam().stepopt;
+  TempDir dir("wbal_example");
+  fs::copy(fs::path(VORKA_SOURCE_DIR) / "examples", dir.path, fs::copy_options::recursive);
+  // The time-series header is the record after the weather file names; its last field is the
+  // step option.
+  auto lines = testing::split_lines(testing::slurp(dir.path / "VORKA.INP"));
+  const size_t all = static_cast<size_t>(std::stoi(lines.at(0).substr(0, 3)));
+  // Hourly steps: the first year (every hourly step carries the whole model).
+  const size_t nyear = stepopt == 2 ? 1 : all;
+  char head[8];
+  std::snprintf(head, sizeof head, "%3zu", nyear);
+  lines.at(0).replace(0, 3, head);
+  lines.erase(lines.begin() + static_cast<long>(4 + nyear),
+              lines.begin() + static_cast<long>(4 + all));
+  std::string& series = lines.at(4 + nyear);
+  series = series.substr(0, series.size() - 1) + std::to_string(stepopt);
+  std::string text;
+  for (const auto& l : lines) text += l + "\n";
+  put(dir.path / "VORKA.INP", text);
+  // The scheme is the last value of the general soil record; macropores to 40 cm.
+  std::string site = testing::slurp(dir.path / "loam_site.sco");
+  const size_t g = site.find(" 0 0 0            !");
+  ASSERT_NE(g, std::string::npos);
+  site[g + 5] = static_cast<char>('0' + hydmod);
+  const size_t r = site.find("0.0 0.0 0.0 0.0    !");
+  ASSERT_NE(r, std::string::npos);
+  site.replace(r, 15, "40. 0.3 0.5 0.1");
+  put(dir.path / "loam_site.sco", site);
+
+  std::unique_ptr<State> s;
+  ASSERT_EQ(run_checked(dir.path, s), 0);
+  const auto& w = balance_watch();
+  EXPECT_EQ(s->MISC.IYEAR, static_cast<i4>(nyear) + 1) << describe(w);
+  EXPECT_EQ(s->HYDR.HYDMOD, hydmod);
+  EXPECT_LT(w.worst, TOL) << describe(w);
+  EXPECT_LT(w.worst_cum, TOL_CUM) << describe(w);
+  EXPECT_GT(w.intercepted, 0) << describe(w);
+  EXPECT_GT(w.runoff, 0) << describe(w);
+}
+
+std::vector<ExampleCase> example_cases() {
+  std::vector<ExampleCase> out;
+  for (int hydmod : {0, 1, 2})
+    for (int stepopt : {1, 0, 2}) out.push_back({hydmod, stepopt});
+  return out;
+}
+
+std::string example_case_name(const ::testing::TestParamInfo<ExampleCase>& info) {
+  return "hydmod" + std::to_string(info.param.hydmod) + "_" + step_name(info.param.stepopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, ExampleBalance, ::testing::ValuesIn(example_cases()),
+                         example_case_name);
 
 }  // namespace
 }  // namespace vorka
