@@ -174,7 +174,7 @@ void PrintTo(const RealCase& c, std::ostream* os) {
 }
 
 // A few years per run: the sub-daily steps each carry the substance transport of the whole model.
-int years_of(int stepopt) { return stepopt == 1 ? 6 : stepopt == 0 ? 3 : 1; }
+int years_of(int stepopt) { return stepopt == 1 ? 6 : stepopt == 0 ? 3 : 2; }
 
 // Every evapotranspiration method over the station and step option; snow at both stations.
 int etflag_of(const RealCase& c) {
