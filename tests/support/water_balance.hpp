@@ -55,8 +55,8 @@ inline BalanceWatch& balance_watch() {
 }
 
 inline std::string step_text(const State& s) {
-  return "year " + std::to_string(s.MISC.IYEAR) + " day " + std::to_string(s.MISC.JDAY) +
-         " hour " + std::to_string(s.MISC.STEPHOUR);
+  return "year " + std::to_string(s.MISC.IYEAR) + " day " + std::to_string(s.MISC.JDAY) + " hour " +
+         std::to_string(s.MISC.STEPHOUR);
 }
 
 // Worse of a and b, a NaN the worst of all.

@@ -11,8 +11,8 @@
 #include <cmath>
 #include <cstdio>
 #include <iterator>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,8 +31,8 @@ using testing::balance_watch;
 using testing::put;
 using testing::TempDir;
 
-constexpr double TOL = 1e-12;      // cm per step
-constexpr double TOL_CUM = 1e-9;   // cm over the run
+constexpr double TOL = 1e-12;     // cm per step
+constexpr double TOL_CUM = 1e-9;  // cm over the run
 
 std::string run_header(int nyear) {
   char buf[128];
@@ -79,8 +79,7 @@ std::string scenario(const Scheme& h, int cmpdflag) {
          "1 1.0                          ! EROSFLG DRIFTFAC\n"
          "0.3 1.0 1.0 1.0 2.0            ! USLEK USLELS USLEP PLOTAREA STORMDUR\n"
          "100.0 0.0 100 0 0 " +
-         std::to_string(h.hydmod) +
-         "\n2 " + std::to_string(cmpdflag) +
+         std::to_string(h.hydmod) + "\n2 " + std::to_string(cmpdflag) +
          "\n"
          "1 30.0 1.40 5.0 " +
          std::string(h.wet, 4) + " 1.0\n0.30 0.10 1.5 -99.0 1.0\n2 70.0 1.55 5.0 " + (h.wet + 5) +
@@ -163,8 +162,8 @@ std::string describe(const testing::BalanceWatch& w) {
 // One run on real weather: a station, a step option, a percolation scheme and a grid.
 struct RealCase {
   const char* station;
-  int stepopt;  // 1 daily, 0 variable, 2 hourly
-  int scheme;   // index into SCHEMES
+  int stepopt;   // 1 daily, 0 variable, 2 hourly
+  int scheme;    // index into SCHEMES
   int cmpdflag;  // 1: the grid follows the horizons
 };
 
