@@ -141,8 +141,7 @@ void end_of_step_update(State& s) {
         continue;
       }
       // FRNKD is taken at the start-of-step CDISEQ with the coefficient of the step.
-      const double E =
-          ((Hk * (ths - th) + th) * C + FRNKD(s, i) * P.FEQ(k, i) * C * rho) / th;
+      const double E = ((Hk * (ths - th) + th) * C + FRNKD(s, i) * P.FEQ(k, i) * C * rho) / th;
       P.CTOTAL(k, i) = E;
       P.HENRYDL(k, i) = Hk;
       update_kd();

@@ -86,8 +86,8 @@ TEST(ExampleInitl, StateAfterTheInitialisation) {
     ASSERT_NEAR(P.CTOTAL(1, i), content, 1e-15 * content);
     const double th = H.SWCOLD(i);
     const double c = P.CDISEQ(1, i);
-    const double R = (H.SATWC(i) - th) * P.HENRYDL(1, i) +
-                     FRNKD(s, i) * P.FEQ(1, i) * H.BULKDEN(i) + th;
+    const double R =
+        (H.SATWC(i) - th) * P.HENRYDL(1, i) + FRNKD(s, i) * P.FEQ(1, i) * H.BULKDEN(i) + th;
     ASSERT_NEAR(R * c / th, content, 1e-14 * content);
     const double cm = f4(0.001) * P.CMINFR(1);
     const double kd = std::pow(cm, P.FREXP(1, i)) / cm * P.KD(1, i) / P.FEQ(1, i);

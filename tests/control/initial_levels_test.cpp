@@ -33,8 +33,8 @@ constexpr int YEARS = 2;
 struct Year {
   double decay = 0, formed = 0, leached = 0, uptake = 0, volat = 0, stored = 0;
 };
-const char* const FIGURE[] = {"transformation", "formation", "leaching", "uptake",
-                              "volatilisation", "storage at the end of the year"};
+const char* const FIGURE[] = {"transformation", "formation",      "leaching",
+                              "uptake",         "volatilisation", "storage at the end of the year"};
 double figure(const Year& y, int f) {
   const double v[] = {y.decay, y.formed, y.leached, y.uptake, y.volat, y.stored};
   return v[f];
@@ -88,8 +88,8 @@ void prepare(const fs::path& dir, const Case& c, bool levels) {
   fs::remove_all(dir / "soil");
   std::string run = testing::slurp(dir / "VORKA.INP");
   run = replace_once(run, "  6  1  1 31 12", "  2  1  1 31 12");
-  run = replace_once(run, "meteo\\H2003.met\nmeteo\\H2004.met\nmeteo\\H2005.met\nmeteo\\H2006.met\n",
-                     "");
+  run = replace_once(
+      run, "meteo\\H2003.met\nmeteo\\H2004.met\nmeteo\\H2005.met\nmeteo\\H2006.met\n", "");
   put(dir / "VORKA.INP", run);
 
   std::string sub = testing::slurp(dir / "exh25.sub");
@@ -136,12 +136,9 @@ std::vector<std::map<i4, Year>> run_twin(const Case& c, bool levels) {
 }
 
 const Case CASES[] = {
-    {"linear", "1.0", false},
-    {"linear with non-equilibrium sites", "1.0", true},
-    {"Freundlich 0.9", "0.9", false},
-    {"Freundlich 0.9 with non-equilibrium sites", "0.9", true},
-    {"Freundlich 0.7", "0.7", false},
-    {"Freundlich 0.7 with non-equilibrium sites", "0.7", true},
+    {"linear", "1.0", false},         {"linear with non-equilibrium sites", "1.0", true},
+    {"Freundlich 0.9", "0.9", false}, {"Freundlich 0.9 with non-equilibrium sites", "0.9", true},
+    {"Freundlich 0.7", "0.7", false}, {"Freundlich 0.7 with non-equilibrium sites", "0.7", true},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
@@ -164,8 +161,8 @@ TEST_P(InitialLevels, GiveTheYearlyFiguresOfTheSameAmountApplied) {
         const double x = figure(fl, f), z = figure(fa, f);
         const double rel = std::fabs(x - z) / std::max({std::fabs(x), std::fabs(z), 1e-4});
         worst = std::max(worst, rel);
-        EXPECT_LE(rel, 0.01) << c.what << ": year " << y << ", compound " << k << ", "
-                             << FIGURE[f] << ": " << x << " kg/ha from initial levels, " << z
+        EXPECT_LE(rel, 0.01) << c.what << ": year " << y << ", compound " << k << ", " << FIGURE[f]
+                             << ": " << x << " kg/ha from initial levels, " << z
                              << " kg/ha applied";
       }
     }
