@@ -109,7 +109,7 @@ TEST(FiniteCheck, BalanceThatDoesNotCloseStopsNamingTheStep) {
     P.CDISEQ(3, i) = 1e-6;
   }
   P.CMINFR(3) = 1;
-  P.ISUBST = 3;  // as in the compound's step
+  P.ISUBST = 3;          // as in the compound's step
   P.PBALCUM(3) = 1e-11;  // 1e-6 kg/ha: within the limit
   EXPECT_NO_THROW(check_balance_closes(*s, 3));
   P.PBALCUM(3) = 2e-10;  // 2e-5 kg/ha with 0.9 kg/ha in store
