@@ -169,8 +169,8 @@ void check_compound_finite(State& s, i4 k) {
 }
 
 // A cumulative balance error of a compound beyond what rounding makes (1e-12 kg/ha and less in
-// runs of many years) means that the inputs took the equations beyond what they can resolve: a
-// rate, temperature or moisture factor of extreme size. The run stops before a report prints it.
+// runs of many years): the run stops before a report prints it, and says in which step and at
+// which weather record the error went beyond that.
 void check_balance_closes(State& s, i4 k) {
   constexpr double LIMIT = 1e-6;  // kg/ha, and relative to the storage above 1 kg/ha
   auto& H = s.HYDR;
@@ -183,21 +183,23 @@ void check_balance_closes(State& s, i4 k) {
   if (std::fabs(err) <= LIMIT * std::max(1.0, std::fabs(stored))) return;
   const auto& M = s.MISC;
   const std::string of = compound_text(k);
+  const std::string wth(s.CHA.WTHFILE(M.IYEAR).trimmed());
+  const std::string line = std::to_string(s.units.line(IU_WEATHER));
   write(s, IU_ECHOF,
         "(1X,110('*'),/,1X,110('*'),/,/,50X,'E R R O R',/,/,"
         "10X,'THE SUBSTANCE BALANCE',A,' DOES NOT CLOSE: CUMULATIVE ERROR ',E10.3,' KG/HA',/,"
-        "10X,'WITH ',E10.3,' KG/HA IN STORE, IN THE STEP ENDING ',I2,'/',I2,'/',I3,' HOUR ',I2,/,"
-        "10X,'A RATE, TEMPERATURE, MOISTURE OR SORPTION VALUE OF THE INPUT IS BEYOND WHAT THE',/,"
-        "10X,'EQUATIONS CAN RESOLVE - CHECK THE SUBSTANCE AND SCENARIO FILES',/,"
+        "10X,'WITH ',E10.3,' KG/HA IN STORE, IN THE STEP ENDING ',I2,'/',I2,'/',I3,' HOUR ',I2,"
+        "' (WEATHER FILE ',A,', LINE ',A,')',/,"
         "10X,'VORKA STOPS.',/,/,/,1X,110('*'))",
-        of, err, stored, M.IDAY, M.MONTH, M.IYEAR, M.STEPHOUR);
+        of, err, stored, M.IDAY, M.MONTH, M.IYEAR, M.STEPHOUR, wth, line);
   char amount[32];
   std::snprintf(amount, sizeof amount, "%.4g", err);
   throw Stop{0, false,
              "the substance balance of compound " + std::string(COMPOUND_CODE[k]) +
                  " does not close (cumulative error " + amount + " kg/ha) in the step ending " +
                  std::to_string(M.IDAY) + "/" + std::to_string(M.MONTH) + "/" +
-                 std::to_string(M.IYEAR) + " hour " + std::to_string(M.STEPHOUR)};
+                 std::to_string(M.IYEAR) + " hour " + std::to_string(M.STEPHOUR) +
+                 " (weather file '" + wth + "', line " + line + ")"};
 }
 
 }  // namespace vorka

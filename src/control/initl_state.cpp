@@ -2,7 +2,7 @@
 // the first crop period, initial contents and equilibrium concentrations, the starting sorption
 // coefficients, unit conversions of crop weights and application amounts, the start storages of
 // the water report, the first application, the temperature-variation table, the initial soil
-// temperature and the initial Henry coefficients.
+// temperature, the initial Henry coefficients and the partition of the initial contents.
 #include "control/control.hpp"
 #include "fate/fate.hpp"
 
@@ -39,25 +39,31 @@ void crop_state(State& s) {
     if (C.CROPNO(c) == C.INICROP) C.CURCROP = c;
 }
 
-// Initial levels (mg per kg of dry soil) as contents per volume of soil water, and the dissolved
-// concentration at the coefficient of the minimum concentration (no gas phase, no iteration).
-// A compartment without substance holds none, whatever its water content.
+// Initial levels (mg per kg of dry soil) as contents per volume of soil water. A compartment
+// without substance holds none, whatever its water content; the dissolved concentrations of the
+// others are found once the Henry coefficients are known (initial_partition).
 void initial_amounts(State& s) {
   auto& P = s.PEST;
   auto& H = s.HYDR;
   for (i4 i = 1; i <= H.NCOM2; ++i) {
     for (P.ISUBST = 1; P.ISUBST <= CAP_SUBST; ++P.ISUBST) {
       const i4 k = P.ISUBST;
-      if (P.CTOTAL(k, i) == 0) {
-        P.CDISEQ(k, i) = 0;
-        continue;
-      }
+      P.CDISEQ(k, i) = 0;
+      if (P.CTOTAL(k, i) == 0) continue;
       P.CTOTAL(k, i) = f4(1e-6) * P.CTOTAL(k, i) * H.BULKDEN(i) / H.SWCOLD(i);
-      const double kd = FRNKD(s, i);
-      P.CDISEQ(k, i) =
-          H.SWCOLD(i) * P.CTOTAL(k, i) / (kd * P.FEQ(k, i) * H.BULKDEN(i) + H.SWCOLD(i));
     }
   }
+}
+
+// The initial content of every compound and compartment split into its phases at the initial
+// water content and Henry coefficient, by the fixed-point iteration of every other partition: the
+// first step starts from the concentration at which the content it holds is in equilibrium, for a
+// Freundlich isotherm as for a linear one, so that none of it is booked as transformation.
+void initial_partition(State& s) {
+  auto& P = s.PEST;
+  for (i4 i = 1; i <= s.HYDR.NCOM2; ++i)
+    for (P.ISUBST = 1; P.ISUBST <= CAP_SUBST; ++P.ISUBST)
+      if (P.CTOTAL(P.ISUBST, i) != 0) VERTEI3(s, P.ISUBST, i);
 }
 
 // A first weather file without a data record has no mean temperature to start from.
@@ -132,6 +138,7 @@ void initl_state(State& s) {
   // a step yet, so its value is that of oven-dry soil.
   for (i4 k = 1; k <= CAP_SUBST; ++k)
     for (i4 i = 1; i <= H.NCOM2; ++i) P.HENRYDL(k, i) = HENRYK(s, k, i);
+  initial_partition(s);
   P.ISUBST = 1;
   P.IPATH = 1;
 }

@@ -104,6 +104,8 @@ void daily_input(State& s) {
 // End-of-step update of every compound (defined or not) and compartment: the equilibrium-domain
 // content at the end of the step, the stored Henry coefficient, the yearly sorption increase and
 // the reset of sorption on an application day, and the re-partition with the new coefficient.
+// A new coefficient changes how the content is split between the phases, not how much there is:
+// the compartment keeps the equilibrium-domain content it holds at the old coefficient.
 void end_of_step_update(State& s) {
   auto& H = s.HYDR;
   auto& P = s.PEST;
@@ -138,17 +140,13 @@ void end_of_step_update(State& s) {
         P.CDISEQ(k, i) = 0;
         continue;
       }
-      // FRNKD is taken at the start-of-step CDISEQ, so the two contents differ only by KD.
-      auto content = [&] {
-        return ((Hk * (ths - th) + th) * C + FRNKD(s, i) * P.FEQ(k, i) * C * rho) / th;
-      };
-      const double E = content();
+      // FRNKD is taken at the start-of-step CDISEQ with the coefficient of the step.
+      const double E = ((Hk * (ths - th) + th) * C + FRNKD(s, i) * P.FEQ(k, i) * C * rho) / th;
       P.CTOTAL(k, i) = E;
       P.HENRYDL(k, i) = Hk;
-      const double KD0 = P.KD(k, i);
       update_kd();
       P.CEQPRV(k, i) = P.CTOTAL(k, i);
-      P.CDISEX(k, i) = (P.KD(k, i) == KD0) ? E : content();
+      P.CDISEX(k, i) = E;
       P.CDISEQ(k, i) = C;
       if (s.impl.afresh) {
         FRNNEU(s, i);

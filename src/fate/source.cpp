@@ -1,5 +1,7 @@
 // The fixed transformation network and the formation of a product from its precursors'
 // transformation, in the equilibrium and in the non-equilibrium domain.
+#include <algorithm>
+
 #include "fate/fate.hpp"
 #include "water/water.hpp"
 
@@ -98,6 +100,8 @@ double SOURCE(State& s, i4 I) {
 
 // Each pair forms from the part of its precursor's non-equilibrium transformation that its own
 // pathway causes, so a precursor with several product-forming pathways hands out its loss once.
+// A precursor whose non-equilibrium balance term comes out below zero (by rounding) transformed
+// nothing there and forms nothing: the product's formation, booked and stored, is never negative.
 double SOURC_NEQ(State& s, i4 I) {
   auto& P = s.PEST;
   const i4 KT = P.ISUBST;
@@ -105,7 +109,7 @@ double SOURC_NEQ(State& s, i4 I) {
   double S = 0;
   for (int n = 0; n < f.n; ++n) {
     const i4 ks = f.p[n].ks, j = f.p[n].j;
-    const double NEQ = P.NEQDEG(ks, I);
+    const double NEQ = std::max(P.NEQDEG(ks, I), 0.0);
     const double share = NEQ == 0 ? 0.0 : neq_share(s, ks, j, I);
     S = S + P.MOLMAS(KT) / P.MOLMAS(ks) * (NEQ * share) * P.FORMFAC(j, ks);
   }

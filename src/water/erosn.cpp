@@ -1,6 +1,7 @@
 // Erosion and runoff loss factors: the sediment of a runoff event by a USLE-type equation driven by
 // runoff volume and peak rate, its enrichment ratio and the erosion coefficient of the surface
 // compartment; the runoff water that takes up dissolved substance from compartments 1 and 2.
+#include <algorithm>
 #include <cmath>
 
 #include "fate/fate.hpp"
@@ -39,9 +40,16 @@ void EROSN(State& s) {
   P.EROSCOEF = H.SEDERO * ER * P.FEQ(1, 1) * FRNKD(s, 1) / (100 * H.PLOTAREA * H.CMPTHK(1));
 }
 
+// Water that rises through the top of compartment 1 is part of the runoff, but the transport step
+// moves it and its substance out of compartment 1 itself: the extraction of compartment 1 works
+// on the water that runs off from the surface alone. The two sums of the rising water differ in
+// their last bits, hence the floor at 0.
 double RUNOFF(State& s, i4 I) {
   const auto& H = s.HYDR;
-  if (I == 1) return f4(0.7) * H.RUNWAT;
+  if (I == 1) {
+    if (H.WFLUXIN(1) < 0) return f4(0.7) * std::max(0.0, H.RUNWAT + H.WFLUXIN(1));
+    return f4(0.7) * H.RUNWAT;
+  }
   if (I == 2) return H.RUNWAT * (f4(0.3159) / H.CMPTHK(2));
   return 0;
 }

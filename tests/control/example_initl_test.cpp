@@ -77,15 +77,23 @@ TEST(ExampleInitl, StateAfterTheInitialisation) {
   ASSERT_EQ(H.NCOM2, 151);
 
   // Levels converted in the final grid's compartments as they stand (not shifted by the surface
-  // compartment), the dissolved part at the coefficient of the minimum concentration.
+  // compartment); the dissolved part in equilibrium with that content on the Freundlich isotherm
+  // (with the gas phase), far above the concentration at the coefficient of the minimum one.
+  P.ISUBST = 1;
   for (int i = 1; i <= H.NCOM2; ++i) {
     SCOPED_TRACE(i);
     const double content = f4(1e-6) * level(i) * H.BULKDEN(i) / H.SWCOLD(i);
     ASSERT_NEAR(P.CTOTAL(1, i), content, 1e-15 * content);
+    const double th = H.SWCOLD(i);
+    const double c = P.CDISEQ(1, i);
+    const double R =
+        (H.SATWC(i) - th) * P.HENRYDL(1, i) + FRNKD(s, i) * P.FEQ(1, i) * H.BULKDEN(i) + th;
+    ASSERT_NEAR(R * c / th, content, 1e-14 * content);
     const double cm = f4(0.001) * P.CMINFR(1);
     const double kd = std::pow(cm, P.FREXP(1, i)) / cm * P.KD(1, i) / P.FEQ(1, i);
-    const double c = H.SWCOLD(i) * content / (kd * P.FEQ(1, i) * H.BULKDEN(i) + H.SWCOLD(i));
-    ASSERT_NEAR(P.CDISEQ(1, i), c, 1e-14 * c);
+    if (content > 0) {
+      ASSERT_GT(c, 10 * th * content / (kd * P.FEQ(1, i) * H.BULKDEN(i) + th));
+    }
     for (int k = 2; k <= 9; ++k) ASSERT_EQ(P.CTOTAL(k, i) + P.CDISEQ(k, i), 0.0) << k;
     ASSERT_EQ(P.KDINIT(1, i), P.KD(1, i));
     ASSERT_EQ(H.SOILTEMP(i), H.SOILTEMP(1));

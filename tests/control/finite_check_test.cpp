@@ -91,6 +91,53 @@ TEST(FiniteCheck, EveryScannedQuantityStopsTheStepNamingItself) {
   }
 }
 
+// A balance that does not close stops the run naming the compound, the step and its weather record;
+// it does not guess at a cause.
+TEST(FiniteCheck, BalanceThatDoesNotCloseStopsNamingTheStep) {
+  auto s = step_state();
+  auto& P = s->PEST;
+  auto& H = s->HYDR;
+  for (i4 i = 1; i <= 5; ++i) {
+    H.CMPTHK(i) = 1;
+    H.SWCNEW(i) = 0.3;
+    H.SATWC(i) = 0.4;
+    H.BULKDEN(i) = 1.5;
+    P.KD(3, i) = 1;
+    P.FREXP(3, i) = 1;
+    P.FEQ(3, i) = 1;
+    P.CDISS(3, i) = 1e-6;
+    P.CDISEQ(3, i) = 1e-6;
+  }
+  P.CMINFR(3) = 1;
+  P.ISUBST = 3;          // as in the compound's step
+  P.PBALCUM(3) = 1e-11;  // 1e-6 kg/ha: within the limit
+  EXPECT_NO_THROW(check_balance_closes(*s, 3));
+  P.PBALCUM(3) = 2e-10;  // 2e-5 kg/ha with 0.9 kg/ha in store
+  Stop stop;
+  bool stopped = false;
+  try {
+    check_balance_closes(*s, 3);
+  } catch (const Stop& st) {
+    stop = st;
+    stopped = true;
+  }
+  ASSERT_TRUE(stopped);
+  EXPECT_EQ(stop.status, 0);
+  const std::string echo = s->units.contents(IU_ECHOF);
+  EXPECT_NE(echo.find("          THE SUBSTANCE BALANCE OF COMPOUND B1 DOES NOT CLOSE: CUMULATIVE "
+                      "ERROR  0.200E-04 KG/HA\n          WITH  0.900E+00 KG/HA IN STORE, IN THE "
+                      "STEP ENDING 15/ 6/  1 HOUR 24 (WEATHER FILE meteo\\W2001.met, LINE 3)\n"
+                      "          VORKA STOPS.\n"),
+            std::string::npos)
+      << echo;
+  EXPECT_EQ(echo.find("INPUT"), std::string::npos) << echo;
+  EXPECT_NE(stop.reason.find("the substance balance of compound B1 does not close (cumulative "
+                             "error 2e-05 kg/ha) in the step ending 15/6/1 hour 24 (weather file "
+                             "'meteo\\W2001.met', line 3)"),
+            std::string::npos)
+      << stop.reason;
+}
+
 TEST(FiniteCheck, FiniteStatePassesAndNothingBelowTheLastCompartmentIsScanned) {
   auto s = step_state();
   s->PEST.CTOTAL(1, 6) = std::nan("");

@@ -105,14 +105,22 @@ TEST(InitlState, StateAfterTheInitialisation) {
   EXPECT_EQ(s.MISC.CROPAGE, 0);
   EXPECT_EQ(s.MISC.CROPON, 0);
 
-  // 1 mg/kg at bulk density 1.5 and water content 0.3, per volume of water; the dissolved part at
-  // the coefficient of the minimum concentration.
-  EXPECT_EQ(P.CTOTAL(1, 2), 4.9999999873762135e-06);
+  // 1 mg/kg at bulk density 1.5 and water content 0.3, per volume of water; the dissolved part is
+  // the concentration at which that content is in equilibrium with the isotherm and the gas
+  // phase, far above the one at the coefficient of the minimum concentration.
+  EXPECT_NEAR(P.CTOTAL(1, 2), 4.9999999873762135e-06, 1e-15 * 5e-6);
+  EXPECT_NEAR(P.CTOTAL(1, 3), f4(1e-6) * 0.5 * 1.5 / 0.3, 1e-15 * 2.5e-6);
   P.ISUBST = 1;
   P.CDISEQ(1, 4) = 0;
   const double kd0 = FRNKD(s, 4);
-  EXPECT_EQ(P.CDISEQ(1, 2), 0.3 * P.CTOTAL(1, 2) / (kd0 * (1 / 1.5) * 1.5 + 0.3));
-  EXPECT_EQ(P.CTOTAL(1, 3), f4(1e-6) * 0.5 * 1.5 / 0.3);
+  for (int i : {2, 3}) {
+    SCOPED_TRACE(i);
+    const double c = P.CDISEQ(1, i);
+    const double R =
+        (s.HYDR.SATWC(i) - 0.3) * P.HENRYDL(1, i) + FRNKD(s, i) * (1 / 1.5) * 1.5 + 0.3;
+    EXPECT_NEAR(R * c / 0.3, P.CTOTAL(1, i), 1e-14 * P.CTOTAL(1, i));
+    EXPECT_GT(c, 1.5 * 0.3 * P.CTOTAL(1, i) / (kd0 * (1 / 1.5) * 1.5 + 0.3));
+  }
   for (int k = 1; k <= 9; ++k) EXPECT_EQ(P.CTOTAL(k, 1) + P.CDISEQ(k, 4), 0.0) << k;
   EXPECT_EQ(P.KDINIT(5, 3), 2.0);
 

@@ -253,10 +253,15 @@ TEST(Step, EndOfStepUpdateAndTheSorptionIncreasePerDay) {
     for (i4 i = 2; i <= 3; ++i)
       EXPECT_NEAR(P.KD(2, i), 2.0005479452054793, dt == 1.0 ? 0.0 : 1e-14) << dt;
     EXPECT_EQ(P.KD(3, 2), 2.0) << dt;
-    // The content at the old coefficient is re-partitioned with the new one; the
-    // non-equilibrium content is added back.
-    const double E_new = (0.3 * 1e-6 + P.KD(2, 2) * 1e-6 * 1.5) / 0.3;
-    EXPECT_NEAR(P.CDISEX(2, 2), E_new, 1e-15 * E_new);
+    // The compartment keeps the content it holds at the old coefficient, split with the new
+    // one; the non-equilibrium content is added back.
+    const double KD_old = P.KD(2, 2) - 2.0 * 10 * (1.0 / 36500) * dt;
+    const double E_old = (0.3 * 1e-6 + KD_old * 1e-6 * 1.5) / 0.3;
+    EXPECT_NEAR(P.CDISEX(2, 2), E_old, 1e-15 * E_old) << dt;
+    EXPECT_NEAR(P.CTOTAL(2, 2), E_old, 1e-15 * E_old) << dt;
+    const double C_new = 0.3 * E_old / (0.3 + P.KD(2, 2) * 1.5);
+    EXPECT_NEAR(P.CDISEQ(2, 2), C_new, 1e-15 * C_new) << dt;
+    EXPECT_LT(P.CDISEQ(2, 2), 1e-6) << dt;  // more sorbed, less dissolved
     EXPECT_NEAR(P.CTOTAL(2, 3), 1.5 * 1e-7 / 0.3 + P.CDISEX(2, 3), 1e-20);
     EXPECT_EQ(P.HENRYDL(2, 2), 0.0);
     EXPECT_EQ(P.CDISEQ(3, 2), 0.0);  // a compound without content stays empty
@@ -268,8 +273,13 @@ TEST(Step, EndOfStepUpdateAndTheSorptionIncreasePerDay) {
   P.SORPINC(2) = 10;
   P.KD(2, 2) = 2.5;
   P.KDRESET = 1;
+  for (i4 i = 1; i <= 3; ++i) P.CDISS(2, i) = 1e-6;
   end_of_step_update(*c.s);
   EXPECT_EQ(P.KD(2, 2), 2.0);
+  // The content held at 2.5 stays; less of it is sorbed at 2.0.
+  const double E = (0.3 * 1e-6 + 2.5 * 1e-6 * 1.5) / 0.3;
+  EXPECT_NEAR(P.CTOTAL(2, 2), E, 1e-15 * E);
+  EXPECT_NEAR(P.CDISEQ(2, 2), 0.3 * E / (0.3 + 2.0 * 1.5), 1e-15 * 1e-6);
 }
 
 }  // namespace

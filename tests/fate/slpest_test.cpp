@@ -565,36 +565,46 @@ TEST(Slpest, MacroporeTransferTakesAtMostWhatACompartmentHolds) {
 
 // Water rising out of a saturated compartment: the rising flux carries the concentration of the
 // compartment below it, dispersion grows with its speed, and what rises through the surface
-// leaves with the runoff loss of compartment 1; nothing is lost or made.
-TEST(Slpest, RisingWaterCarriesItsSubstanceToTheRunoff) {
+// leaves with the runoff of compartment 1, once: the runoff's extraction works on the water that
+// runs off the surface without it, so the runoff water never holds more than compartment 1's
+// solution. Nothing is lost or made.
+TEST(Slpest, RisingWaterCarriesItsSubstanceToTheRunoffOnce) {
   for (double dt : {1.0, 1.0 / 24}) {
-    Column c(10, 1.0, 0.3, dt);
-    auto& H = c.H();
-    auto& P = c.P();
-    auto& M = c.s->MISC;
-    M.DPFLAG = 1;
-    const double rise = 0.5 * dt;  // cm of water in the step
-    // Compartment 6 starts 0.5 above its end content; the water rises through compartments 5 to 1
-    // and out of the surface, where it runs off.
-    H.SWCOLD(6) = 0.3 + rise / H.CMPTHK(6);
-    H.WFLUXIN(1) = -rise;
-    H.RUNWAT = rise;
-    for (i4 i = 1; i <= c.N; ++i) {
-      H.WFLUXIN(i + 1) = i <= 5 ? -rise : 0.0;
-      H.PWVEL(i) = H.WFLUXIN(i + 1) / (H.SWCNEW(i) * dt);
-      c.set(2, i, i == 2 ? 1e-6 : 0.0);
+    for (double surface : {0.0, 0.3}) {  // runoff of the rain (cm/d) besides the rising water
+      Column c(10, 1.0, 0.3, dt);
+      auto& H = c.H();
+      auto& P = c.P();
+      auto& M = c.s->MISC;
+      M.DPFLAG = 1;
+      const double rise = 0.5 * dt;  // cm of water in the step
+      // Compartment 6 starts 0.5 above its end content; the water rises through compartments 5
+      // to 1 and out of the surface, where it runs off with the rain's runoff.
+      H.SWCOLD(6) = 0.3 + rise / H.CMPTHK(6);
+      H.WFLUXIN(1) = -rise;
+      H.RUNWAT = surface * dt + rise;
+      for (i4 i = 1; i <= c.N; ++i) {
+        H.WFLUXIN(i + 1) = i <= 5 ? -rise : 0.0;
+        H.PWVEL(i) = H.WFLUXIN(i + 1) / (H.SWCNEW(i) * dt);
+        c.set(2, i, i == 2 ? 1e-6 : 0.0);
+      }
+      const double start = c.storage(2);
+      c.step(2);
+      const std::string at = std::to_string(dt) + " " + std::to_string(surface);
+      EXPECT_EQ(H.RUNWAT, surface * dt + rise) << at;  // the water balance keeps its runoff
+      EXPECT_GT(P.DISPCOEF(3), 0) << at;
+      for (i4 i = 1; i <= c.N; ++i) EXPECT_GE(P.CDISS(2, i), 0.0) << at << " compartment " << i;
+      EXPECT_GT(P.CDISS(2, 1), P.CDISS(2, 3)) << at << ": the substance rises";
+      // Advection out of compartment 1 with the concentration of compartment 2.
+      EXPECT_EQ(P.ADVFLX(2, 1), H.PWVEL(1) * P.CDISS(2, 2) * H.SWCNEW(1));
+      // Compartment 1 loses the extraction of the rain's runoff and the rising water, each at
+      // its own concentration: no more than all the runoff water at compartment 1's.
+      const double C1 = P.CDISS(2, 1);
+      const double lost = P.ROFF1(2) * dt;
+      EXPECT_NEAR(lost, (f4(0.7) * surface * dt + rise) * C1, 1e-15 * lost) << at;
+      EXPECT_LE(lost, H.RUNWAT * C1 * (1 + 1e-15)) << at;
+      EXPECT_NEAR(P.PBALERR * dt, 0, 1e-12 * start) << at;
+      EXPECT_GT(P.ROFFTOT(2) * dt, 1e-4 * start) << at;
     }
-    const double start = c.storage(2);
-    c.step(2);
-    EXPECT_GT(P.DISPCOEF(3), 0) << dt;
-    for (i4 i = 1; i <= c.N; ++i) EXPECT_GE(P.CDISS(2, i), 0.0) << dt << " compartment " << i;
-    EXPECT_GT(P.CDISS(2, 1), P.CDISS(2, 3)) << dt << ": the substance rises";
-    // Advection out of compartment 1 with the concentration of compartment 2.
-    EXPECT_EQ(P.ADVFLX(2, 1), H.PWVEL(1) * P.CDISS(2, 2) * H.SWCNEW(1));
-    const double C1 = P.CDISS(2, 1);
-    EXPECT_NEAR(P.ROFF1(2), (RUNOFF(*c.s, 1) + rise) * C1 / dt, 1e-15 * P.ROFF1(2)) << dt;
-    EXPECT_NEAR(P.PBALERR * dt, 0, 1e-12 * start) << dt;
-    EXPECT_GT(P.ROFFTOT(2) * dt, 1e-4 * start) << dt;
   }
 }
 

@@ -143,5 +143,20 @@ TEST(SourcNeq, EachPathwayPassesOnItsOwnShare) {
   EXPECT_EQ(SOURCE(*s, I), 0.0);
 }
 
+// B1 forms from the active substance (pathway 2) and from A1 (pathway 1). A precursor whose
+// non-equilibrium balance term is below zero forms nothing; the other one still does.
+TEST(SourcNeq, APrecursorThatGainedFormsNothing) {
+  auto s = network_soil();
+  auto& P = s->PEST;
+  P.TRATE(1, 2, I) = 0.03;
+  P.TRATE(2, 1, I) = 0.03;
+  P.NEQDEG(1, I) = -1e-20;
+  P.NEQDEG(2, I) = 4e-9;
+  P.ISUBST = 3;
+  EXPECT_EQ(SOURC_NEQ(*s, I), 4e-9);
+  P.NEQDEG(2, I) = -4e-9;
+  EXPECT_EQ(SOURC_NEQ(*s, I), 0.0);
+}
+
 }  // namespace
 }  // namespace vorka

@@ -9,7 +9,8 @@
 // each compound stays at round-off of its storage and the amounts moved in
 // every step, apart from what the decay clamp took; without non-equilibrium
 // sites, sorption increase and application, the non-equilibrium transformation
-// is round-off too.
+// is round-off too. A yearly sorption increase of a parent and a product, with
+// its reset on the later application days, keeps every step closed as well.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,6 +45,9 @@ struct SubstanceWatch {
       0; // compartment steps whose non-equilibrium transformation was checked
   long macropore_steps = 0; // steps with macropore flow
   long rising_steps = 0;    // steps in which water rose out of the surface
+  double kd_rise = 1;       // largest sorption coefficient relative to its start
+  double kd_last = 1;       // that ratio at the end of the last step
+  long kd_resets = 0;       // steps that took the coefficients back to their start
   double worst = 0; // largest |PBALERR x DT| / (storage + amounts moved)
   double worst_neq = 0;
   double peak = 0; // largest storage of the active substance (g/cm2)
@@ -95,6 +99,15 @@ void checked_step(State &s, RunClock &rc) {
     ++w.macropore_steps;
   if (H.WFLUXIN(1) < 0)
     ++w.rising_steps;
+  double kd = 1;
+  for (i4 k = 1; k <= CAP_SUBST; ++k)
+    for (i4 i = 2; i <= H.NCOM2 && s.MISC.PCFLAG(k) >= 0; ++i)
+      if (P.KDINIT(k, i) > 0)
+        kd = std::max(kd, P.KD(k, i) / P.KDINIT(k, i));
+  if (kd < w.kd_last)
+    ++w.kd_resets;
+  w.kd_last = kd;
+  w.kd_rise = std::max(w.kd_rise, kd);
   const std::string at =
       "year " + std::to_string(s.MISC.IYEAR) + " day " +
       std::to_string(s.MISC.JDAY) + " step ending " +
@@ -187,6 +200,7 @@ struct Case {
   int years;
   int stepopt; // 1 daily, 0 variable, 2 hourly
   bool erosion_and_neq;
+  bool sorption_increase = false; // 5 %/y for the parent and A1
 };
 
 // The example scenario in a scratch directory, changed as the case asks.
@@ -234,6 +248,14 @@ void prepare(const fs::path &dir, const Case &c) {
     sub = replace_all(sub, " 0.7 0.0 1.0", " 0.7 0.5 1.0");
     put(dir / "exh25.sub", sub);
   }
+  if (c.sorption_increase) {
+    std::string sub = testing::slurp(dir / "exh25.sub");
+    sub = replace_all(sub, "100.0 0.9 7.0 20.0 0.0 0.0 ",
+                      "100.0 0.9 7.0 20.0 0.0 5.0 ");
+    sub = replace_all(sub, "30.0 0.9 6.0 4.8 0.0 0.0 ",
+                      "30.0 0.9 6.0 4.8 0.0 5.0 ");
+    put(dir / "exh25.sub", sub);
+  }
 }
 
 const Case CASES[] = {
@@ -248,6 +270,9 @@ const Case CASES[] = {
      true, 6, 0, true},
     {"real weather with erosion and non-equilibrium sites, hourly steps", true,
      1, 2, true},
+    {"real weather with erosion, non-equilibrium sites and a sorption increase "
+     "of two compounds, daily steps",
+     true, 6, 1, true, true},
 };
 
 void PrintTo(const Case &c, std::ostream *os) { *os << c.what; }
@@ -272,6 +297,10 @@ TEST_P(SubstanceBalance, EveryStepOfTheRunClosesToRoundOff) {
   const std::string echo = testing::slurp(dir.path / "ECHO.VRK");
   EXPECT_EQ(echo.find("E R R O R"), std::string::npos) << c.what;
   EXPECT_GT(w.peak, 0) << c.what;
+  if (c.sorption_increase) {
+    EXPECT_GT(w.kd_rise, 1.01) << c.what;
+    EXPECT_GE(w.kd_resets, 5) << c.what;
+  }
   EXPECT_LT(w.worst, 1e-12)
       << c.what << ": at " << w.where << "; " << w.steps << " steps, "
       << w.clamped << " with a clamped decay";
@@ -411,6 +440,12 @@ std::vector<TableCase> table_cases() {
   for (Steps st : {Steps::Daily, Steps::Variable, Steps::Hourly})
     out.push_back(
         {nullptr, Drainage::Restricted, st, "neq_parent.sub", true});
+  // A yearly sorption increase of the parent and of a product, reset to the
+  // initial coefficient on the days of the later applications.
+  for (Drainage d : {Drainage::Free, Drainage::Restricted, Drainage::Macropores})
+    out.push_back({"Netherlands", d, Steps::Daily, "sorpinc.sub", false});
+  for (Steps st : {Steps::Variable, Steps::Hourly})
+    out.push_back({"Netherlands", Drainage::Free, st, "sorpinc.sub", false});
   return out;
 }
 
@@ -446,6 +481,10 @@ TEST_P(SorptionKinds, EveryCompoundEveryStepClosesToRoundOff) {
   }
   if (c.saturated_start) {
     EXPECT_GT(w.rising_steps, 0) << what;
+  }
+  if (std::string(c.substance) == "sorpinc.sub") {
+    EXPECT_GT(w.kd_rise, 1.01) << what;
+    EXPECT_GE(w.kd_resets, period(c).years == 2 ? 3 : 1) << what;
   }
   EXPECT_LT(w.worst, 1e-12) << what << ": at " << w.where << "; " << w.steps
                             << " steps, " << w.clamped

@@ -104,6 +104,14 @@ TEST(Erosn, RunoffWaterOfTheTopCompartments) {
   EXPECT_EQ(RUNOFF(*s, 2), 0.5 * (0.3158999979496002 / 0.9));
   EXPECT_EQ(RUNOFF(*s, 3), 0);
   EXPECT_EQ(RUNOFF(*s, 0), 0);
+  // Water rising through the top of compartment 1 (0.2 of the 0.5 cm) leaves it with the
+  // transport step: compartment 1's extraction works on the rest; compartment 2's on all of it.
+  s->HYDR.WFLUXIN(1) = -0.2;
+  EXPECT_EQ(RUNOFF(*s, 1), 0.699999988079071 * (0.5 - 0.2));
+  EXPECT_EQ(RUNOFF(*s, 2), 0.5 * (0.3158999979496002 / 0.9));
+  // All of the runoff rose (its two sums differ in the last bit): no extraction.
+  s->HYDR.WFLUXIN(1) = -0.5000000000000001;
+  EXPECT_EQ(RUNOFF(*s, 1), 0.0);
 }
 
 }  // namespace
