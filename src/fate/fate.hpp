@@ -55,23 +55,6 @@ double moisture_factor(State& s, i4 K, i4 J, i4 I);
 // Lets pathways whose temperature or moisture factor has the same constants share the kept values
 // of that factor (set when the memo is switched on; the constants stay fixed from then on).
 void share_rate_factors(State& s);
-// The temperature and moisture factors of compound K's pathways in compartment I, asked for in
-// pathway order. At one soil temperature for all pathways (same_temperature) and with values kept,
-// a pathway that shares its kept values with an earlier pathway of K takes that one's factor,
-// which is what the shared entry would give.
-class PathwayFactors {
- public:
-  PathwayFactors(State& s, i4 K, i4 I, bool same_temperature);
-  double temperature(i4 J, double T, double R);  // q10_factor(s, K, J, I, T, R)
-  double moisture(i4 J);                         // moisture_factor(s, K, J, I)
-
- private:
-  State& s_;
-  i4 K_, I_;
-  bool reuse_;
-  double q_[CAP_PATH + 1];
-  double w_[CAP_PATH + 1];
-};
 // Soil photolysis of the active substance along pathway J at today's radiation and cover (1/d).
 double photolysis_rate(const State& s, i4 J);
 
