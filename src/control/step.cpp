@@ -104,6 +104,7 @@ void daily_input(State& s) {
 // End-of-step update of every compound (defined or not) and compartment: the equilibrium-domain
 // content at the end of the step, the stored Henry coefficient, the yearly sorption increase and
 // the reset of sorption on an application day, and the re-partition with the new coefficient.
+template <Evaluation Mode>
 void end_of_step_update(State& s) {
   auto& H = s.HYDR;
   auto& P = s.PEST;
@@ -150,7 +151,7 @@ void end_of_step_update(State& s) {
       P.CEQPRV(k, i) = P.CTOTAL(k, i);
       P.CDISEX(k, i) = (P.KD(k, i) == KD0) ? E : content();
       P.CDISEQ(k, i) = C;
-      if (s.impl.afresh) {
+      if constexpr (Mode == Evaluation::Afresh) {
         FRNNEU(s, i);
         P.CTOTAL(k, i) = rho * P.SNEQ(k, i) / th + P.CDISEX(k, i);
       } else {
@@ -164,6 +165,8 @@ void end_of_step_update(State& s) {
     }
   }
 }
+
+void end_of_step_update(State& s) { end_of_step_update<Evaluation::Kept>(s); }
 
 void skip_applications_before_start(State& s) {
   auto& M = s.MISC;
@@ -182,6 +185,9 @@ void skip_applications_before_start(State& s) {
   }
 }
 
+// The step with the values of the transport and the end-of-step update kept for reuse, or with
+// every value evaluated afresh.
+template <Evaluation Mode>
 void run_step(State& s, RunClock& rc) {
   auto& M = s.MISC;
   auto& H = s.HYDR;
@@ -224,14 +230,15 @@ void run_step(State& s, RunClock& rc) {
   if (P.APDAILY != 0 && first_step(s)) daily_input(s);
   check_canopy_finite(s);
 
+  StepCoefficients coef;
   for (i4 k = 1; k <= CAP_SUBST; ++k) {
     if (M.PCFLAG(k) < 0) continue;
     P.ISUBST = k;
     U.IUCHEM = IU_CHEM_BASE + k;
     U.IUKONZ = IU_KONZ_BASE + k;
     for (i4 i = 1; i <= H.NCOM2; ++i) P.CTOTOLD(k, i) = P.CTOTAL(k, i);
-    SLPEST(s);
-    MASBAL(s);
+    transport_step<Mode>(s, coef);
+    MASBAL(s, coef);
     check_compound_finite(s, k);
     check_balance_closes(s, k);
     OUTPST(s);
@@ -239,7 +246,7 @@ void run_step(State& s, RunClock& rc) {
   }
   if (M.NPLOTS > 0) OUTTSR(s, rc.rec.day, rc.rec.month);
 
-  end_of_step_update(s);
+  end_of_step_update<Mode>(s);
 
   P.IPATH = 1;
   P.ISUBST = 1;
@@ -253,6 +260,14 @@ void run_step(State& s, RunClock& rc) {
   OUTHYD(s);
 
   advance_clock(s);
+}
+
+void run_step(State& s, RunClock& rc) {
+  // The reference run of the tests evaluates everything afresh; the choice is the run's.
+  if (s.impl.afresh)
+    run_step<Evaluation::Afresh>(s, rc);
+  else
+    run_step<Evaluation::Kept>(s, rc);
 }
 
 void advance_clock(State& s) {
