@@ -2,7 +2,6 @@
 // macropore transfer or the non-equilibrium exchange, formation into the non-equilibrium domain,
 // the implicit (backward Euler) finite-volume system for the dissolved concentration, its
 // tridiagonal solution, and the fluxes and balance terms of the step.
-#include <algorithm>
 #include <cmath>
 #include <source_location>
 #include <string>
@@ -71,26 +70,17 @@ struct Work {
   double Sc[CAP_COMP + 1];   // formation from precursors (g/cm3 of soil per day)
   double Nc[CAP_COMP + 1];   // formation into the non-equilibrium domain (g/cm2/d)
 
-  double H(i4 i) {
-    if constexpr (afresh) return HENRYK(s, K, i);
-    return Hc[i];
+  // The value of compartment i: the one kept in `kept`, or `evaluate()` afresh.
+  template <class Evaluate>
+  static double value(const double* kept, i4 i, Evaluate evaluate) {
+    if constexpr (afresh) return evaluate();
+    return kept[i];
   }
-  double F(i4 i) {
-    if constexpr (afresh) return FRNKD(s, i);
-    return Fc[i];
-  }
-  double k(i4 i) {
-    if constexpr (afresh) return TRANSFORM(s, i);
-    return kc[i];
-  }
-  double SRC(i4 i) {
-    if constexpr (afresh) return SOURCE(s, i);
-    return Sc[i];
-  }
-  double SNQ(i4 i) {
-    if constexpr (afresh) return SOURC_NEQ(s, i);
-    return Nc[i];
-  }
+  double H(i4 i) { return value(Hc, i, [&] { return HENRYK(s, K, i); }); }
+  double F(i4 i) { return value(Fc, i, [&] { return FRNKD(s, i); }); }
+  double k(i4 i) { return value(kc, i, [&] { return TRANSFORM(s, i); }); }
+  double SRC(i4 i) { return value(Sc, i, [&] { return SOURCE(s, i); }); }
+  double SNQ(i4 i) { return value(Nc, i, [&] { return SOURC_NEQ(s, i); }); }
 
   // Combined gas diffusion and dispersion, capacities at the end and the start of the step, and
   // the transformed capacity.
