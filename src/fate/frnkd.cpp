@@ -174,30 +174,31 @@ bool converged(double old, double now) { return std::abs(old - now) / now < 1e-1
 // capacity taken once (the same operations in the same order).
 struct Lane {
   // Fixed over the iteration.
-  i4 i = 0;         // the compartment
-  double th = 0;    // its water content at the end of the step
-  double thT = 0;   // th times the total content to split
-  double gas = 0;   // the gas part of the capacity
-  double BD = 0;    // bulk density
-  Isotherm iso;     // the compound's isotherm in the compartment
+  double th = 0;   // water content of the compartment at the end of the step
+  double thT = 0;  // th times the total content to split
+  double gas = 0;  // the gas part of the capacity
+  double BD = 0;   // bulk density
+  Isotherm iso;    // the compound's isotherm in the compartment
   // The iteration.
-  double C = 0;              // dissolved concentration of the last pass
-  bool done = false;         // the iteration has stopped
-  double f = 0;              // the isotherm's coefficient last taken ...
-  double fC = 0;             // ... the concentration it was taken at ...
-  bool have_f = false;       // ... once one was taken
-  double capmin = 0;         // the capacity at or below the isotherm's minimum concentration ...
-  bool have_capmin = false;  // ... once taken
+  double C = 0;       // dissolved concentration of the last pass
+  double f = 0;       // the isotherm's coefficient last taken (when have_f) ...
+  double fC = 0;      // ... and the concentration it was taken at
+  double capmin = 0;  // the capacity at or below the isotherm's minimum concentration (when
+                      // have_capmin)
+  i4 i = 0;           // the compartment
+  bool done = false;  // the iteration has stopped
+  bool have_f = false;
+  bool have_capmin = false;
 
   Lane() = default;
   Lane(State& s, i4 k, i4 i_, double th_, double H)
-      : i(i_),
-        th(th_),
+      : th(th_),
         thT(th_ * s.PEST.CTOTAL(k, i_)),
         gas((s.HYDR.SATWC(i_) - th_) * H),
         BD(s.HYDR.BULKDEN(i_)),
         iso(s, k, i_),
-        C(s.PEST.CDISEQ(k, i_)) {}
+        C(s.PEST.CDISEQ(k, i_)),
+        i(i_) {}
 
   double capacity(double coef) const { return gas + coef * iso.FEQ * BD + th; }
   // First half of a pass: the coefficient at the present concentration, unless the capacity at
