@@ -58,6 +58,7 @@ inline void time_kernel(benchmark::State& st, State& s) {
   // Every pass starts with nothing kept, as a step of the run does on a new day.
   const auto fresh = std::make_unique<Memo>();
   fresh->on = true;
+  StepCoefficients coef;
   for (auto _ : st) {
     st.PauseTiming();
     s.memo = *fresh;
@@ -67,7 +68,7 @@ inline void time_kernel(benchmark::State& st, State& s) {
       if (s.MISC.PCFLAG(k) < 0) continue;
       P.ISUBST = k;
       for (i4 i = 1; i <= s.HYDR.NCOM2; ++i) P.CTOTOLD(k, i) = P.CTOTAL(k, i);
-      SLPEST(s);
+      SLPEST(s, coef);
     }
     end_of_step_update(s);
     benchmark::DoNotOptimize(P.CDISS(1, 1));

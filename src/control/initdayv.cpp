@@ -24,7 +24,9 @@ void INITDAYV(State& s) {
   // The sample points of the cycle are the same for every compound, pathway and amplitude.
   long double SINE[241];
   for (int h = 1; h <= 240; ++h) SINE[h] = std::sin(static_cast<long double>(h) * step);
-  // A row depends on Q10 alone: a pathway with the Q10 of a row already made takes a copy of it.
+  // A row depends on Q10 alone: a pathway with the Q10 of a row already made takes a copy of it
+  // (the run that evaluates everything afresh computes every row).
+  const bool copy_rows = !s.impl.afresh;
   i4 done_k[CAP_SUBST * CAP_PATH], done_j[CAP_SUBST * CAP_PATH];
   int ndone = 0;
   for (P.ISUBST = 1; P.ISUBST <= CAP_SUBST; ++P.ISUBST) {
@@ -36,7 +38,7 @@ void INITDAYV(State& s) {
       const double q10 = P.Q10(k, j);
       V(0, k, j) = 1.0f;
       int same = -1;
-      for (int d = 0; d < ndone && !s.impl.afresh; ++d)
+      for (int d = 0; copy_rows && d < ndone; ++d)
         if (std::bit_cast<std::uint64_t>(P.Q10(done_k[d], done_j[d])) ==
             std::bit_cast<std::uint64_t>(q10)) {
           same = d;

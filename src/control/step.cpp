@@ -106,6 +106,7 @@ void daily_input(State& s) {
 // the reset of sorption on an application day, and the re-partition with the new coefficient.
 // A new coefficient changes how the content is split between the phases, not how much there is:
 // the compartment keeps the equilibrium-domain content it holds at the old coefficient.
+template <Evaluation Mode>
 void end_of_step_update(State& s) {
   auto& H = s.HYDR;
   auto& P = s.PEST;
@@ -148,7 +149,7 @@ void end_of_step_update(State& s) {
       P.CEQPRV(k, i) = P.CTOTAL(k, i);
       P.CDISEX(k, i) = E;
       P.CDISEQ(k, i) = C;
-      if (s.impl.afresh) {
+      if constexpr (Mode == Evaluation::Afresh) {
         FRNNEU(s, i);
         P.CTOTAL(k, i) = rho * P.SNEQ(k, i) / th + P.CDISEX(k, i);
       } else {
@@ -162,6 +163,8 @@ void end_of_step_update(State& s) {
     }
   }
 }
+
+void end_of_step_update(State& s) { end_of_step_update<Evaluation::Kept>(s); }
 
 void skip_applications_before_start(State& s) {
   auto& M = s.MISC;
@@ -180,6 +183,9 @@ void skip_applications_before_start(State& s) {
   }
 }
 
+// The step with the values of the transport and the end-of-step update kept for reuse, or with
+// every value evaluated afresh.
+template <Evaluation Mode>
 void run_step(State& s, RunClock& rc) {
   auto& M = s.MISC;
   auto& H = s.HYDR;
@@ -222,14 +228,15 @@ void run_step(State& s, RunClock& rc) {
   if (P.APDAILY != 0 && first_step(s)) daily_input(s);
   check_canopy_finite(s);
 
+  StepCoefficients coef;
   for (i4 k = 1; k <= CAP_SUBST; ++k) {
     if (M.PCFLAG(k) < 0) continue;
     P.ISUBST = k;
     U.IUCHEM = IU_CHEM_BASE + k;
     U.IUKONZ = IU_KONZ_BASE + k;
     for (i4 i = 1; i <= H.NCOM2; ++i) P.CTOTOLD(k, i) = P.CTOTAL(k, i);
-    SLPEST(s);
-    MASBAL(s);
+    transport_step<Mode>(s, coef);
+    MASBAL(s, coef);
     check_compound_finite(s, k);
     check_balance_closes(s, k);
     OUTPST(s);
@@ -237,7 +244,7 @@ void run_step(State& s, RunClock& rc) {
   }
   if (M.NPLOTS > 0) OUTTSR(s, rc.rec.day, rc.rec.month);
 
-  end_of_step_update(s);
+  end_of_step_update<Mode>(s);
 
   P.IPATH = 1;
   P.ISUBST = 1;
@@ -251,6 +258,14 @@ void run_step(State& s, RunClock& rc) {
   OUTHYD(s);
 
   advance_clock(s);
+}
+
+void run_step(State& s, RunClock& rc) {
+  // The reference run of the tests evaluates everything afresh; the choice is the run's.
+  if (s.impl.afresh)
+    run_step<Evaluation::Afresh>(s, rc);
+  else
+    run_step<Evaluation::Kept>(s, rc);
 }
 
 void advance_clock(State& s) {

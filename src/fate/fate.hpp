@@ -12,7 +12,22 @@ namespace vorka {
 void PESTAP(State& s);                 // the due application of the active substance
 void TILLAGE(State& s, double depth);  // mixes every compound over the top `depth` cm
 void PLPEST(State& s);                 // canopy processes of the step
-void SLPEST(State& s);                 // transport step of compound ISUBST
+// The Henry and effective Freundlich coefficients that the transport step of a compound took in
+// compartments 1..n; the balance of the same step reads them (nothing between the two changes
+// their inputs).
+struct StepCoefficients {
+  i4 n = 0;
+  double henry[CAP_COMP + 1] = {};
+  double kd[CAP_COMP + 1] = {};
+};
+// How the transport step and the end-of-step update take the values of a compartment: evaluated
+// once and kept for reuse (the run as users run it), or afresh at every use, with one partition
+// after the other (the reference that the tests hold the first to: both give the same bits).
+enum class Evaluation { Kept, Afresh };
+// Transport step of compound ISUBST; hands the balance its coefficients in `c`.
+template <Evaluation E>
+void transport_step(State& s, StepCoefficients& c);
+inline void SLPEST(State& s, StepCoefficients& c) { transport_step<Evaluation::Kept>(s, c); }
 // Tridiagonal solve of rows 1..N (TRIDA/B/C/R) into CDISS(ISUBST, 1..N); a zero pivot writes its
 // framed block and leaves the concentrations alone.
 void TRDIAG(State& s, i4 N);
@@ -55,23 +70,6 @@ double moisture_factor(State& s, i4 K, i4 J, i4 I);
 // Lets pathways whose temperature or moisture factor has the same constants share the kept values
 // of that factor (set when the memo is switched on; the constants stay fixed from then on).
 void share_rate_factors(State& s);
-// The temperature and moisture factors of compound K's pathways in compartment I, asked for in
-// pathway order. At one soil temperature for all pathways (same_temperature) and with values kept,
-// a pathway that shares its kept values with an earlier pathway of K takes that one's factor,
-// which is what the shared entry would give.
-class PathwayFactors {
- public:
-  PathwayFactors(State& s, i4 K, i4 I, bool same_temperature);
-  double temperature(i4 J, double T, double R);  // q10_factor(s, K, J, I, T, R)
-  double moisture(i4 J);                         // moisture_factor(s, K, J, I)
-
- private:
-  State& s_;
-  i4 K_, I_;
-  bool reuse_;
-  double q_[CAP_PATH + 1];
-  double w_[CAP_PATH + 1];
-};
 // Soil photolysis of the active substance along pathway J at today's radiation and cover (1/d).
 double photolysis_rate(const State& s, i4 J);
 

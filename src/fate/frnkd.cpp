@@ -18,7 +18,8 @@ namespace {
 // concentration C (g/cm3).
 struct Isotherm {
   double KD = 0, FREXP = 0, CMINFR = 0, FEQ = 0, rFEQ = 0;
-  double Kmin = Memo::NONE;  // coefficient per KD at the minimum concentration, once computed
+  double Kmin = 0;         // coefficient per KD at the minimum concentration ...
+  bool have_Kmin = false;  // ... once computed
 
   Isotherm() = default;
   Isotherm(const State& s, i4 k, i4 i)
@@ -32,9 +33,10 @@ struct Isotherm {
     double kd;
     if (CMINFR >= 1e9 * C) {
       // At or below the minimum concentration of the isotherm (mg/L): the coefficient there.
-      if (Kmin != Kmin) {
+      if (!have_Kmin) {
         const double cm = f4(0.001) * CMINFR;
         Kmin = std::pow(cm, FREXP) * (1 / cm);
+        have_Kmin = true;
       }
       kd = Kmin * KD;
     } else {
@@ -171,31 +173,38 @@ bool converged(double old, double now) { return std::abs(old - now) / now < 1e-1
 // One compartment of frnneu_group: partition's iteration with the invariant parts of the
 // capacity taken once (the same operations in the same order).
 struct Lane {
-  i4 i = 0;
-  double th = 0, T = 0, thT = 0, gas = 0, BD = 0;
-  Isotherm iso;
-  double C = 0;
-  double capmin = Memo::NONE;  // the capacity at or below the isotherm's minimum concentration
-  bool done = false;
+  // Fixed over the iteration.
+  double th = 0;   // water content of the compartment at the end of the step
+  double thT = 0;  // th times the total content to split
+  double gas = 0;  // the gas part of the capacity
+  double BD = 0;   // bulk density
+  Isotherm iso;    // the compound's isotherm in the compartment
+  // The iteration.
+  double C = 0;       // dissolved concentration of the last pass
+  double f = 0;       // the isotherm's coefficient last taken (when have_f) ...
+  double fC = 0;      // ... and the concentration it was taken at
+  double capmin = 0;  // the capacity at or below the isotherm's minimum concentration (when
+                      // have_capmin)
+  i4 i = 0;           // the compartment
+  bool done = false;  // the iteration has stopped
+  bool have_f = false;
+  bool have_capmin = false;
+
   Lane() = default;
   Lane(State& s, i4 k, i4 i_, double th_, double H)
-      : i(i_),
-        th(th_),
-        T(s.PEST.CTOTAL(k, i_)),
-        thT(th_ * T),
+      : th(th_),
+        thT(th_ * s.PEST.CTOTAL(k, i_)),
         gas((s.HYDR.SATWC(i_) - th_) * H),
         BD(s.HYDR.BULKDEN(i_)),
         iso(s, k, i_),
-        C(s.PEST.CDISEQ(k, i_)) {}
-  double capacity(double f) const { return gas + f * iso.FEQ * BD + th; }
-  // The coefficient of the isotherm at concentration fC (the power of the pass), once taken.
-  double f = 0, fC = 0;
-  bool have_f = false;
+        C(s.PEST.CDISEQ(k, i_)),
+        i(i_) {}
 
+  double capacity(double coef) const { return gas + coef * iso.FEQ * BD + th; }
   // First half of a pass: the coefficient at the present concentration, unless the capacity at
   // or below the minimum concentration is known already.
   void coefficient() {
-    if (iso.CMINFR >= 1e9 * C && capmin == capmin) return;
+    if (iso.CMINFR >= 1e9 * C && have_capmin) return;
     f = iso.at(C);
     fC = C;
     have_f = true;
@@ -205,7 +214,10 @@ struct Lane {
     const double old = C;
     if (iso.CMINFR >= 1e9 * old) {
       // At or below the minimum concentration the capacity does not depend on the concentration.
-      if (capmin != capmin) capmin = capacity(f);
+      if (!have_capmin) {
+        capmin = capacity(f);
+        have_capmin = true;
+      }
       const double now = thT / capmin;
       C = now;
       // A new value below the minimum again: the next pass gives it once more and stops there.

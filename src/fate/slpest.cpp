@@ -2,7 +2,6 @@
 // macropore transfer or the non-equilibrium exchange, formation into the non-equilibrium domain,
 // the implicit (backward Euler) finite-volume system for the dissolved concentration, its
 // tridiagonal solution, and the fluxes and balance terms of the step.
-#include <algorithm>
 #include <cmath>
 #include <source_location>
 #include <string>
@@ -54,26 +53,34 @@ double gas_temperature_factor(State& s, i4 i, double T) {
 }
 
 // Per-compartment values of one call. H, F, k, SRC and SNQ do not change during stages D to F;
-// they are evaluated once per compartment, or at every use when the switch asks for it (both
-// give the same bits). Every entry a stage reads is written before (the arrays are not cleared).
+// with values kept they are evaluated once per compartment (H and F into the balance's
+// coefficients), afresh they are evaluated at every use (both give the same bits). Every entry a
+// stage reads is written before (the arrays are not cleared).
+template <Evaluation E>
 struct Work {
-  Work(State& s_, i4 K_, bool afresh_) : s(s_), K(K_), afresh(afresh_) {}
+  static constexpr bool afresh = E == Evaluation::Afresh;
+  Work(State& s_, i4 K_, StepCoefficients& c) : s(s_), K(K_), Hc(c.henry), Fc(c.kd) {}
   State& s;
   i4 K;
-  bool afresh;
+  double* Hc;                // Henry coefficient
+  double* Fc;                // effective Freundlich coefficient
   double AIR[CAP_COMP + 1];  // gas-filled pore space at the end of the step
   double DG[CAP_COMP + 1];   // gas diffusion coefficient in the soil (cm2/d)
-  double Hc[CAP_COMP + 1];   // Henry coefficient
-  double Fc[CAP_COMP + 1];   // effective Freundlich coefficient
   double kc[CAP_COMP + 1];   // transformation rate in the equilibrium domain (1/d)
   double Sc[CAP_COMP + 1];   // formation from precursors (g/cm3 of soil per day)
   double Nc[CAP_COMP + 1];   // formation into the non-equilibrium domain (g/cm2/d)
 
-  double H(i4 i) { return afresh ? HENRYK(s, K, i) : Hc[i]; }
-  double F(i4 i) { return afresh ? FRNKD(s, i) : Fc[i]; }
-  double k(i4 i) { return afresh ? TRANSFORM(s, i) : kc[i]; }
-  double SRC(i4 i) { return afresh ? SOURCE(s, i) : Sc[i]; }
-  double SNQ(i4 i) { return afresh ? SOURC_NEQ(s, i) : Nc[i]; }
+  // The value of compartment i: the one kept in `kept`, or `evaluate()` afresh.
+  template <class Evaluate>
+  static double value(const double* kept, i4 i, Evaluate evaluate) {
+    if constexpr (afresh) return evaluate();
+    return kept[i];
+  }
+  double H(i4 i) { return value(Hc, i, [&] { return HENRYK(s, K, i); }); }
+  double F(i4 i) { return value(Fc, i, [&] { return FRNKD(s, i); }); }
+  double k(i4 i) { return value(kc, i, [&] { return TRANSFORM(s, i); }); }
+  double SRC(i4 i) { return value(Sc, i, [&] { return SOURCE(s, i); }); }
+  double SNQ(i4 i) { return value(Nc, i, [&] { return SOURC_NEQ(s, i); }); }
 
   // Combined gas diffusion and dispersion, capacities at the end and the start of the step, and
   // the transformed capacity.
@@ -95,7 +102,8 @@ struct Work {
 };
 
 // Stage A: gas-filled pore space, gas diffusion and dispersion coefficients.
-void coefficients(State& s, Work& w) {
+template <Evaluation E>
+void coefficients(State& s, Work<E>& w) {
   auto& H = s.HYDR;
   auto& P = s.PEST;
   auto& M = s.MISC;
@@ -233,7 +241,10 @@ void neq_exchange(double CL, double S0, double THO, double BD, double F, double 
       (L1 - L2);
 }
 
-void SLPEST(State& s) {
+namespace {
+
+template <Evaluation E>
+void transport(State& s, StepCoefficients& c) {
   auto& H = s.HYDR;
   auto& P = s.PEST;
   const double DT = s.MISC.DT;
@@ -242,8 +253,8 @@ void SLPEST(State& s) {
   if (N < 3 || N > CAP_COMP) index_fail("NCOM2", N, 3, CAP_COMP, std::source_location::current());
   (void)P.CDISS(K, 1);  // index guard of the compound
 
-  Work w(s, K, s.impl.afresh);
-  s.memo.step_k = 0;
+  Work<E> w(s, K, c);
+  c.n = 0;
 
   // ---- A. Coefficients ----
   coefficients(s, w);
@@ -263,19 +274,12 @@ void SLPEST(State& s) {
     if (sn > 0) P.SNEQ(K, i) = P.SNEQ(K, i) + sn * DT / (H.BULKDEN(i) * H.CMPTHK(i));
   }
 
-  if (!w.afresh) {
+  if constexpr (!Work<E>::afresh) {
     for (i4 i = 1; i <= N; ++i) {
       w.Hc[i] = HENRYK(s, K, i);
       w.Fc[i] = FRNKD(s, i);
       w.kc[i] = TRANSFORM(s, i);
       w.Sc[i] = SOURCE(s, i);
-    }
-    auto& m = s.memo;
-    if (m.on) {
-      std::copy(w.Hc + 1, w.Hc + N + 1, m.step_henry + 1);
-      std::copy(w.Fc + 1, w.Fc + N + 1, m.step_kd + 1);
-      m.step_k = K;
-      m.step_n = N;
     }
   }
 
@@ -402,6 +406,25 @@ void SLPEST(State& s) {
     P.NEQDGTOT(K) = P.NEQDGTOT(K) + P.NEQDEG(K, i);
     P.TRINTOT(K) = P.TRINTOT(K) + P.TRINPUT(K, i);
   }
+
+  // The balance's coefficients: those the step kept, or taken afresh at its end.
+  if constexpr (Work<E>::afresh) {
+    for (i4 i = 1; i <= N; ++i) {
+      c.henry[i] = HENRYK(s, K, i);
+      c.kd[i] = FRNKD(s, i);
+    }
+  }
+  c.n = N;
 }
+
+}  // namespace
+
+template <Evaluation E>
+void transport_step(State& s, StepCoefficients& c) {
+  transport<E>(s, c);
+}
+
+template void transport_step<Evaluation::Kept>(State& s, StepCoefficients& c);
+template void transport_step<Evaluation::Afresh>(State& s, StepCoefficients& c);
 
 }  // namespace vorka

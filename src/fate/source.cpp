@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "fate/fate.hpp"
+#include "fate/pathway_factors_impl.hpp"
 #include "water/water.hpp"
 
 namespace vorka {
@@ -53,7 +54,7 @@ double neq_share(State& s, i4 ks, i4 j, i4 I) {
   double sum = 0, wj = 0;
   for (i4 jj = 1; jj <= CAP_PATH; ++jj) {
     const double q = f.temperature(jj, T, R);
-    const double w = f.moisture(jj) * q * P.TRATE(ks, jj, I) * P.RELNEQ(ks, jj);
+    const double w = neq_rate_term(P, ks, jj, I, f.moisture(jj), q);
     sum = sum + w;
     if (jj == j) wj = w;
   }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "fate/fate.hpp"
+#include "fate/pathway_factors_impl.hpp"
 #include "water/water.hpp"
 
 namespace vorka {
@@ -195,7 +196,12 @@ double PathwayFactors::moisture(i4 J) {
   return w_[J] = e != 0 ? w_[e] : moisture_factor(s_, K_, J, I_);
 }
 
-double TRANSFORM(State& s, i4 I) {
+namespace {
+
+// Sum over the pathways of compound ISUBST in compartment I of term(K, J, w, q), with each pathway's
+// moisture factor w and temperature factor q (the temperature one taken first); leaves IPATH at 6.
+template <class Term>
+double pathway_sum(State& s, i4 I, Term term) {
   auto& P = s.PEST;
   const i4 K = P.ISUBST;
   SoilTemperature st(s, I);
@@ -205,9 +211,20 @@ double TRANSFORM(State& s, i4 I) {
     const i4 J = P.IPATH;
     if (J > 1) st.next(s, I);
     const double q = f.temperature(J, st.T, st.R);
-    S = S + P.TRATE(K, J, I) * f.moisture(J) * q;
+    const double w = f.moisture(J);
+    S = S + term(K, J, w, q);
   }
-  if (I == 1 && K == 1) {
+  return S;
+}
+
+}  // namespace
+
+double TRANSFORM(State& s, i4 I) {
+  auto& P = s.PEST;
+  double S = pathway_sum(s, I, [&](i4 K, i4 J, double w, double q) {
+    return P.TRATE(K, J, I) * w * q;
+  });
+  if (I == 1 && P.ISUBST == 1) {
     for (i4 J = 1; J <= CAP_PATH; ++J) {
       P.SPHACT(J) = photolysis_rate(s, J);
       S = S + P.SPHACT(J);
@@ -217,18 +234,9 @@ double TRANSFORM(State& s, i4 I) {
 }
 
 double TRANSFORM_NEQ(State& s, i4 I) {
-  auto& P = s.PEST;
-  const i4 K = P.ISUBST;
-  SoilTemperature st(s, I);
-  PathwayFactors f(s, K, I, P.TSOILUPD == 0);
-  double S = 0;
-  for (P.IPATH = 1; P.IPATH <= CAP_PATH; ++P.IPATH) {
-    const i4 J = P.IPATH;
-    if (J > 1) st.next(s, I);
-    const double q = f.temperature(J, st.T, st.R);
-    S = S + f.moisture(J) * q * P.TRATE(K, J, I) * P.RELNEQ(K, J);
-  }
-  return S;
+  const auto& P = s.PEST;
+  return pathway_sum(
+      s, I, [&](i4 K, i4 J, double w, double q) { return neq_rate_term(P, K, J, I, w, q); });
 }
 
 double ANTEIL_PHOTOABBAU(State& s) {

@@ -8,7 +8,9 @@
 namespace vorka {
 
 void ECHO(State& s);    // the input echo and the values only it derives
-void MASBAL(State& s);  // mass balance of compound ISUBST
+struct StepCoefficients;
+// Mass balance of compound ISUBST, with the coefficients its transport step took.
+void MASBAL(State& s, const StepCoefficients& c);
 // Storage of compound k per soil volume in compartment i at the end of the step, as the balance
 // counts it (g/cm3; the air-filled porosity not clamped). The sorption coefficient reads the
 // compound from ISUBST, which must be k.

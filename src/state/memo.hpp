@@ -77,13 +77,6 @@ struct Memo {
   Power1 porosity[CAP_COMP + 1];
   Power1 gastemp[CAP_COMP + 1];
 
-  // The Henry and Freundlich coefficients the transport step of compound step_k took in
-  // compartments 1..step_n; the balance of the same step reads them, as nothing between the two
-  // changes their inputs (step_k = 0: none kept, or taken already).
-  i4 step_k = 0, step_n = 0;
-  double step_henry[CAP_COMP + 1] = {};
-  double step_kd[CAP_COMP + 1] = {};
-
   // Whether (k, j, i) lies inside the tables (calls outside them are computed, not kept).
   static bool covers(i4 k, i4 j, i4 i) { return k >= 1 && k <= CAP_SUBST && j >= 1 && j <= CAP_PATH && i >= 1 && i <= CAP_COMP; }
 };

@@ -23,11 +23,13 @@ struct ReaderWork {
 
 // Switches of the implementation that change no result (not a model block).
 struct ImplSwitches {
-  bool afresh = false;  // the transport step evaluates the Henry and sorption coefficients, rates
-                        // and formation terms at every use instead of once per compartment, the
-                        // run keeps no values of them for reuse (Memo), the end-of-step partitions
-                        // run one compartment after the other and the temperature-variation table
-                        // computes every row
+  bool afresh = false;  // the run evaluates the Henry and sorption coefficients, rates and
+                        // formation terms at every use instead of once per compartment, keeps no
+                        // values of them for reuse (Memo), runs the end-of-step partitions one
+                        // compartment after the other and computes every row of the
+                        // temperature-variation table: the reference that the tests hold the run
+                        // to. Read at the start of the run and once a step, which picks the
+                        // compiled variant of the step (Evaluation).
 };
 
 // The whole simulation state: the model's blocks, each named as the model names it. Megabytes in

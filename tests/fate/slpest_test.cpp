@@ -87,9 +87,10 @@ struct Column {
   void step(i4 k) {
     for (i4 i = 1; i <= N; ++i) P().CTOTOLD(k, i) = P().CTOTAL(k, i);
     P().ISUBST = k;
-    SLPEST(*s);
+    StepCoefficients c;
+    SLPEST(*s, c);
     P().ISUBST = k;
-    MASBAL(*s);
+    MASBAL(*s, c);
   }
   // The end of the step for linear sorption: every compartment back at equilibrium.
   void settle(i4 k) {
@@ -613,7 +614,8 @@ TEST(Slpest, ConcentrationThatIsNotFiniteStopsTheRun) {
   for (i4 i = 1; i <= c.N; ++i) c.set(2, i, 1e-6);
   c.P().CDISEQ(2, 4) = std::nan("");
   c.P().ISUBST = 2;
-  EXPECT_THROW(SLPEST(*c.s), Stop);
+  StepCoefficients coef;
+  EXPECT_THROW(SLPEST(*c.s, coef), Stop);
   const std::string echo = c.s->units.contents(IU_ECHOF);
   EXPECT_NE(echo.find("E R R O R"), std::string::npos);
   EXPECT_NE(echo.find("THE DISSOLVED CONCENTRATION OF COMPOUND A1 IN COMPARTMENT "), std::string::npos)
