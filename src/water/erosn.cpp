@@ -3,12 +3,11 @@
 // compartment; the runoff water that takes up dissolved substance from compartments 1 and 2.
 #include <cmath>
 
-#include "fate/fate.hpp"
 #include "water/water.hpp"
 
 namespace vorka {
 
-void EROSN(State& s) {
+void EROSN(State& s, double KF) {
   auto& H = s.HYDR;
   auto& MT = s.MET;
   auto& P = s.PEST;
@@ -36,7 +35,7 @@ void EROSN(State& s) {
     return;
   }
   const double ER = std::exp(2 - f4(0.2) * std::log(1000 * H.SEDERO / H.PLOTAREA));
-  P.EROSCOEF = H.SEDERO * ER * P.FEQ(1, 1) * FRNKD(s, 1) / (100 * H.PLOTAREA * H.CMPTHK(1));
+  P.EROSCOEF = H.SEDERO * ER * P.FEQ(1, 1) * KF / (100 * H.PLOTAREA * H.CMPTHK(1));
 }
 
 double RUNOFF(State& s, i4 I) {

@@ -886,10 +886,10 @@ void run_value_cases(const std::vector<ValueCase>& cases, const std::string& tag
     }
     const std::string where =
         file_kind(c.file) + " '" + c.file + "', LINE " + std::to_string(c.line) + ":";
-    const bool reader = !std::string(c.file).ends_with(".met");
     EXPECT_EQ(o.end.code, 0) << what;
-    EXPECT_EQ(o.end.err, std::string("VORKA: run stopped: ") + (reader ? "input error: " : "") +
-                             where + " " + c.what + "; see ECHO.VRK\n")
+    EXPECT_EQ(o.end.err,
+              std::string("VORKA: run stopped: input error: ") + where + " " + c.what +
+                  "; see ECHO.VRK\n")
         << what;
     const std::string block = "\n\n" + std::string(50, ' ') + "E R R O R\n\n" +
                               std::string(10, ' ') + where + "\n" + std::string(10, ' ') + c.what +
@@ -1076,18 +1076,19 @@ std::vector<Case> guard_cases() {
       {"start month 13",
        "fixture",
        {columns(INP, 1, 7, 9, "13")},
-       "run stopped: run-control file 'VORKA.INP', line 1: STARTMON VALUE OF    13 IS NOT A MONTH"},
+       "VORKA: run stopped: input error: run-control file 'VORKA.INP', line 1: STARTMON VALUE OF    "
+       "13 IS NOT A MONTH (1 TO 12)\n"},
       {"end before the start of a one-year run",
        "fixture",
        {columns(INP, 1, 1, 3, "1"), del_line(INP, 6), columns(INP, 1, 4, 6, "15"),
         columns(INP, 1, 7, 9, "3"), columns(INP, 1, 10, 12, "28"), columns(INP, 1, 13, 15, "2")},
-       "run stopped: run-control file 'VORKA.INP', line 1: END DATE 28. 2 LIES BEFORE THE START "
-       "DATE 15. 3"},
+       "VORKA: run stopped: input error: run-control file 'VORKA.INP', line 1: END DATE 28. 2 LIES "
+       "BEFORE THE START DATE 15. 3 OF A ONE-YEAR RUN\n"},
       {"201 time series",
        "fixture",
        {columns(INP, 7, 1, 8, "201")},
-       "run stopped: run-control file 'VORKA.INP', line 7: NPLOTS VALUE OF   201 IS GREATER THAN "
-       "200"},
+       "VORKA: run stopped: input error: run-control file 'VORKA.INP', line 7: NPLOTS VALUE OF   201 "
+       "IS GREATER THAN 200\n"},
       // The end of a weather file before the end of the run.
       {"weather file ending on 8 April",
        "fixture",
