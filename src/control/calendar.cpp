@@ -69,11 +69,12 @@ void year_one_header(State& s) {
 // A record that covers one step cannot drive the fixed daily step.
 [[noreturn]] void step_records_with_daily_steps(State& s) {
   auto& M = s.MISC;
-  block_stop(s, IU_ECHOF, last_record_place(s, IU_WEATHER),
-             "(1X,110('*'),/,1X,110('*'),/,/,50X,'E R R O R',/,/,10X,'WEATHER FILE ',A,/,10X,'HOLDS "
-             "A RECORD FOR ONE STEP (STEP FLAG NOT 0) ON ',I2,'/',I2,'/',I3,', WHICH THE DAILY STEP "
-             "OPTION (STEPOPT 1) CANNOT USE',/,/,/,1X,110('*'))",
-             s.CHA.WTHFILE(M.IYEAR).trimmed(), M.IDAY, M.MONTH, M.IYEAR);
+  block_stop(
+      s, IU_ECHOF, last_record_place(s, IU_WEATHER),
+      "(1X,110('*'),/,1X,110('*'),/,/,50X,'E R R O R',/,/,10X,'WEATHER FILE ',A,/,10X,'HOLDS "
+      "A RECORD FOR ONE STEP (STEP FLAG NOT 0) ON ',I2,'/',I2,'/',I3,', WHICH THE DAILY STEP "
+      "OPTION (STEPOPT 1) CANNOT USE',/,/,/,1X,110('*'))",
+      s.CHA.WTHFILE(M.IYEAR).trimmed(), M.IDAY, M.MONTH, M.IYEAR);
 }
 
 // The record just read starts the step: PRECSTEP and the irrigation of the day. A record that

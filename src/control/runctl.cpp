@@ -11,9 +11,7 @@ namespace {
 // After the console block of a run-header value that cannot be used: the run stops before any
 // file but the marker and the run-control file is opened. The stop line names the run-control file
 // and the record of the value.
-[[noreturn]] void run_control_stop(State& s) {
-  input_stop(s, last_record_place(s, IU_RUNCTL));
-}
+[[noreturn]] void run_control_stop(State& s) { input_stop(s, last_record_place(s, IU_RUNCTL)); }
 
 [[noreturn]] void bad_month(State& s, const char* what, i4 value) {
   write(s, CONSOLE,

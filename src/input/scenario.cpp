@@ -189,8 +189,9 @@ void read_soil_block(State& s) {
     check_ncom2_capacity(s, s.RDWORK.HORLINE(M.NHORIZ));
   }
   if (H.NCOM2 < 2)
-    input_error_stop(s, P.CMPDFLAG == 1 ? input_place(s, IU_SCEN, s.RDWORK.HORLINE(M.NHORIZ)) : general,
-                     "(10X,' NCOM2 VALUE OF ',I5,' IS LESS THAN THE MINIMUM OF ',I5)", H.NCOM2, 2);
+    input_error_stop(
+        s, P.CMPDFLAG == 1 ? input_place(s, IU_SCEN, s.RDWORK.HORLINE(M.NHORIZ)) : general,
+        "(10X,' NCOM2 VALUE OF ',I5,' IS LESS THAN THE MINIMUM OF ',I5)", H.NCOM2, 2);
 
   for (int k = 1; k <= 9; ++k)
     for (i4 n = 1; n <= H.NCOM2 + 1; ++n) P.CTOTAL(k, n) = 0;

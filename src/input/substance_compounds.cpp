@@ -375,9 +375,10 @@ void read_substance_compounds(State& s) {
   if (P.NKD == 0) {
     for (i4 k = 1; k <= 9; ++k) {
       if (M.PCFLAG(k) >= 0 && M.PCFLAG(k) != 1)
-        input_error_status2(s, input_place(s, IU_SUBST, s.RDWORK.PCFLINE(k)),
-                            "(10X,' COMPOUND ',I1,' HAS PCFLAG ',I11,' BUT THERE ARE NO KD RECORDS')",
-                            k, M.PCFLAG(k));
+        input_error_status2(
+            s, input_place(s, IU_SUBST, s.RDWORK.PCFLINE(k)),
+            "(10X,' COMPOUND ',I1,' HAS PCFLAG ',I11,' BUT THERE ARE NO KD RECORDS')", k,
+            M.PCFLAG(k));
     }
   }
 }

@@ -35,17 +35,12 @@ const char* input_file_kind(int unit, std::string_view name) {
 }
 
 std::string input_place(int unit, std::string_view name, long line) {
-  return std::string(input_file_kind(unit, name)) + " '" + std::string(name) + "', line " +
-         std::to_string(line);
+  return std::string(input_file_kind(unit, name)) + " '" + std::string(name) + "', line " + std::to_string(line);
 }
 
-std::string input_place(const State& s, int unit, long line) {
-  return input_place(unit, s.units.file_name(unit), line);
-}
+std::string input_place(const State& s, int unit, long line) { return input_place(unit, s.units.file_name(unit), line); }
 
-std::string last_record_place(const State& s, int unit) {
-  return input_place(s, unit, s.units.last_line(unit));
-}
+std::string last_record_place(const State& s, int unit) { return input_place(s, unit, s.units.last_line(unit)); }
 
 std::string value_text(double v) {
   if (std::isnan(v)) return "NaN";
@@ -54,55 +49,44 @@ std::string value_text(double v) {
   // A value held as a 4-byte real shows in its own shortest form (1e+30, not the digits of its
   // binary neighbourhood).
   const float f = static_cast<float>(v);
-  auto r = static_cast<double>(f) == v ? std::to_chars(buf, buf + sizeof buf, f)
-                                       : std::to_chars(buf, buf + sizeof buf, v);
+  auto r = static_cast<double>(f) == v ? std::to_chars(buf, buf + sizeof buf, f) : std::to_chars(buf, buf + sizeof buf, v);
   return std::string(buf, r.ptr);
 }
 
 std::string step_text(const State& s) {
   const auto& M = s.MISC;
-  std::string t = "the step ending " + std::to_string(M.IDAY) + "/" + std::to_string(M.MONTH) +
-                  "/" + std::to_string(M.IYEAR) + " hour " + std::to_string(M.STEPHOUR);
+  std::string t = "the step ending " + std::to_string(M.IDAY) + "/" + std::to_string(M.MONTH) + "/" + std::to_string(M.IYEAR) + " hour " +
+                  std::to_string(M.STEPHOUR);
   // Outside the year loop no weather record belongs to the step.
   if (M.IYEAR < 1 || M.IYEAR > CAP_YEAR) return t;
-  return t + " (its weather record: weather file '" + std::string(s.CHA.WTHFILE(M.IYEAR).trimmed()) +
-         "', line " + std::to_string(s.units.line(IU_WEATHER)) + ")";
+  return t + " (its weather record: weather file '" + std::string(s.CHA.WTHFILE(M.IYEAR).trimmed()) + "', line " +
+         std::to_string(s.units.line(IU_WEATHER)) + ")";
 }
 
 // ---- Index guards reached by input values ---------------------------------------------------------
 
-void input_guard_fail(const State& s, int unit, const std::string& what) {
-  input_guard_fail(s, unit, s.units.line(unit), what);
-}
+void input_guard_fail(const State& s, int unit, const std::string& what) { input_guard_fail(s, unit, s.units.line(unit), what); }
 
-void input_guard_fail(const State& s, int unit, long line, const std::string& what) {
-  throw RunFailure(input_place(s, unit, line) + ": " + what);
-}
+void input_guard_fail(const State& s, int unit, long line, const std::string& what) { throw RunFailure(input_place(s, unit, line) + ": " + what); }
 
 // ---- Framed error blocks of the input ------------------------------------------------------------
 
-void input_frame_head(State& s) {
-  write(s, IU_ECHOF, "(1X,110('*'),/,1X,110('*'),/,/,/,50X,'E R R O R',/)");
-}
+void input_frame_head(State& s) { write(s, IU_ECHOF, "(1X,110('*'),/,1X,110('*'),/,/,/,50X,'E R R O R',/)"); }
 
 void input_frame_tail(State& s) { write(s, IU_ECHOF, "(/,/,1X,110('*'))"); }
 
-void write_value_error(State& s, int unit, long line, std::string_view field,
-                       std::string_view value, std::string_view rule) {
+void write_value_error(State& s, int unit, long line, std::string_view field, std::string_view value, std::string_view rule) {
   // The place in capitals, as the block writes it (the file name as it is).
   std::string kind = input_file_kind(unit, s.units.file_name(unit));
   for (char& c : kind) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  const std::string place =
-      kind + " '" + s.units.file_name(unit) + "', LINE " + std::to_string(line);
-  const std::string what =
-      std::string(field) + " = " + std::string(value) + " " + std::string(rule);
+  const std::string place = kind + " '" + s.units.file_name(unit) + "', LINE " + std::to_string(line);
+  const std::string what = std::string(field) + " = " + std::string(value) + " " + std::string(rule);
   input_frame_head(s);
   write(s, IU_ECHOF, "(10X,A,/,10X,A)", place + ":", what);
   input_frame_tail(s);
 }
 
-void value_stop(State& s, int unit, long line, std::string_view field, std::string_view value,
-                std::string_view rule) {
+void value_stop(State& s, int unit, long line, std::string_view field, std::string_view value, std::string_view rule) {
   write_value_error(s, unit, line, field, value, rule);
   // The block names the place itself.
   throw Stop{0, false, "input error: " + s.units.last_error_message().text};

@@ -52,11 +52,9 @@ void input_frame_head(State& s);
 void input_frame_tail(State& s);
 // The framed block of a value the model cannot take: the file of `unit` and `line`, then the
 // field, the value and the rule it breaks.
-void write_value_error(State& s, int unit, long line, std::string_view field,
-                       std::string_view value, std::string_view rule);
+void write_value_error(State& s, int unit, long line, std::string_view field, std::string_view value, std::string_view rule);
 // The block, then the run stops (exit status 0): values read after the input reader.
-[[noreturn]] void value_stop(State& s, int unit, long line, std::string_view field,
-                             std::string_view value, std::string_view rule);
+[[noreturn]] void value_stop(State& s, int unit, long line, std::string_view field, std::string_view value, std::string_view rule);
 
 // ---- Stops --------------------------------------------------------------------------------------
 
@@ -72,8 +70,7 @@ void place_error(State& s, const std::string& place);
 // Writes the block `block` (the whole block as the model gives it, frame and all) on `unit` and
 // stops the run: an input error about the value at `place`.
 template <class... A>
-[[noreturn]] void block_stop(State& s, int unit, const std::string& place, Fmt block,
-                             const A&... items) {
+[[noreturn]] void block_stop(State& s, int unit, const std::string& place, Fmt block, const A&... items) {
   write(s, unit, block, items...);
   input_stop(s, place);
 }
@@ -81,8 +78,7 @@ template <class... A>
 // Writes the input's whole ten-record block with the message record `msg` (its layout starts with
 // 10X) and stops the run: an input error about the value at `place`.
 template <class... A>
-[[noreturn]] void input_error_stop(State& s, const std::string& place, Fmt msg,
-                                   const A&... items) {
+[[noreturn]] void input_error_stop(State& s, const std::string& place, Fmt msg, const A&... items) {
   input_frame_head(s);
   write(s, IU_ECHOF, msg, items...);
   input_frame_tail(s);

@@ -887,9 +887,8 @@ void run_value_cases(const std::vector<ValueCase>& cases, const std::string& tag
     const std::string where =
         file_kind(c.file) + " '" + c.file + "', LINE " + std::to_string(c.line) + ":";
     EXPECT_EQ(o.end.code, 0) << what;
-    EXPECT_EQ(o.end.err,
-              std::string("VORKA: run stopped: input error: ") + where + " " + c.what +
-                  "; see ECHO.VRK\n")
+    EXPECT_EQ(o.end.err, std::string("VORKA: run stopped: input error: ") + where + " " + c.what +
+                             "; see ECHO.VRK\n")
         << what;
     const std::string block = "\n\n" + std::string(50, ' ') + "E R R O R\n\n" +
                               std::string(10, ' ') + where + "\n" + std::string(10, ' ') + c.what +
@@ -1076,7 +1075,8 @@ std::vector<Case> guard_cases() {
       {"start month 13",
        "fixture",
        {columns(INP, 1, 7, 9, "13")},
-       "VORKA: run stopped: input error: run-control file 'VORKA.INP', line 1: STARTMON VALUE OF    "
+       "VORKA: run stopped: input error: run-control file 'VORKA.INP', line 1: STARTMON VALUE OF   "
+       " "
        "13 IS NOT A MONTH (1 TO 12)\n"},
       {"end before the start of a one-year run",
        "fixture",
@@ -1087,7 +1087,8 @@ std::vector<Case> guard_cases() {
       {"201 time series",
        "fixture",
        {columns(INP, 7, 1, 8, "201")},
-       "VORKA: run stopped: input error: run-control file 'VORKA.INP', line 7: NPLOTS VALUE OF   201 "
+       "VORKA: run stopped: input error: run-control file 'VORKA.INP', line 7: NPLOTS VALUE OF   "
+       "201 "
        "IS GREATER THAN 200\n"},
       // The end of a weather file before the end of the run.
       {"weather file ending on 8 April",
