@@ -1154,6 +1154,90 @@ std::vector<Case> guard_cases() {
        {set_value(ESCO, 7, 3, "2.7")},
        "SCENARIO FILE 'loam_site.sco', LINE 7:\n          BULK DENSITY BULKDEN OF HORIZON 2 = 2.7 "
        "MUST BE BELOW THE PARTICLE DENSITY 2.65 (NO PORE SPACE)"},
+      // Every stop names the file and the line of the value it stopped on (one row per rule, the
+      // whole stop line).
+      {"no years",
+       "fixture",
+       {columns(INP, 1, 1, 3, "0")},
+       "VORKA: run failed: run-control file 'VORKA.INP', line 1: NYEAR value 0 is less than one "
+       "year: a run needs one weather file per year\n"},
+      {"dispersion selector NaN",
+       "fixture",
+       {set_value(SCO, 3, 2, "NaN")},
+       "VORKA: run stopped: format error in scenario file 'scen_test.sco', line 3: dispersion "
+       "selector NaN does not fit a 4-byte integer; see ECHO.VRK\n"},
+      {"dispersion selector 2^31",
+       "fixture",
+       {set_value(SCO, 3, 2, "2147483648")},
+       "VORKA: run stopped: format error in scenario file 'scen_test.sco', line 3: dispersion "
+       "selector 2147483648 does not fit a 4-byte integer; see ECHO.VRK\n"},
+      {"core depth -999",
+       "fixture",
+       {set_value(SCO, 3, 1, "-999")},
+       "VORKA: run stopped: input error: scenario file 'scen_test.sco', line 3: COREDEP VALUE OF "
+       "  -999.000 IS NOT GREATER THAN ZERO; see ECHO.VRK\n"},
+      {"percolation scheme -999",
+       "fixture",
+       {set_value(SCO, 3, 6, "-999")},
+       "VORKA: run stopped: input error: scenario file 'scen_test.sco', line 3: HYDMOD VALUE OF  "
+       "-999 IS NOT A PERCOLATION SCHEME (0, 1 OR 2); see ECHO.VRK\n"},
+      {"no horizons",
+       "fixture",
+       {set_value(SCO, 4, 1, "0")},
+       "VORKA: run stopped: input error: scenario file 'scen_test.sco', line 4: NHORIZ VALUE OF    "
+       " "
+       "0 IS LESS THAN THE MINIMUM OF     1; see ECHO.VRK\n"},
+      {"application on day -1",
+       "fixture",
+       {set_value(SUB, 11, 1, "-1")},
+       "VORKA: run stopped: input error: substance file 'subst.sub', line 11: APPLICATION     2 OF "
+       "BLOCK  1: DAY          -1 OF MONTH           5 IS NOT A DATE; see ECHO.VRK\n"},
+      {"10001 applications",
+       "fixture",
+       {set_value(SUB, 9, 1, "10001")},
+       "VORKA: run stopped: input error: substance file 'subst.sub', line 9: NAPS VALUE OF 10001 "
+       "IS "
+       "GREATER THAN NAPP VALUE OF 10000; see ECHO.VRK\n"},
+      {"unknown product label",
+       "example",
+       {set_line(ESUB, 52, "METABOLITE Z9     EXH-acid")},
+       "VORKA: run stopped: input error: substance file 'exh25.sub', line 52: UNKNOWN METABOLITE "
+       "LABEL: METABOLITE Z9; see ECHO.VRK\n"},
+      {"two Koc values at one pH",
+       "example",
+       {set_line(ESUB, 45, "100.0 0.9 7.0 4.8 0.0 0.0 0.0 1.0 50.0 7.0 0.0 0.0")},
+       "VORKA: run stopped: input error: substance file 'exh25.sub', line 45: the two Koc values "
+       "of "
+       "compound PC give no reasonable Koc of the neutral and the anionic form; see ECHO.VRK\n"},
+      {"weather record of another day",
+       "fixture",
+       {set_value("w1.met", 30, 1, "3")},
+       "VORKA: run stopped: input error: weather file 'w1.met', line 30: SIMULATION DATE (29/ 1/ "
+       "1) "
+       "AND DATE IN METEOROLOGICAL FILE ( 3/ 1/**) DO NOT MATCH; see ECHO.VRK\n"},
+      {"records of one step each with daily steps",
+       "fixture",
+       {set_line(INP, 7, "       1       0.0       0       1"), set_value("w1.met", 2, 11, "1")},
+       "VORKA: run stopped: input error: weather file 'w1.met', line 2: WEATHER FILE w1.met HOLDS "
+       "A "
+       "RECORD FOR ONE STEP (STEP FLAG NOT 0) ON  1/ 1/  1, WHICH THE DAILY STEP OPTION (STEPOPT "
+       "1) "
+       "CANNOT USE; see ECHO.VRK\n"},
+      {"canopy method without crops",
+       "fixture",
+       {set_value(SUB, 12, 1, "2"), ins_line(SUB, 13, "0.0 0.5 0.1 0.0 500.0 0.03"),
+        set_line(CRP, 4, "0"), del_line(CRP, 5), del_line(CRP, 5), del_line(CRP, 5),
+        del_line(CRP, 5)},
+       "VORKA: run stopped: input error: substance file 'subst.sub', line 12: You cannot perform "
+       "applications to the crop canopy if no crop was defined; see ECHO.VRK\n"},
+      // A value that is not a finite number names the step and its weather record (not as a fault
+      // of the weather file).
+      {"study temperature NaN",
+       "example",
+       {set_value(ESUB, 36, 2, "NaN")},
+       "VORKA: run stopped: THE DISSOLVED CONCENTRATION OF COMPOUND PC IN COMPARTMENT 1 is not a "
+       "finite number in the step ending 1/1/1 hour 24 (its weather record: weather file "
+       "'meteo\\H2001.met', line 2); see ECHO.VRK\n"},
       // A study temperature of -999 degrees makes the temperature factor of the rates overflow
       // the step: the balance cannot close, and the run says so before a report prints it.
       {"study temperature of -999 degrees",

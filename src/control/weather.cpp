@@ -1,4 +1,5 @@
-// Calendar: the year and day loops, the weather records and the step length.
+// The walk through the weather files: the year and day loops, the weather records and their
+// conversion, the step length. The calendar rules themselves (leap index, dates) are state/calendar.
 #include <cstdio>
 #include <string>
 
