@@ -267,9 +267,12 @@ void title_and_short_name(State& s) {
   const int i = static_cast<int>(lt) + 1;
   const FStr<40> rest = std::string_view(title).substr(lt + 1);  // the 40 characters after "<"
   const size_t gt = rest.view().find('>');
-  // A "<" without a ">" in the 40 characters after it: the name has no end within its text.
+  // A "<" without a ">" in the 40 characters after it: the name has no end within its text, an
+  // index guard of the title.
   if (gt == std::string_view::npos)
-    index_fail("SUBTITLE short name", 0, 1, 40, std::source_location::current());
+    input_guard_fail(s, IU_SUBST,
+                     "the short name of the title starts with '<' in column " + std::to_string(i) +
+                         " but has no '>' within the 40 characters after it");
   X.SUBNAME(1) = rest.view().substr(0, gt);
   X.SUBTITLE = std::string_view(title).substr(0, static_cast<size_t>(i - 1));
 }

@@ -1192,6 +1192,11 @@ std::vector<Case> guard_cases() {
        {set_value(SUB, 11, 1, "-1")},
        "VORKA: run stopped: input error: substance file 'subst.sub', line 11: APPLICATION     2 OF "
        "BLOCK  1: DAY          -1 OF MONTH           5 IS NOT A DATE; see ECHO.VRK\n"},
+      {"short name without its end",
+       "fixture",
+       {set_value(SUB, 2, 3, "<TST")},
+       "VORKA: run failed: substance file 'subst.sub', line 2: the short name of the title starts "
+       "with '<' in column 15 but has no '>' within the 40 characters after it\n"},
       {"10001 applications",
        "fixture",
        {set_value(SUB, 9, 1, "10001")},
