@@ -30,8 +30,8 @@ std::string last_record_place(const State& s, int unit);
 // 4-byte real in its own shortest form; NaN, Infinity).
 std::string value_text(double x);
 
-// The step a stop happened in, with its weather record: "the step ending d/m/y hour h (weather
-// record: file '<name>', line <n>)".
+// The step a stop happened in, with its weather record: "the step ending d/m/y hour h (its weather
+// record: weather file '<name>', line <n>)"; outside the year loop the step alone.
 std::string step_text(const State& s);
 
 // ---- Index guards reached by input values ---------------------------------------------------------
