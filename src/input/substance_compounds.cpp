@@ -238,6 +238,8 @@ void read_active_substance(State& s) {
   skip(s, 2);
   FStr<101> HDRLINE = FStr<101>::blank();
   read_handled(s, IU_SUBST, "(A101)", HDRLINE);
+  // Line of the record of the first temperature; the record of the second follows it.
+  const long first = s.units.line(IU_SUBST) + 1;
   if (HDRLINE == kTwoTempHeader) {
     read_handled(s, IU_SUBST, "*", P.HENRY(1, 1), P.SOLUB(1), P.MOLMAS(1), P.VAPPR(1), P.DIFFAIR,
                  P.VOLDEPTH, P.VOLENTH, P.HENTEMP(1));
@@ -263,7 +265,7 @@ void read_active_substance(State& s) {
     if (P.SOLUB(2) * P.SOLUB(1) == 0) {
       input_frame_head(s);
       write(s, IU_ECHOF, "(10X,'WATER SOLUBILITY IS ZERO.')");
-      input_stop(s, last_record_place(s, IU_SUBST));
+      input_stop(s, input_place(s, IU_SUBST, P.SOLUB(1) == 0 ? first : s.units.line(IU_SUBST)));
     }
     for (int t = 1; t <= 2; ++t) P.HENRY(t, 1) = (1 / P.SOLUB(t)) * (P.MOLMAS(1) * P.VAPPR(t));
   }
