@@ -42,6 +42,20 @@ TEST(Stops, EveryEndFlushesTheUnitsAndGivesItsStatus) {
          throw Stop{0};
        },
        0, "VORKA: run stopped: NCOM2 VALUE OF  500 IS TOO LARGE; see ECHO.VRK\n"},
+      {"input error at its place",
+       [](State& s) {
+         s.units.watch_messages(CONSOLE);
+         s.units.capture_console(true);
+         s.units.open(IU_ECHOF, "ECHO.VRK", OpenMode::Replace);
+         write(s, IU_ECHOF, "(1X,110('*'))");
+         s.units.open_memory(IU_SCEN, "title\nerosion\n-999.0 0.0 100\n");
+         for (int n = 0; n < 3; ++n) must_read(s, IU_SCEN, "*");
+         write(s, CONSOLE, "(/,10X,'E R R O R',/,/,10X,' COREDEP VALUE OF ',F10.3,/)", -999.0);
+         input_stop(s, last_record_place(s, IU_SCEN));
+       },
+       0,
+       "VORKA: run stopped: input error: scenario file 'memory unit 3', line 3: COREDEP VALUE OF "
+       "  -999.000; see ECHO.VRK\n"},
       {"normal end",
        [](State& s) {
          s.units.open(15, "ECHO.VRK", OpenMode::Replace);
@@ -93,6 +107,27 @@ TEST(Stops, EveryEndFlushesTheUnitsAndGivesItsStatus) {
       EXPECT_EQ(err, c.named) << c.name;
     }
   }
+}
+
+// The table of input file kinds tells the zone file from a weather file on their shared unit; the
+// step text names the weather record only inside the year loop.
+TEST(Stops, PlacesOfValuesAndTheStepText) {
+  EXPECT_EQ(input_place(IU_ZONE, ZONE_FILE, 69), "zone file '..\\..\\TOLVEK.INP', line 69");
+  EXPECT_EQ(input_place(IU_WEATHER, "meteo\\H2001.met", 2),
+            "weather file 'meteo\\H2001.met', line 2");
+  EXPECT_EQ(input_place(IU_RUNCTL, "VORKA.INP", 1), "run-control file 'VORKA.INP', line 1");
+  auto s = std::make_unique<State>();
+  s->MISC.IDAY = 8;
+  s->MISC.MONTH = 5;
+  s->MISC.STEPHOUR = 12;
+  s->MISC.IYEAR = 0;
+  EXPECT_EQ(step_text(*s), "the step ending 8/5/0 hour 12");
+  s->MISC.IYEAR = 1;
+  s->CHA.WTHFILE(1) = "w1.met";
+  s->units.open_memory(IU_WEATHER, "title\nrecord\n");
+  for (int n = 0; n < 2; ++n) must_read(*s, IU_WEATHER, "*");
+  EXPECT_EQ(step_text(*s),
+            "the step ending 8/5/1 hour 12 (its weather record: weather file 'w1.met', line 2)");
 }
 
 }  // namespace

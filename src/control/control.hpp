@@ -4,8 +4,8 @@
 #include <string>
 
 #include "state/calendar.hpp"
-#include "state/input_guards.hpp"
 #include "state/state.hpp"
+#include "state/stops.hpp"
 
 namespace vorka {
 
@@ -103,11 +103,6 @@ void weather_step(State& s, RunClock& rc);
 // Reads the next weather record of the current year and converts it into MET, WSTEPFLG and
 // LEAPIX. The end of the file stops the run; day and month name the simulated date it was read for.
 void read_weather(State& s, RunClock& rc, i4 day, i4 month);
-// Stops the run (framed block naming the weather file, the line and the value) on a weather value
-// the equations cannot take: precipitation below 0, a relative humidity outside 0..100, radiation
-// below 0, air temperatures outside -70..70 degrees C. The values as the record gives them.
-void check_weather_values(State& s, double prec, double tair2, double tair, double relhum,
-                          double radiat);
 // Step length for a record just read, by STEPOPT and the rain ratio.
 void choose_step_length(State& s);
 // Pieces of the step. The due application (at most one per step), with KDRESET on its day; true
@@ -124,8 +119,7 @@ void end_of_step_update(State& s);
 void advance_clock(State& s);
 
 // Guards of the reports: a value that is not a finite number stops the run with a framed error
-// naming `what` (the quantity, compound and compartment), the step and its weather record.
-[[noreturn]] void not_finite_stop(State& s, const std::string& what);
+// naming the quantity, compound and compartment, the step and its weather record (not_finite_stop).
 // The weather of the step, the water state and the snow and canopy water stores, before the
 // canopy step (the water does not change later in the step).
 void check_water_finite(State& s);
@@ -136,9 +130,6 @@ void check_canopy_finite(State& s);
 // Contents, fluxes and balance terms of compound k after its balance, before its reports (the
 // transport step checks the dissolved concentration itself).
 void check_compound_finite(State& s, i4 k);
-// The cumulative balance error of compound k after its balance stays within rounding; a larger
-// one stops the run with a framed error before the reports print it.
-void check_balance_closes(State& s, i4 k);
 
 // End of a run: summary record and marker deletion ("Version" runs), closing record of the
 // time-series file, stop.

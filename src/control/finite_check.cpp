@@ -1,16 +1,12 @@
 // The guard of the reports against numbers that are not finite: before the reports of a step are
 // written, the state they print is scanned; a value that is not a finite number stops the run with
 // a framed error that names the quantity, the compartment, the step and its weather record.
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "control/control.hpp"
-#include "fate/fate.hpp"
-#include "reports/reports.hpp"
 
 namespace vorka {
 
@@ -80,21 +76,6 @@ struct Scan {
 };
 
 }  // namespace
-
-void not_finite_stop(State& s, const std::string& what) {
-  const auto& M = s.MISC;
-  const std::string wth(s.CHA.WTHFILE(M.IYEAR).trimmed());
-  const std::string line = std::to_string(s.units.line(IU_WEATHER));
-  write(s, IU_ECHOF,
-        "(1X,110('*'),/,1X,110('*'),/,/,50X,'E R R O R',/,/,"
-        "10X,A,' IS NOT A FINITE NUMBER',/,10X,'IN THE STEP ENDING ',I2,'/',I2,'/',I3,' HOUR ',"
-        "I2,' (WEATHER FILE ',A,', LINE ',A,')',/,10X,'VORKA STOPS.',/,/,/,1X,110('*'))",
-        what, M.IDAY, M.MONTH, M.IYEAR, M.STEPHOUR, wth, line);
-  throw Stop{0, false,
-             what + " is not a finite number in the step ending " + std::to_string(M.IDAY) + "/" +
-                 std::to_string(M.MONTH) + "/" + std::to_string(M.IYEAR) + " hour " +
-                 std::to_string(M.STEPHOUR) + " (weather file '" + wth + "', line " + line + ")"};
-}
 
 void check_water_finite(State& s) {
   const auto& H = s.HYDR;
@@ -166,40 +147,6 @@ void check_compound_finite(State& s, i4 k) {
   one(P.COREFLUX(k), "THE FLUX OUT OF THE CORE");
   one(P.PBALERR, "THE BALANCE ERROR OF THE STEP");
   one(P.PBALCUM(k), "THE CUMULATIVE BALANCE ERROR");
-}
-
-// A cumulative balance error of a compound beyond what rounding makes (1e-12 kg/ha and less in
-// runs of many years): the run stops before a report prints it, and says in which step and at
-// which weather record the error went beyond that.
-void check_balance_closes(State& s, i4 k) {
-  constexpr double LIMIT = 1e-6;  // kg/ha, and relative to the storage above 1 kg/ha
-  auto& H = s.HYDR;
-  auto& P = s.PEST;
-  const double err = KGHA * P.PBALCUM(k);
-  if (std::fabs(err) <= LIMIT) return;
-  // The storage of the compound at the end of the step, as the balance counts it.
-  double stored = (k == 1) ? KGHA * P.CANRES(0) : 0.0;
-  for (i4 i = 1; i <= H.NCOM2; ++i) stored += KGHA * H.CMPTHK(i) * end_of_step_storage(s, k, i);
-  if (std::fabs(err) <= LIMIT * std::max(1.0, std::fabs(stored))) return;
-  const auto& M = s.MISC;
-  const std::string of = compound_text(k);
-  const std::string wth(s.CHA.WTHFILE(M.IYEAR).trimmed());
-  const std::string line = std::to_string(s.units.line(IU_WEATHER));
-  write(s, IU_ECHOF,
-        "(1X,110('*'),/,1X,110('*'),/,/,50X,'E R R O R',/,/,"
-        "10X,'THE SUBSTANCE BALANCE',A,' DOES NOT CLOSE: CUMULATIVE ERROR ',E10.3,' KG/HA',/,"
-        "10X,'WITH ',E10.3,' KG/HA IN STORE, IN THE STEP ENDING ',I2,'/',I2,'/',I3,' HOUR ',I2,"
-        "' (WEATHER FILE ',A,', LINE ',A,')',/,"
-        "10X,'VORKA STOPS.',/,/,/,1X,110('*'))",
-        of, err, stored, M.IDAY, M.MONTH, M.IYEAR, M.STEPHOUR, wth, line);
-  char amount[32];
-  std::snprintf(amount, sizeof amount, "%.4g", err);
-  throw Stop{0, false,
-             "the substance balance of compound " + std::string(COMPOUND_CODE[k]) +
-                 " does not close (cumulative error " + amount + " kg/ha) in the step ending " +
-                 std::to_string(M.IDAY) + "/" + std::to_string(M.MONTH) + "/" +
-                 std::to_string(M.IYEAR) + " hour " + std::to_string(M.STEPHOUR) +
-                 " (weather file '" + wth + "', line " + line + ")"};
 }
 
 }  // namespace vorka

@@ -21,6 +21,11 @@ const char* const SUBSTANCE_LABEL[9] = {"PESTIC", "MET A1", "MET B1", "MET C1", 
 
 float as_r4(double x) { return static_cast<float>(x); }
 
+// Where the record of horizon h stands in the scenario file.
+std::string horizon_place(const State& s, i4 h) {
+  return input_place(s, IU_SCEN, s.RDWORK.HORLINE(h));
+}
+
 // Uniform grid of NCOM2 compartments over the core.
 void uniform_grid(State& s) {
   auto& H = s.HYDR;
@@ -64,13 +69,13 @@ void depth_grid(State& s) {
     B = as_r4(B + M.HORTHICK(h));
     ++H.NCOM2;
   }
-  if (H.NCOM2 + 1 > CAP_COMP) {
-    write(s, IU_ECHOF,
-          "(1X,110('*'),/,1X,110('*'),/,/,/,50X,'E R R O R',/,/,"
-          "10X,' NCOM2+1 VALUE OF ',I5,' IS GREATER THAN NCMPTS VALUE OF ',I5,/,/,/,1X,110('*'))",
-          H.NCOM2 + 1, CAP_COMP);
-    throw Stop{0};
-  }
+  // The horizons down to the one the walk reached make the count.
+  if (H.NCOM2 + 1 > CAP_COMP)
+    block_stop(s, IU_ECHOF, horizon_place(s, std::min(h, M.NHORIZ)),
+               "(1X,110('*'),/,1X,110('*'),/,/,/,50X,'E R R O R',/,/,"
+               "10X,' NCOM2+1 VALUE OF ',I5,' IS GREATER THAN NCMPTS VALUE OF ',I5,/,/,/,1X,"
+               "110('*'))",
+               H.NCOM2 + 1, CAP_COMP);
 }
 
 // The 0.1 cm surface compartment. The thicknesses move down by one; compartment 2 keeps
@@ -261,21 +266,21 @@ void horizons_onto_compartments(State& s) {
   // horizon's record.
   auto count = [&](i4 h, double x) {
     if (!(std::trunc(x) >= -2147483648.0 && std::trunc(x) <= 2147483647.0))
-      throw RunFailure(input_place(s, IU_SCEN, s.RDWORK.HORLINE(h)) + ": thickness " +
-                       value_text(M.HORTHICK(h)) + " cm of horizon " + std::to_string(h) +
-                       " gives " + value_text(x) + " compartments, more than a run can count");
+      input_guard_fail(s, IU_SCEN, s.RDWORK.HORLINE(h),
+                       "thickness " + value_text(M.HORTHICK(h)) + " cm of horizon " +
+                           std::to_string(h) + " gives " + value_text(x) +
+                           " compartments, more than a run can count");
     return INT(x);
   };
   for (i4 h = M.NHORIZ; h >= 1; --h) {
-    if (!(H.HCMPTHK(h) > 0)) {
-      write(s, IU_ECHOF,
-            "(1X,110('*'),/,1X,110('*'),/,/,50X,'E R R O R',/,/,"
-            "10X,'FATAL ERROR: HORIZON ',I3,' HAS NO COMPARTMENT THICKNESS',"
-            "' (MORE HORIZONS THAN COMPARTMENTS)',/,"
-            "10X,'CHECK THE NUMBER OF HORIZONS AND THE NUMBER OF COMPARTMENTS',/,/,/,1X,110('*'))",
-            h);
-      throw Stop{0};
-    }
+    if (!(H.HCMPTHK(h) > 0))
+      block_stop(s, IU_ECHOF, horizon_place(s, h),
+                 "(1X,110('*'),/,1X,110('*'),/,/,50X,'E R R O R',/,/,"
+                 "10X,'FATAL ERROR: HORIZON ',I3,' HAS NO COMPARTMENT THICKNESS',"
+                 "' (MORE HORIZONS THAN COMPARTMENTS)',/,"
+                 "10X,'CHECK THE NUMBER OF HORIZONS AND THE NUMBER OF COMPARTMENTS',/,/,/,1X,"
+                 "110('*'))",
+                 h);
     double X = (M.HORTHICK(h) - H.HCMPTHK(h) * (1 - static_cast<double>(F))) / H.HCMPTHK(h);
     // A horizon that just fills the share left by the horizon below can come out a rounding
     // error below zero (the share is held as a 4-byte real): it has no compartment of its own.
@@ -288,27 +293,23 @@ void horizons_onto_compartments(State& s) {
       N = count(h, T / H.HCMPTHK(h));
     else
       N = count(h, M.HORTHICK(h) / H.HCMPTHK(h) + N);
-    if (N > H.NCOM2) {
-      write(s, IU_ECHOF,
-            "(1X,110('*'),/,1X,110('*'),/,/,50X,'E R R O R',/,/,"
-            "10X,'FATAL ERROR: SUM OF HORIZON THICKNESSES (',I4,') EXCEEDS CORE "
-            "DEPTH',/,/,/,1X,110('*'))",
-            N);
-      throw Stop{0};
-    }
+    if (N > H.NCOM2)
+      block_stop(s, IU_ECHOF, horizon_place(s, h),
+                 "(1X,110('*'),/,1X,110('*'),/,/,50X,'E R R O R',/,/,"
+                 "10X,'FATAL ERROR: SUM OF HORIZON THICKNESSES (',I4,') EXCEEDS CORE "
+                 "DEPTH',/,/,/,1X,110('*'))",
+                 N);
     // Below the top horizon a negative remainder would blend with weights outside 0..1 and move
     // the cursor down into compartments already assigned.
-    if (h > 1 && X < 0) {
-      write(s, IU_ECHOF,
-            "(1X,110('*'),/,1X,110('*'),/,/,50X,'E R R O R',/,/,"
-            "10X,'FATAL ERROR: HORIZON ',I3,' IS THINNER THAN THE PART OF A COMPARTMENT IT SHARES "
-            "WITH',"
-            "' THE HORIZON BELOW',/,10X,'CHECK THE HORIZON THICKNESSES AND THE NUMBER OF "
-            "COMPARTMENTS',"
-            "/,/,/,1X,110('*'))",
-            h);
-      throw Stop{0};
-    }
+    if (h > 1 && X < 0)
+      block_stop(s, IU_ECHOF, horizon_place(s, h),
+                 "(1X,110('*'),/,1X,110('*'),/,/,50X,'E R R O R',/,/,"
+                 "10X,'FATAL ERROR: HORIZON ',I3,' IS THINNER THAN THE PART OF A COMPARTMENT IT "
+                 "SHARES WITH',"
+                 "' THE HORIZON BELOW',/,10X,'CHECK THE HORIZON THICKNESSES AND THE NUMBER OF "
+                 "COMPARTMENTS',"
+                 "/,/,/,1X,110('*'))",
+                 h);
     // The top horizon always extends to the surface. Below it the two checks above bound the
     // cursor arithmetic (NW >= 0, no more compartments than the grid holds); horizons below may
     // already fill the grid up to the surface.

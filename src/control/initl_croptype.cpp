@@ -1,7 +1,6 @@
 // Start-of-run check of the crop type: curve-number runoff and erosion take their parameters from
 // the current crop type, so a run with either switched on needs one.
 #include "control/control.hpp"
-#include "input/input.hpp"
 
 namespace vorka {
 
@@ -11,7 +10,7 @@ namespace vorka {
 void require_crop_type(State& s) {
   const auto& H = s.HYDR;
   if (s.CROP.CURCROP != 0 || (H.RUNFLG == 0 && H.EROSFLG != 1)) return;
-  input_error_stop(s,
+  input_error_stop(s, input_place(s, IU_CROP, s.RDWORK.GENLINE),
                    "(10X,' INICROP VALUE OF ',I5,' MATCHES NO CROP TYPE - RUNOFF AND EROSION ',"
                    "'NEED THE PARAMETERS OF ONE')",
                    s.CROP.INICROP);

@@ -5,6 +5,7 @@
 // temperature, the initial Henry coefficients and the partition of the initial contents.
 #include "control/control.hpp"
 #include "fate/fate.hpp"
+#include "input/input.hpp"
 
 namespace vorka {
 
@@ -66,14 +67,15 @@ void initial_partition(State& s) {
       if (P.CTOTAL(P.ISUBST, i) != 0) VERTEI3(s, P.ISUBST, i);
 }
 
-// A first weather file without a data record has no mean temperature to start from.
+// A first weather file without a data record has no mean temperature to start from: the record
+// missing is the one after the title line.
 [[noreturn]] void no_weather_records(State& s) {
-  write(s, IU_ECHOF,
-        "(1X,110('*'),/,1X,110('*'),/,/,50X,'E R R O R',/,/,10X,'WEATHER FILE ',A,/,10X,"
-        "'HOLDS NO WEATHER RECORD AFTER ITS TITLE: NO MEAN AIR TEMPERATURE FOR THE INITIAL SOIL "
-        "TEMPERATURE',/,/,/,1X,110('*'))",
-        s.CHA.WTHFILE(1).trimmed());
-  throw Stop{0};
+  const auto name = s.CHA.WTHFILE(1).trimmed();
+  block_stop(s, IU_ECHOF, input_place(IU_WEATHER, name, 2),
+             "(1X,110('*'),/,1X,110('*'),/,/,50X,'E R R O R',/,/,10X,'WEATHER FILE ',A,/,10X,"
+             "'HOLDS NO WEATHER RECORD AFTER ITS TITLE: NO MEAN AIR TEMPERATURE FOR THE INITIAL "
+             "SOIL TEMPERATURE',/,/,/,1X,110('*'))",
+             name);
 }
 
 // The initial soil temperature of every compartment: the mean air temperature of the first

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "control/control.hpp"
-#include "input/input.hpp"
 
 namespace vorka {
 
@@ -30,7 +29,7 @@ void OBRI_PECSOIL_TIER1(State& s, i4 flag) {
 
   // The run passes flag 1 (the only location in use): the zone file two directories up.
   (void)flag;
-  s.units.open(IU_ZONE, "..\\..\\TOLVEK.INP", OpenMode::Old);
+  s.units.open(IU_ZONE, ZONE_FILE, OpenMode::Old);
   for (int r = 1; r <= 62; ++r) must_read(s, IU_ZONE, "*");
   must_read(s, IU_ZONE, "*", C.ZONECODE.range(1, 9));
   for (int r = 64; r <= 66; ++r) must_read(s, IU_ZONE, "*");
@@ -39,8 +38,6 @@ void OBRI_PECSOIL_TIER1(State& s, i4 flag) {
   must_read(s, IU_ZONE, "*");
   must_read(s, IU_ZONE, "*", C.ZONETEMP.range(1, 9));
   const long temp_line = s.units.last_line(IU_ZONE);
-  const std::string zone_file = s.units.file_name(IU_ZONE);
-  s.units.close(IU_ZONE);
 
   // The zone is named by character 7 of the first weather file's name.
   const char code = C.WTHFILE(1).at(7);
@@ -51,22 +48,19 @@ void OBRI_PECSOIL_TIER1(State& s, i4 flag) {
       break;
     }
   }
+  // The name of the first weather file stands on line 5 of the run-control file.
   if (C.ZONEIX == 0)
     input_error_stop(
-        s, "(10X,'CHARACTER 7 (',A1,') OF WEATHER FILE ',A,' IS NO ZONE CODE OF THE ZONE FILE')",
+        s, input_place(s, IU_RUNCTL, 5),
+        "(10X,'CHARACTER 7 (',A1,') OF WEATHER FILE ',A,' IS NO ZONE CODE OF THE ZONE FILE')",
         std::string_view(&code, 1), C.WTHFILE(1).trimmed());
   // The rates at the zone temperature decide the warm-up years: a temperature no climate zone has
   // would run the scenario for decades on a rate of nothing (or of infinity).
   const double TZ = C.ZONETEMP(C.ZONEIX);
-  if (!(TZ >= -70 && TZ <= 70)) {
-    input_frame_head(s);
-    write(s, IU_ECHOF, "(10X,A,/,10X,A)",
-          "ZONE FILE '" + zone_file + "', LINE " + std::to_string(temp_line) + ":",
-          "MEAN TEMPERATURE OF ZONE " + std::to_string(C.ZONEIX) + " = " + value_text(TZ) +
-              " MUST LIE BETWEEN -70 AND 70 DEGREES C");
-    input_frame_tail(s);
-    throw Stop{0};
-  }
+  if (!(TZ >= -70 && TZ <= 70))
+    value_stop(s, IU_ZONE, temp_line, "MEAN TEMPERATURE OF ZONE " + std::to_string(C.ZONEIX),
+               value_text(TZ), "MUST LIE BETWEEN -70 AND 70 DEGREES C");
+  s.units.close(IU_ZONE);
   C.ZONETEMP(C.ZONEIX) = C.ZONETEMP(C.ZONEIX) + M.TEMPDIFF;
 
   for (i4 k = 1; k <= CAP_SUBST; ++k) {
@@ -139,7 +133,7 @@ void extend_run_for_warmup(State& s) {
   // The warm-up years run on the first six weather files; a shorter list has no names for them.
   if (M.NYEAR < 6)
     input_error_stop(
-        s,
+        s, input_place(s, IU_RUNCTL, 1),
         "(10X,'SOIL RUN WITH ',I3,' WARM-UP YEARS NEEDS AT LEAST 6 WEATHER FILES, NYEAR IS ',I3)",
         W, M.NYEAR);
   // Applications every year (26 years), every second year (46 years) or every third year (66
@@ -155,7 +149,7 @@ void extend_run_for_warmup(State& s) {
     PER = 3;
     Q = P.NAPS / 22;
   } else {
-    input_error_stop(s,
+    input_error_stop(s, input_place(s, IU_SUBST, s.RDWORK.NAPSLINE),
                      "(10X,'SOIL RUN: THE NUMBER OF APPLICATIONS (',I5,') IS A MULTIPLE OF NEITHER "
                      "26, 23 NOR 22')",
                      P.NAPS);

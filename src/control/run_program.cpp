@@ -6,21 +6,6 @@
 
 namespace vorka {
 
-namespace {
-
-// Every stop of the program's own but the normal end says on standard error that the run stopped,
-// why, and where the whole message is.
-void stop_line(State& s, const Stop& st) {
-  std::string why = st.reason;
-  if (why.empty()) why = s.units.last_error_message().text;
-  if (why.find_first_not_of(" :") == std::string::npos) why = "an error was found";
-  why = printable(why);
-  const char* where = s.units.is_open(IU_ECHOF) ? "; see ECHO.VRK" : "";
-  std::fprintf(stderr, "VORKA: run stopped: %s%s\n", why.c_str(), where);
-}
-
-}  // namespace
-
 int run_program(State& s) {
   return run_guarded(s, [](State& st) { VORKA(st); });
 }
@@ -31,7 +16,9 @@ int run_guarded(State& s, void (*body)(State&)) {
     body(s);
   } catch (const Stop& st) {
     status = st.status;
-    if (!st.normal) stop_line(s, st);
+    // Every stop of the program's own but the normal end says on standard error that the run
+    // stopped, why, and where the whole message is.
+    if (!st.normal) write_stop_line(s, st);
   } catch (const RunFailure& e) {
     std::fprintf(stderr, "VORKA: run failed: %s\n", e.what());
     status = 4;

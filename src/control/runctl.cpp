@@ -8,14 +8,10 @@ namespace vorka {
 
 namespace {
 
-// Console block for a run-header value that cannot be used; the run stops before any file but the
-// marker and the run-control file is opened.
-// The stop line names the run-control file and the record of the value.
-[[noreturn]] void run_control_stop(State& s) {
-  throw Stop{0, false,
-             "run-control file 'VORKA.INP', line " + std::to_string(s.units.line(IU_RUNCTL)) +
-                 ": " + s.units.last_error_message().text};
-}
+// After the console block of a run-header value that cannot be used: the run stops before any
+// file but the marker and the run-control file is opened. The stop line names the run-control file
+// and the record of the value.
+[[noreturn]] void run_control_stop(State& s) { input_stop(s, last_record_place(s, IU_RUNCTL)); }
 
 [[noreturn]] void bad_month(State& s, const char* what, i4 value) {
   write(s, CONSOLE,
@@ -77,10 +73,15 @@ void read_run_control(State& s) {
   must_read(s, IU_RUNCTL, "(A120)", C.SOILFILE);
   must_read(s, IU_RUNCTL, "(A120)", C.CROPFILE);
   must_read(s, IU_RUNCTL, "(A120)", C.SUBFILE);
+  // The weather file names follow the three input file names, one per year.
   if (M.NYEAR > CAP_YEAR)
-    throw RunFailure(input_place(s, IU_RUNCTL, 1) + ": NYEAR value " + std::to_string(M.NYEAR) +
-                     " is greater than the " + std::to_string(CAP_YEAR) +
-                     " weather files a run can have");
+    input_guard_fail(s, IU_RUNCTL, 1,
+                     "NYEAR value " + std::to_string(M.NYEAR) + " is greater than the " +
+                         std::to_string(CAP_YEAR) + " weather files a run can have");
+  if (M.NYEAR < 1)
+    input_guard_fail(s, IU_RUNCTL, 1,
+                     "NYEAR value " + std::to_string(M.NYEAR) +
+                         " is less than one year: a run needs one weather file per year");
   for (i4 y = 1; y <= M.NYEAR; ++y) must_read(s, IU_RUNCTL, "(A120)", C.WTHFILE(y));
 
   // Time-series header: first count, an unused real, second count, step option.

@@ -203,7 +203,10 @@ void run_step(State& s, RunClock& rc) {
   if (H.HYDMOD == 2) HYDR3(s);
   P.EROSCOEF = 0;
   H.SEDERO = 0;
-  if (H.RUNWAT > 0 && H.EROSFLG == 1) EROSN(s);
+  if (H.RUNWAT > 0 && H.EROSFLG == 1) {
+    P.ISUBST = 1;
+    EROSN(s, FRNKD(s, 1));
+  }
 
   for (i4 i = 1; i <= H.NCOM2; ++i) P.SOILAPP(i) = 0;
   P.FOLAPP = 0;
@@ -216,12 +219,11 @@ void run_step(State& s, RunClock& rc) {
   check_water_finite(s);
   P.CANREMOV = 0;
   if (P.INTMETH == 2 || P.INTMETH == 3 || P.INTMETH == 4) {
-    if (CR.NDC < 1) {
-      write(s, IU_ECHOF,
-            "(/,/,10X,'E R R O R     You cannot perform ','applications to the crop canopy if no "
-            "crop was defined')");
-      throw Stop{0};
-    }
+    // The canopy method stands in the substance file.
+    if (CR.NDC < 1)
+      block_stop(s, IU_ECHOF, input_place(s, IU_SUBST, s.RDWORK.INTMLINE),
+                 "(/,/,10X,'E R R O R     You cannot perform ','applications to the crop canopy if "
+                 "no crop was defined')");
     PLPEST(s);
   }
 

@@ -37,9 +37,9 @@ std::string input_stop_reason(State& s) {
   const bool status1 = s.MISC.READSTAT == 1;
   if (msg.stamp > rf.stamp || rf.stamp == 0)
     return (status1 ? std::string("input file ended too soon") : std::string("input error")) +
+           (msg.place.empty() ? std::string() : ": " + msg.place) +
            (msg.text.empty() ? std::string() : ": " + msg.text);
-  std::string where =
-      std::string(input_file_kind(rf.unit)) + " '" + rf.name + "', line " + std::to_string(rf.line);
+  const std::string where = input_place(rf.unit, rf.name, rf.line);
   if (rf.what == "end of file") return "end of " + where + " found too soon";
   return "format error in " + where + ": " + rf.what;
 }

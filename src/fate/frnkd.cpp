@@ -7,8 +7,10 @@
 #include <cmath>
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "fate/fate.hpp"
+#include "state/stops.hpp"
 
 namespace vorka {
 
@@ -79,7 +81,10 @@ namespace {
         "10X,'ITS WATER CONTENT (',G12.5,') IS NOT ABOVE ZERO ON ',I2,'/',I2,'/',I3,/,/,/,"
         "1X,110('*'))",
         COMPOUND_CODE[k], i, th, M.IDAY, M.MONTH, M.IYEAR);
-  throw Stop{0};
+  throw Stop{0, false,
+             "the content of compound " + std::string(COMPOUND_CODE[k]) + " in compartment " +
+                 std::to_string(i) + " cannot be split into phases: its water content " +
+                 value_text(th) + " is not above zero in " + step_text(s)};
 }
 
 // Capacity of compartment i for compound k (ISUBST) at its present CDISEQ: the total content per

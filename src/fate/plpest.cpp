@@ -3,8 +3,8 @@
 // and the transfer of the wash-off into the surface compartment.
 #include <cmath>
 
-#include "control/control.hpp"
 #include "fate/fate.hpp"
+#include "state/stops.hpp"
 
 namespace vorka {
 

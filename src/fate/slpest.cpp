@@ -6,8 +6,8 @@
 #include <source_location>
 #include <string>
 
-#include "control/control.hpp"
 #include "fate/fate.hpp"
+#include "state/stops.hpp"
 #include "water/water.hpp"
 
 namespace vorka {
@@ -46,10 +46,9 @@ double gas_temperature_factor(State& s, i4 i, double T) {
 
 // A dissolved concentration that is not a finite number ends the run: it would spread through
 // the whole column in the next solve.
-[[noreturn]] void not_finite_stop(State& s, i4 K, i4 i) {
-  vorka::not_finite_stop(s, "THE DISSOLVED CONCENTRATION OF COMPOUND " +
-                                std::string(COMPOUND_CODE[K]) + " IN COMPARTMENT " +
-                                std::to_string(i));
+[[noreturn]] void concentration_not_finite(State& s, i4 K, i4 i) {
+  not_finite_stop(s, "THE DISSOLVED CONCENTRATION OF COMPOUND " + std::string(COMPOUND_CODE[K]) +
+                         " IN COMPARTMENT " + std::to_string(i));
 }
 
 // Per-compartment values of one call. H, F, k, SRC and SNQ do not change during stages D to F;
@@ -336,7 +335,7 @@ void transport(State& s, StepCoefficients& c) {
   // ---- E. Solution ----
   TRDIAG(s, N);
   for (i4 i = 1; i <= N; ++i)
-    if (!std::isfinite(P.CDISS(K, i))) not_finite_stop(s, K, i);
+    if (!std::isfinite(P.CDISS(K, i))) concentration_not_finite(s, K, i);
 
   // ---- F. Fluxes and balance terms ----
   auto C = [&](i4 i) { return P.CDISS(K, i); };

@@ -13,7 +13,7 @@ i4 crop_date(State& s, i4 d, i4 m, i4 y) {
   if (m < 1 || m > 13)
     input_guard_fail(s, IU_CROP,
                      "month " + std::to_string(m) + " of a date is not a month (1 to 12)");
-  return input_day_of_year(s, d, m, y);
+  return input_day_of_year(s, IU_CROP, d, m, y);
 }
 
 // A crop number names an entry of the crop-name list.
@@ -91,7 +91,8 @@ void read_crop_data(State& s) {
   must_read(s, IU_CROP, "*");
   read_handled(s, IU_CROP, "*", C.NDC);
   if (C.NDC > CAP_CROP)
-    input_error_stop(s, "(10X,' NDC VALUE OF ',I5,' IS GREATER THAN NC VALUE OF ',I5)", C.NDC,
+    input_error_stop(s, last_record_place(s, IU_CROP),
+                     "(10X,' NDC VALUE OF ',I5,' IS GREATER THAN NC VALUE OF ',I5)", C.NDC,
                      CAP_CROP);
 
   for (i4 c = 1; c <= C.NDC; ++c) {
@@ -116,10 +117,12 @@ void read_crop_data(State& s) {
                {"SPRING INTERCEPTION POTENTIAL SPRINTP", "CROP TYPE", c});
       need_min(s, IU_CROP, C.SPRLAI(c), 0, {"SPRING LEAF AREA INDEX SPRLAI", "CROP TYPE", c});
       float prod = 0.01f * D;
-      C.SPRDAY(c) = input_int(prod);
-      if (C.SPRDAY(c) > 21474836 || C.SPRDAY(c) < -21474836) throw InputStatus{2};
+      C.SPRDAY(c) = input_int(s, IU_CROP, prod, "day of the spring point");
+      if (C.SPRDAY(c) > 21474836 || C.SPRDAY(c) < -21474836)
+        input_unusable(s, IU_CROP, s.units.last_line(IU_CROP),
+                       "spring point " + value_text(D) + " is no day and month (DDMM)");
       float rest = D - static_cast<float>(100 * C.SPRDAY(c));
-      C.SPRMON(c) = input_int(rest);
+      C.SPRMON(c) = input_int(s, IU_CROP, rest, "month of the spring point");
       if (C.SPRMON(c) < 1 || C.SPRMON(c) > 12)
         input_guard_fail(s, IU_CROP,
                          "spring point " + value_text(D) + " has month " +
@@ -137,7 +140,8 @@ void read_crop_data(State& s) {
   must_read(s, IU_CROP, "*");
   read_handled(s, IU_CROP, "*", C.NCPDS, C.NTREAT);
   if (C.NCPDS != 0 && C.NCPDS > CAP_CROP)
-    input_error_stop(s, "(10X,' NCPDS VALUE OF ',I5,' IS GREATER THAN NC VALUE OF ',I5)", C.NCPDS,
+    input_error_stop(s, last_record_place(s, IU_CROP),
+                     "(10X,' NCPDS VALUE OF ',I5,' IS GREATER THAN NC VALUE OF ',I5)", C.NCPDS,
                      CAP_CROP);
 
   // Day and month of the dates being read (work values of the reader).
@@ -145,6 +149,7 @@ void read_crop_data(State& s) {
   for (i4 p = 1; p <= C.NCPDS; ++p) {
     read_handled(s, IU_CROP, "*", ed, em, C.EMERYR(p), md, mm, C.MATYR(p), hd, hm, C.HARVYR(p),
                  C.PDCROP(p), sd, sm, C.SENYR(p));
+    s.RDWORK.PERLINE(p) = s.units.line(IU_CROP);
     crop_name_index(s, C.PDCROP(p), "crop");
     C.EMERDAY(p) = crop_date(s, ed, em, C.EMERYR(p));
     C.MATDAY(p) = crop_date(s, md, mm, C.MATYR(p));
@@ -158,6 +163,7 @@ void read_crop_data(State& s) {
   i4 td = 0, tm = 0;
   for (i4 k = 1; k <= C.NTREAT; ++k) {
     read_handled(s, IU_CROP, "*", td, tm, C.TRTYR(k), C.TRTDEPTH(k));
+    s.RDWORK.TRTLINE(k) = s.units.line(IU_CROP);
     C.TRTDAY(k) = crop_date(s, td, tm, C.TRTYR(k));
   }
   must_read(s, IU_CROP, "*");
@@ -165,18 +171,18 @@ void read_crop_data(State& s) {
 
 void check_tillage_depths(State& s, double bottom) {
   const auto& C = s.CROP;
+  // Record n of the crop periods or treatments (`what`), whose depth field is `field`.
+  auto too_deep = [&](const char* what, i4 n, const char* field, double depth, long line) {
+    if (depth > bottom)
+      input_value_error(s, input_place(s, IU_CROP, line),
+                        "(10X,' CROP FILE, ',A,I5,': ',A,G12.5,' CM IS BELOW THE CORE BOTTOM AT ',"
+                        "G12.5,' CM')",
+                        what, n, field, depth, bottom);
+  };
   for (i4 p = 1; p <= C.NCPDS && p <= CAP_CROP; ++p)
-    if (C.PDTILDEP(p) > bottom)
-      input_value_error(s,
-                        "(10X,' CROP FILE, CROP PERIOD ',I5,': TILLAGE DEPTH OF ',G12.5,"
-                        "' CM IS BELOW THE CORE BOTTOM AT ',G12.5,' CM')",
-                        p, C.PDTILDEP(p), bottom);
+    too_deep("CROP PERIOD ", p, "TILLAGE DEPTH OF ", C.PDTILDEP(p), s.RDWORK.PERLINE(p));
   for (i4 t = 1; t <= C.NTREAT && t <= CAP_TREAT; ++t)
-    if (C.TRTDEPTH(t) > bottom)
-      input_value_error(s,
-                        "(10X,' CROP FILE, TREATMENT ',I5,': DEPTH OF ',G12.5,"
-                        "' CM IS BELOW THE CORE BOTTOM AT ',G12.5,' CM')",
-                        t, C.TRTDEPTH(t), bottom);
+    too_deep("TREATMENT ", t, "DEPTH OF ", C.TRTDEPTH(t), s.RDWORK.TRTLINE(t));
 }
 
 }  // namespace vorka

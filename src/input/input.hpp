@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "state/calendar.hpp"
-#include "state/input_guards.hpp"
 #include "state/state.hpp"
+#include "state/stops.hpp"
 
 namespace vorka {
 
@@ -42,6 +42,10 @@ void read_format_only(State& s, int unit, Fmt f, T&&... targets) {
   if (st == IoStat::End) read_failed(s.units, unit, st, f.loc);
 }
 
+// A value of the record on `line` of `unit` that the reader cannot use, treated like an unreadable
+// value (status 2): the stop line names the file, the line and, in `what`, the value.
+[[noreturn]] void input_unusable(State& s, int unit, long line, const std::string& what);
+
 // INT of a value derived from input: a value that does not fit a 4-byte integer (or is not a
 // number) is treated like an unreadable value (status 2) instead of ending the run.
 inline i4 input_int(double x) {
@@ -49,6 +53,9 @@ inline i4 input_int(double x) {
   if (!(t >= -2147483648.0 && t <= 2147483647.0)) throw InputStatus{2};
   return static_cast<i4>(t);
 }
+// The same for `what` of the record last read from `unit`: a value that does not fit is named with
+// its file and line.
+i4 input_int(State& s, int unit, double x, const char* what);
 // An integer sum of input values (a day plus the days before its month, a count plus one): a sum
 // that does not fit a 4-byte integer is treated like an unreadable value (status 2).
 inline i4 input_sum(std::int64_t a, std::int64_t b) {
@@ -56,36 +63,23 @@ inline i4 input_sum(std::int64_t a, std::int64_t b) {
   if (t < INT32_MIN || t > INT32_MAX) throw InputStatus{2};
   return static_cast<i4>(t);
 }
+// The same for `what` of the record last read from `unit`.
+i4 input_sum(State& s, int unit, std::int64_t a, std::int64_t b, const char* what);
 
-// Day of the year of day d of month m in simulation year y (sets the shared leap index LEAPIX); a
-// sum that does not fit a 4-byte integer is an unreadable value (status 2).
-inline i4 input_day_of_year(State& s, i4 d, i4 m, i4 y) {
-  return input_sum(day_of_year(s, d, m, y), 0);
-}
-
-// Framed error block of the reader on the echo file: records 1-6 (two rows of asterisks, two empty
-// records, the title "E R R O R", one empty record). The message record follows.
-void input_frame_head(State& s);
-// Records 8-10 of the framed block: two empty records and the closing row of asterisks.
-void input_frame_tail(State& s);
-
-// Writes the whole ten-record block with the message record `msg` (its layout starts with 10X)
-// and stops the run (exit status 0).
-template <class... A>
-[[noreturn]] void input_error_stop(State& s, Fmt msg, const A&... items) {
-  input_frame_head(s);
-  write(s, IU_ECHOF, msg, items...);
-  input_frame_tail(s);
-  throw Stop{0};
-}
+// Day of the year of day d of month m in simulation year y (sets the shared leap index LEAPIX) of
+// the record last read from `unit`; a sum that does not fit a 4-byte integer is an unreadable value
+// (status 2).
+i4 input_day_of_year(State& s, int unit, i4 d, i4 m, i4 y);
 
 // Writes the whole ten-record block with the message record `msg` (its layout starts with 10X) and
-// ends the reader with status 2: a value that the file holds but the model cannot use.
+// ends the reader with status 2: a value that the file holds but the model cannot use, at `place`.
 template <class... A>
-[[noreturn]] void input_value_error(State& s, Fmt msg, const A&... items) {
+[[noreturn]] void input_value_error(State& s, const std::string& place, Fmt msg,
+                                    const A&... items) {
   input_frame_head(s);
   write(s, IU_ECHOF, msg, items...);
   input_frame_tail(s);
+  place_error(s, place);
   throw InputStatus{2};
 }
 
@@ -103,16 +97,10 @@ void need_min(State& s, int unit, double v, double lo, const InputField& f);
 void need_above(State& s, int unit, double v, double lo, const InputField& f);
 // lo <= v <= hi.
 void need_within(State& s, int unit, double v, double lo, double hi, const InputField& f);
-// The framed block of a value the model cannot take: the file of `unit` and `line`, then the field,
-// the value and the rule it breaks.
-void write_value_error(State& s, int unit, long line, std::string_view field,
-                       std::string_view value, std::string_view rule);
-// The block, then the reader ends with status 2.
+// The framed block of a value the model cannot take (write_value_error), then the reader ends with
+// status 2.
 [[noreturn]] void value_error(State& s, int unit, long line, std::string_view field,
                               std::string_view value, std::string_view rule);
-// The block, then the run stops (exit status 0): values read after the input reader.
-[[noreturn]] void value_stop(State& s, int unit, long line, std::string_view field,
-                             std::string_view value, std::string_view rule);
 
 // Depth of the bottom of the core that the initialisation builds from the soil block (cm): the
 // core depth for a uniform grid, the sum of the horizon thicknesses (which the last compartment
@@ -127,11 +115,13 @@ void check_incorporation_bands(State& s, double bottom);
 void check_tillage_depths(State& s, double bottom);
 
 // The truncated framed block (records 1-7) with the message record `msg`, followed by status 2: the
-// main program closes the report with its own format-error block.
+// main program closes the report with its own format-error block. The value stands at `place`.
 template <class... A>
-[[noreturn]] void input_error_status2(State& s, Fmt msg, const A&... items) {
+[[noreturn]] void input_error_status2(State& s, const std::string& place, Fmt msg,
+                                      const A&... items) {
   input_frame_head(s);
   write(s, IU_ECHOF, msg, items...);
+  place_error(s, place);
   throw InputStatus{2};
 }
 
@@ -149,6 +139,13 @@ void write_input_ident(State& s);
 // The scenario file from the soil block on: horizons, initial levels, output control, run-off and
 // macropore record, latitude, the derived values and READSTAT := 0.
 void read_soil_block(State& s);
+
+// Stops the run (framed block naming the weather file, the line and the value) on a value of the
+// weather record last read that the equations cannot take: precipitation below 0, a relative
+// humidity outside 0..100, radiation below 0, air temperatures outside -70..70 degrees C. The
+// values as the record gives them.
+void check_weather_values(State& s, double prec, double tair2, double tair, double relhum,
+                          double radiat);
 
 // Mean day length of every month (DAYLHRS) from LATITUDE.
 void SONNE(State& s);

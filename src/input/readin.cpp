@@ -1,15 +1,9 @@
-// READIN: the fixed order of reads over the four input files, the status handling, the framed
-// error block, the crop-name list, the scenario file's erosion records and the console lines.
+// READIN: the fixed order of reads over the four input files, the status handling, the crop-name
+// list, the scenario file's erosion records and the console lines.
 #include "input/input.hpp"
 #include "input/substance.hpp"
 
 namespace vorka {
-
-void input_frame_head(State& s) {
-  write(s, IU_ECHOF, "(1X,110('*'),/,1X,110('*'),/,/,/,50X,'E R R O R',/)");
-}
-
-void input_frame_tail(State& s) { write(s, IU_ECHOF, "(/,/,1X,110('*'))"); }
 
 void read_crop_names(State& s) {
   auto& C = s.CROP;

@@ -11,11 +11,13 @@ namespace vorka {
 
 namespace {
 
-// The compartment count must leave room for the interface entry NCOM2 + 1.
-void check_ncom2_capacity(State& s) {
-  i4 n1 = input_sum(s.HYDR.NCOM2, 1);
+// The compartment count must leave room for the interface entry NCOM2 + 1; the count stands on (or
+// is derived from the record on) `line` of the scenario file.
+void check_ncom2_capacity(State& s, long line) {
+  i4 n1 = input_sum(s, IU_SCEN, s.HYDR.NCOM2, 1, "compartment count NCOM2 + 1");
   if (n1 > CAP_COMP)
-    input_error_stop(s, "(10X,' NCOM2+1 VALUE OF ',I5,' IS GREATER THAN NCMPTS VALUE OF ',I5)", n1,
+    input_error_stop(s, input_place(s, IU_SCEN, line),
+                     "(10X,' NCOM2+1 VALUE OF ',I5,' IS GREATER THAN NCMPTS VALUE OF ',I5)", n1,
                      CAP_COMP);
 }
 
@@ -108,29 +110,34 @@ void read_soil_block(State& s) {
   // dispersion length (1 and above) unless it has a fractional part.
   float DISPSEL = 0;
   read_handled(s, IU_SCEN, "*", H.COREDEP, DISPSEL, H.NCOM2, M.BDFLAG, M.THFLAG, H.HYDMOD);
-  M.DPFLAG = input_int(DISPSEL);
+  const std::string general = last_record_place(s, IU_SCEN);
+  M.DPFLAG = input_int(s, IU_SCEN, DISPSEL, "dispersion selector");
   if (DISPSEL - static_cast<float>(M.DPFLAG) > 1.0e-4f) M.DPFLAG = 0;
-  check_ncom2_capacity(s);
+  check_ncom2_capacity(s, s.units.last_line(IU_SCEN));
   if (!(H.COREDEP > 0))
-    input_error_stop(s, "(10X,' COREDEP VALUE OF ',F10.3,' IS NOT GREATER THAN ZERO')", H.COREDEP);
+    input_error_stop(s, general, "(10X,' COREDEP VALUE OF ',F10.3,' IS NOT GREATER THAN ZERO')",
+                     H.COREDEP);
   // Only the schemes 0 (free drainage), 1 (restricted drainage) and 2 (free drainage with
   // macropores) exist: without one no water would move.
   if (H.HYDMOD < 0 || H.HYDMOD > 2)
-    input_value_error(s, "(10X,' HYDMOD VALUE OF ',I5,' IS NOT A PERCOLATION SCHEME (0, 1 OR 2)')",
+    input_value_error(s, general,
+                      "(10X,' HYDMOD VALUE OF ',I5,' IS NOT A PERCOLATION SCHEME (0, 1 OR 2)')",
                       H.HYDMOD);
   for (i4 c = 1; c <= C.NDC; ++c)
     if (H.COREDEP < C.ROOTMAX(c)) C.ROOTMAX(c) = H.COREDEP;
 
   // Horizon count.
   read_handled(s, IU_SCEN, "*", M.NHORIZ, P.CMPDFLAG);
+  const std::string count = last_record_place(s, IU_SCEN);
   if (M.NHORIZ > CAP_COMP)
-    input_error_stop(s, "(10X,' NHORIZ VALUE OF ',I5,' IS GREATER THAN NCMPTS VALUE OF ',I5)",
+    input_error_stop(s, count,
+                     "(10X,' NHORIZ VALUE OF ',I5,' IS GREATER THAN NCMPTS VALUE OF ',I5)",
                      M.NHORIZ, CAP_COMP);
   if (M.NHORIZ < 1)
-    input_error_stop(s, "(10X,' NHORIZ VALUE OF ',I5,' IS LESS THAN THE MINIMUM OF ',I5)", M.NHORIZ,
-                     1);
+    input_error_stop(s, count, "(10X,' NHORIZ VALUE OF ',I5,' IS LESS THAN THE MINIMUM OF ',I5)",
+                     M.NHORIZ, 1);
   if (P.NKD != 0 && P.NKD != M.NHORIZ)
-    input_error_stop(s,
+    input_error_stop(s, count,
                      "(10X,' NHORIZ VALUE OF ',I5,' IS DIFFERENT ','FROM NUMBER OF KD-VALUES OF ',"
                      "I5)",
                      M.NHORIZ, P.NKD);
@@ -171,13 +178,20 @@ void read_soil_block(State& s) {
         DZ = 5.0f;
       else if (P.BIODEGF(i) <= 0.5)
         DZ = 2.5f;
-      H.NCOM2 = input_int(H.NCOM2 + M.HORTHICK(i) * static_cast<double>(1.0f / DZ));
+      const double n = H.NCOM2 + M.HORTHICK(i) * static_cast<double>(1.0f / DZ);
+      if (!(std::trunc(n) >= -2147483648.0 && std::trunc(n) <= 2147483647.0))
+        input_unusable(s, IU_SCEN, s.RDWORK.HORLINE(i),
+                       "thickness " + value_text(M.HORTHICK(i)) + " cm of horizon " +
+                           std::to_string(i) + " gives " + value_text(n) +
+                           " compartments, which does not fit a 4-byte integer");
+      H.NCOM2 = input_int(n);
     }
-    check_ncom2_capacity(s);
+    check_ncom2_capacity(s, s.RDWORK.HORLINE(M.NHORIZ));
   }
   if (H.NCOM2 < 2)
-    input_error_stop(s, "(10X,' NCOM2 VALUE OF ',I5,' IS LESS THAN THE MINIMUM OF ',I5)", H.NCOM2,
-                     2);
+    input_error_stop(
+        s, P.CMPDFLAG == 1 ? input_place(s, IU_SCEN, s.RDWORK.HORLINE(M.NHORIZ)) : general,
+        "(10X,' NCOM2 VALUE OF ',I5,' IS LESS THAN THE MINIMUM OF ',I5)", H.NCOM2, 2);
 
   for (int k = 1; k <= 9; ++k)
     for (i4 n = 1; n <= H.NCOM2 + 1; ++n) P.CTOTAL(k, n) = 0;

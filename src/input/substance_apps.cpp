@@ -103,6 +103,7 @@ class ApplicationReader {
       st = read(s_, IU_SUBST, "*", day_, month_, P.APYEAR(j), P.APAMT(j), P.APDEPU(j), P.APDEPL(j),
                 P.APINTC(j), P.FFIELD(j), P.APPOOR(j), P.APHOUR(j));
     if (st == IoStat::End) throw InputStatus{1};
+    s_.RDWORK.APLINE(j) = s_.units.line(IU_SUBST);
     return st;
   }
 
@@ -115,7 +116,7 @@ class ApplicationReader {
       const auto& rf = s_.units.last_read_failure();
       const bool known = rf.stamp != failures_before_ && rf.unit == IU_SUBST;
       if (!known || rf.item < 10)
-        input_error_status2(s_,
+        input_error_status2(s_, last_record_place(s_, IU_SUBST),
                             "(10X,' APPLICATION ',I5,' OF BLOCK ',I2,': UNREADABLE VALUE ',3A,"
                             "' IN LINE ',I6,' OF FILE ',A)",
                             j, b, "'", known ? rf.value : std::string(), "'", known ? rf.line : 0,
@@ -124,7 +125,7 @@ class ApplicationReader {
     }
     if (!relative_ && (day_ < 1 || month_ < 1))
       input_error_status2(
-          s_,
+          s_, last_record_place(s_, IU_SUBST),
           "(10X,' APPLICATION ',I5,' OF BLOCK ',I2,': DAY ',I11,' OF MONTH ',I11,' IS NOT A DATE')",
           j, b, day_, month_);
   }
@@ -179,7 +180,7 @@ class ApplicationReader {
 
   void set_day_of_year(i4 j) {
     auto& P = s_.PEST;
-    P.APJDAY(j) = input_day_of_year(s_, day_, month_, P.APYEAR(j));
+    P.APJDAY(j) = input_day_of_year(s_, IU_SUBST, day_, month_, P.APYEAR(j));
   }
 
   // Year of event e (0 emergence, 1 maturation, 2 harvest) of crop period p; 0 beyond the last.
@@ -199,7 +200,7 @@ class ApplicationReader {
     auto& P = s_.PEST;
     const i4 code = P.APEVENT(j);
     if (code < 0 || code > 5)
-      input_error_status2(s_,
+      input_error_status2(s_, last_record_place(s_, IU_SUBST),
                           "(10X,' APPLICATION ',I5,' OF BLOCK ',I2,': EVENT CODE ',I11,"
                           "' IS NOT ONE OF 0 TO 5')",
                           j, b, code);
@@ -218,11 +219,11 @@ class ApplicationReader {
     }
     // The search found no period with the event in the application's year.
     if (period_ > s_.CROP.NCPDS || event_year(e, period_) > y)
-      input_error_status2(s_,
+      input_error_status2(s_, last_record_place(s_, IU_SUBST),
                           "(10X,' APPLICATION ',I5,' OF BLOCK ',I2,': NO CROP PERIOD WITH ',"
                           "'THE EVENT OF CODE ',I1,' IN YEAR ',I11)",
                           j, b, code, y);
-    P.APJDAY(j) = input_sum(event_day(e, period_), P.APRELD(j));
+    P.APJDAY(j) = input_sum(s_, IU_SUBST, event_day(e, period_), P.APRELD(j), "day of the year");
     if (P.APJDAY(j) <= 0) {
       if (y == 1) start_date_error(code);
       if (y > 1) {
@@ -232,7 +233,7 @@ class ApplicationReader {
     }
     if (P.APJDAY(j) > 365) {
       P.APJDAY(j) = P.APJDAY(j) - 365;
-      P.APYEAR(j) = input_sum(P.APYEAR(j), 1);
+      P.APYEAR(j) = input_sum(s_, IU_SUBST, P.APYEAR(j), 1, "year");
     }
     return true;
   }
@@ -247,7 +248,7 @@ class ApplicationReader {
           s_, u,
           "(10X,'First ','application before the start of the simulation. ','  Please correct!')");
     }
-    throw Stop{0};
+    input_stop(s_, last_record_place(s_, IU_SUBST));
   }
 
   State& s_;
@@ -266,9 +267,12 @@ void title_and_short_name(State& s) {
   const int i = static_cast<int>(lt) + 1;
   const FStr<40> rest = std::string_view(title).substr(lt + 1);  // the 40 characters after "<"
   const size_t gt = rest.view().find('>');
-  // A "<" without a ">" in the 40 characters after it: the name has no end within its text.
+  // A "<" without a ">" in the 40 characters after it: the name has no end within its text, an
+  // index guard of the title.
   if (gt == std::string_view::npos)
-    index_fail("SUBTITLE short name", 0, 1, 40, std::source_location::current());
+    input_guard_fail(s, IU_SUBST,
+                     "the short name of the title starts with '<' in column " + std::to_string(i) +
+                         " but has no '>' within the 40 characters after it");
   X.SUBNAME(1) = rest.view().substr(0, gt);
   X.SUBTITLE = std::string_view(title).substr(0, static_cast<size_t>(i - 1));
 }
@@ -304,10 +308,13 @@ void read_substance_applications(State& s) {
   i4 NAPBLK = 0, unused = 0;
   read_handled(s, IU_SUBST, "*", NAPBLK, unused, P.APRELFLG);
   if (P.APRELFLG == 9 && s.CROP.NDC == 0)
-    input_error_status2(s, "(10X,' relative applications cannot be used if no crops are defined')");
+    input_error_status2(s, last_record_place(s, IU_SUBST),
+                        "(10X,' relative applications cannot be used if no crops are defined')");
   read_handled(s, IU_SUBST, "*", P.NAPS);
+  s.RDWORK.NAPSLINE = s.units.line(IU_SUBST);
   if (P.NAPS > CAP_APP)
-    input_error_stop(s, "(10X,' NAPS VALUE OF ',I5,' IS GREATER THAN NAPP VALUE OF ',I5)", P.NAPS,
+    input_error_stop(s, last_record_place(s, IU_SUBST),
+                     "(10X,' NAPS VALUE OF ',I5,' IS GREATER THAN NAPP VALUE OF ',I5)", P.NAPS,
                      CAP_APP);
 
   ApplicationReader apps(s);
@@ -329,18 +336,19 @@ void check_incorporation_bands(State& s, double bottom) {
   const i4 n = P.NAPS < CAP_APP ? P.NAPS : CAP_APP;
   for (i4 j = 1; j <= n; ++j) {
     const double U = P.APDEPU(j), L = P.APDEPL(j);
+    auto place = [&] { return input_place(s, IU_SUBST, s.RDWORK.APLINE(j)); };
     if (L > bottom)
-      input_value_error(s,
+      input_value_error(s, place(),
                         "(10X,' SUBSTANCE FILE, APPLICATION ',I5,': LOWER INCORPORATION DEPTH OF ',"
                         "G12.5,' CM IS BELOW THE CORE BOTTOM AT ',G12.5,' CM')",
                         j, L, bottom);
     if (U < 0)
-      input_value_error(s,
+      input_value_error(s, place(),
                         "(10X,' SUBSTANCE FILE, APPLICATION ',I5,': UPPER INCORPORATION DEPTH OF ',"
                         "G12.5,' CM IS ABOVE THE SOIL SURFACE')",
                         j, U);
     if (U > L)
-      input_value_error(s,
+      input_value_error(s, place(),
                         "(10X,' SUBSTANCE FILE, APPLICATION ',I5,': UPPER INCORPORATION DEPTH OF ',"
                         "G12.5,' CM IS BELOW THE LOWER DEPTH OF ',G12.5,' CM')",
                         j, U, L);

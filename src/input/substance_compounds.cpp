@@ -56,14 +56,11 @@ void read_rows(State& s, i4 k, i4 npath) {
     P.TRATE0(k, j) = P.TRATE(k, j, 1);
     check_row(s, k, j);
     // A moisture exponent needs the moisture of the study, relative or absolute.
-    if (P.MOISEXP(k, j) != 0 && !(P.MOISREL(k, j) > 0) && !(P.MOISABS(k, j) > 0)) {
-      input_frame_head(s);
-      write(s, IU_ECHOF,
-            "(10X,' COMPOUND ',I1,' PATHWAY ',I1,': MOISTURE EXPONENT ',G12.5,"
-            "' BUT NO STUDY MOISTURE (RELATIVE AND ABSOLUTE NOT ABOVE 0)')",
-            k, j, P.MOISEXP(k, j));
-      throw InputStatus{2};
-    }
+    if (P.MOISEXP(k, j) != 0 && !(P.MOISREL(k, j) > 0) && !(P.MOISABS(k, j) > 0))
+      input_error_status2(s, last_record_place(s, IU_SUBST),
+                          "(10X,' COMPOUND ',I1,' PATHWAY ',I1,': MOISTURE EXPONENT ',G12.5,"
+                          "' BUT NO STUDY MOISTURE (RELATIVE AND ABSOLUTE NOT ABOVE 0)')",
+                          k, j, P.MOISEXP(k, j));
   }
 }
 
@@ -122,6 +119,7 @@ void read_sorption(State& s, i4 k) {
       read(s, IU_SUBST, "*", P.KOC(k), s.RDWORK.FREXPIN(k), P.PHKOC(k), P.PKA(k), P.CMINFR(k),
            P.SORPINC(k), P.KDOC(k), P.RELSORP(k), P.KOC2(k), P.PHKOC2(k), P.FNEQ(k), P.KDES(k, 1));
   if (st == IoStat::End) throw InputStatus{1};
+  s.RDWORK.SORPLINE(k) = s.units.line(IU_SUBST);
   check_sorption(s, k, st == IoStat::Ok ? 12 : s.units.last_read_failure().item - 1);
   if (st == IoStat::Ok) {
     skip(s, 1);
@@ -137,7 +135,8 @@ void read_sorption(State& s, i4 k) {
   if (P.CMINFR(k) == 0) P.CMINFR(k) = f4(1.0E-20);
   // The exchange with the non-equilibrium sites has no meaning with a negative desorption rate.
   if (P.KDES(k, 1) < 0)
-    input_value_error(s, "(10X,' COMPOUND ',I1,': NEGATIVE DESORPTION RATE ',G12.5,' PER DAY')", k,
+    input_value_error(s, input_place(s, IU_SUBST, s.RDWORK.SORPLINE(k)),
+                      "(10X,' COMPOUND ',I1,': NEGATIVE DESORPTION RATE ',G12.5,' PER DAY')", k,
                       P.KDES(k, 1));
 }
 
@@ -162,6 +161,7 @@ void read_canopy_method(State& s) {
   auto& P = s.PEST;
   const IoStat st = read(s, IU_SUBST, "*", P.INTMETH, P.APDAILY);
   if (st == IoStat::End) throw InputStatus{1};
+  s.RDWORK.INTMLINE = s.units.line(IU_SUBST);
   if (st == IoStat::Error) {
     const auto& rf = s.units.last_read_failure();
     if (rf.unit == IU_SUBST && rf.item == 1)
@@ -221,11 +221,12 @@ void read_active_substance(State& s) {
     need_min(s, IU_SUBST, P.FPHRATE, 0, {"PHOTODEGRADATION RATE FPHRATE"});
     if (!(P.LAMLAYER > 0))
       input_value_error(
-          s, "(10X,' SUBSTANCE FILE: LAMLAYER VALUE OF ',G12.5,' IS NOT GREATER THAN ZERO')",
+          s, last_record_place(s, IU_SUBST),
+          "(10X,' SUBSTANCE FILE: LAMLAYER VALUE OF ',G12.5,' IS NOT GREATER THAN ZERO')",
           P.LAMLAYER);
     if (P.FPHRATE != 0 && !(P.FPHIRR > 0))
       input_value_error(
-          s,
+          s, last_record_place(s, IU_SUBST),
           "(10X,' SUBSTANCE FILE: FPHIRR VALUE OF ',G12.5,' IS NOT GREATER THAN ZERO',"
           "' WITH FPHRATE VALUE OF ',G12.5)",
           P.FPHIRR, P.FPHRATE);
@@ -233,9 +234,12 @@ void read_active_substance(State& s) {
 
   skip(s, 2);
   read_handled(s, IU_SUBST, "*", P.HENOPT, s.MISC.PCFLAG(1));
+  s.RDWORK.PCFLINE(1) = s.units.line(IU_SUBST);
   skip(s, 2);
   FStr<101> HDRLINE = FStr<101>::blank();
   read_handled(s, IU_SUBST, "(A101)", HDRLINE);
+  // Line of the record of the first temperature; the record of the second follows it.
+  const long first = s.units.line(IU_SUBST) + 1;
   if (HDRLINE == kTwoTempHeader) {
     read_handled(s, IU_SUBST, "*", P.HENRY(1, 1), P.SOLUB(1), P.MOLMAS(1), P.VAPPR(1), P.DIFFAIR,
                  P.VOLDEPTH, P.VOLENTH, P.HENTEMP(1));
@@ -261,7 +265,7 @@ void read_active_substance(State& s) {
     if (P.SOLUB(2) * P.SOLUB(1) == 0) {
       input_frame_head(s);
       write(s, IU_ECHOF, "(10X,'WATER SOLUBILITY IS ZERO.')");
-      throw Stop{0};
+      input_stop(s, input_place(s, IU_SUBST, P.SOLUB(1) == 0 ? first : s.units.line(IU_SUBST)));
     }
     for (int t = 1; t <= 2; ++t) P.HENRY(t, 1) = (1 / P.SOLUB(t)) * (P.MOLMAS(1) * P.VAPPR(t));
   }
@@ -340,17 +344,16 @@ void read_substance_compounds(State& s) {
     i4 k = 0;
     for (i4 n = 0; n < 8; ++n)
       if (PRODLABEL == kProductLabel[n]) k = n + 2;
-    if (k == 0) {
-      // Never let a mistyped label overwrite the compound read before it.
-      input_frame_head(s);
-      write(s, IU_ECHOF, "(10X,' UNKNOWN METABOLITE LABEL: ',A13)", PRODLABEL);
-      throw InputStatus{2};
-    }
+    // Never let a mistyped label overwrite the compound read before it.
+    if (k == 0)
+      input_error_status2(s, last_record_place(s, IU_SUBST),
+                          "(10X,' UNKNOWN METABOLITE LABEL: ',A13)", PRODLABEL);
     P.ISUBST = k;
     s.CHA.SUBNAME(k) = PRODNAME.trimmed();
 
     skip(s, 2);
     read_handled(s, IU_SUBST, "*", M.PCFLAG(k));
+    s.RDWORK.PCFLINE(k) = s.units.line(IU_SUBST);
     skip(s, 2);
     read_handled(s, IU_SUBST, "*", P.MOLMAS(k));
     need_above(s, IU_SUBST, P.MOLMAS(k), 0, {"MOLAR MASS MOLMAS", "COMPOUND", k});
@@ -373,13 +376,11 @@ void read_substance_compounds(State& s) {
   // A present compound whose sorption comes from Kd records needs them.
   if (P.NKD == 0) {
     for (i4 k = 1; k <= 9; ++k) {
-      if (M.PCFLAG(k) >= 0 && M.PCFLAG(k) != 1) {
-        input_frame_head(s);
-        write(s, IU_ECHOF,
-              "(10X,' COMPOUND ',I1,' HAS PCFLAG ',I11,' BUT THERE ARE NO KD RECORDS')", k,
-              M.PCFLAG(k));
-        throw InputStatus{2};
-      }
+      if (M.PCFLAG(k) >= 0 && M.PCFLAG(k) != 1)
+        input_error_status2(
+            s, input_place(s, IU_SUBST, s.RDWORK.PCFLINE(k)),
+            "(10X,' COMPOUND ',I1,' HAS PCFLAG ',I11,' BUT THERE ARE NO KD RECORDS')", k,
+            M.PCFLAG(k));
     }
   }
 }

@@ -15,12 +15,15 @@ double neutral_fraction(double ph, double pka) {
   return std::pow(10.0, -ph) * (1 / (std::pow(10.0, -pka) + std::pow(10.0, -ph)));
 }
 
-// The two-Koc extrapolation is not reasonable: message and stop.
+// The two-Koc extrapolation of the sorption record of compound k is not reasonable: message and
+// stop.
 [[noreturn]] void two_koc_stop(State& s, i4 k, float FNEU1, float FNEU2) {
   write(s, IU_ECHOF, "(2A,4(G12.5,A))", "Combination of pKa and pH  dependent KOC-",
         "values not reasonable. (f1=", FNEU1, ", f2=", FNEU2, ", KOCion=", s.PEST.KOCANI(k),
         " ,KOCneutral= ", s.PEST.KOCNEU(k), " )  Please check!");
-  throw Stop{0};
+  input_stop(s, input_place(s, IU_SUBST, s.RDWORK.SORPLINE(k)),
+             "the two Koc values of compound " + std::string(COMPOUND_CODE[k]) +
+                 " give no reasonable Koc of the neutral and the anionic form");
 }
 
 }  // namespace
@@ -38,14 +41,12 @@ void sorption_horizon(State& s, int i) {
       for (i4 j = 1; j <= nj; ++j) P.TRATE(k, j, i) = P.BIODEGF(i) * W.RATEIN(k, j);
     if (s.MISC.PCFLAG(k) != 1) continue;
     // Every branch below derives the coefficient from the horizon's organic carbon.
-    if (P.ORGCARB(i) == -999.0) {
-      input_frame_head(s);
-      write(s, IU_ECHOF,
-            "(10X,' HORIZON ',I5,': ORGANIC CARBON NOT GIVEN, BUT THE KD OF COMPOUND ',I1,"
-            "' IS DERIVED FROM IT')",
-            i, k);
-      throw InputStatus{2};
-    }
+    if (P.ORGCARB(i) == -999.0)
+      input_error_status2(
+          s, input_place(s, IU_SCEN, W.HORLINE(i)),
+          "(10X,' HORIZON ',I5,': ORGANIC CARBON NOT GIVEN, BUT THE KD OF COMPOUND ',"
+          "I1,' IS DERIVED FROM IT')",
+          i, k);
 
     if (is_minus99(H.SOILPH(i)) || is_minus99(P.PHKOC(k)) || std::abs(P.PKA(k) - 20) < tol) {
       // No pH given, or a compound that does not dissociate.
@@ -83,12 +84,10 @@ void sorption_horizon(State& s, int i) {
         two_koc_stop(s, k, FNEU1, FNEU2);
     } else {
       // Two Koc values need a pH in the first horizon; no coefficient can be formed here.
-      input_frame_head(s);
-      write(s, IU_ECHOF,
-            "(10X,' HORIZON ',I5,': NO SORPTION CASE FOR COMPOUND ',I1,"
-            "' (TWO KOC VALUES NEED THE PH OF HORIZON 1)')",
-            i, k);
-      throw InputStatus{2};
+      input_error_status2(s, input_place(s, IU_SCEN, W.HORLINE(1)),
+                          "(10X,' HORIZON ',I5,': NO SORPTION CASE FOR COMPOUND ',I1,"
+                          "' (TWO KOC VALUES NEED THE PH OF HORIZON 1)')",
+                          i, k);
     }
   }
 }

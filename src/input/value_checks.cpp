@@ -1,7 +1,6 @@
 // Values as read that the equations of the model cannot take (a negative amount, rate or storage
 // parameter, a fraction outside 0..1, a temperature no weather station records): the framed error
 // block names the file, the line, the field and the value, and the run stops before it starts.
-#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -10,13 +9,6 @@
 namespace vorka {
 
 namespace {
-
-// The file kind as the framed block writes it, in capitals.
-std::string file_kind(int unit) {
-  std::string k = input_file_kind(unit);
-  for (char& c : k) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return k;
-}
 
 std::string label(const InputField& f) {
   std::string t = f.name;
@@ -28,26 +20,35 @@ std::string number_text(double lo) { return value_text(lo); }
 
 }  // namespace
 
-void write_value_error(State& s, int unit, long line, std::string_view field,
-                       std::string_view value, std::string_view rule) {
-  std::string where =
-      file_kind(unit) + " '" + s.units.file_name(unit) + "', LINE " + std::to_string(line) + ":";
-  std::string what = std::string(field) + " = " + std::string(value) + " " + std::string(rule);
-  input_frame_head(s);
-  write(s, IU_ECHOF, "(10X,A,/,10X,A)", where, what);
-  input_frame_tail(s);
-}
-
 void value_error(State& s, int unit, long line, std::string_view field, std::string_view value,
                  std::string_view rule) {
   write_value_error(s, unit, line, field, value, rule);
   throw InputStatus{2};
 }
 
-void value_stop(State& s, int unit, long line, std::string_view field, std::string_view value,
-                std::string_view rule) {
-  write_value_error(s, unit, line, field, value, rule);
-  throw Stop{0};
+void input_unusable(State& s, int unit, long line, const std::string& what) {
+  s.units.note_failure(unit, line, what);
+  throw InputStatus{2};
+}
+
+i4 input_int(State& s, int unit, double x, const char* what) {
+  const double t = std::trunc(x);
+  if (!(t >= -2147483648.0 && t <= 2147483647.0))
+    input_unusable(s, unit, s.units.last_line(unit),
+                   std::string(what) + " " + value_text(x) + " does not fit a 4-byte integer");
+  return static_cast<i4>(t);
+}
+
+i4 input_sum(State& s, int unit, std::int64_t a, std::int64_t b, const char* what) {
+  const std::int64_t t = a + b;
+  if (t < INT32_MIN || t > INT32_MAX)
+    input_unusable(s, unit, s.units.last_line(unit),
+                   std::string(what) + " " + std::to_string(t) + " does not fit a 4-byte integer");
+  return static_cast<i4>(t);
+}
+
+i4 input_day_of_year(State& s, int unit, i4 d, i4 m, i4 y) {
+  return input_sum(s, unit, day_of_year(s, d, m, y), 0, "day of the year");
 }
 
 void need_min(State& s, int unit, double v, double lo, const InputField& f) {

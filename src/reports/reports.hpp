@@ -15,6 +15,9 @@ void MASBAL(State& s, const StepCoefficients& c);
 // counts it (g/cm3; the air-filled porosity not clamped). The sorption coefficient reads the
 // compound from ISUBST, which must be k.
 double end_of_step_storage(State& s, i4 k, i4 i);
+// After the balance of compound k: its cumulative error stays within rounding; a larger one stops
+// the run with a framed error before the reports print it.
+void check_balance_closes(State& s, i4 k);
 void OUTPST(State& s);  // substance report of compound ISUBST
 void OUTCNC(State& s);  // concentration-profile report of compound ISUBST
 void OUTTSR(State& s, i4 rday,

@@ -39,6 +39,9 @@ inline constexpr int IU_PLOT = 41;       // "PLOT.VRK"
 inline constexpr int IU_SUMMARY = 70;    // "..\summary.VRK" ("Version" runs)
 inline constexpr int IU_CANOPY = 100;    // "PLNTPEST.vrk"
 inline constexpr int IU_ZONE = 2;        // "..\..\TOLVEK.INP" (soil-concentration runs; the weather unit)
+// The zone file, two directories above the working directory, and its name without them.
+inline constexpr const char* ZONE_FILE = "..\\..\\TOLVEK.INP";
+inline constexpr std::string_view ZONE_FILE_NAME = "TOLVEK.INP";
 
 // ---- Fixed labels --------------------------------------------------------------------------------
 // Compound codes by compound index 1..9.

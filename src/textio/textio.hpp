@@ -117,8 +117,9 @@ class Units {
   // or the echo file) are scanned for the message of the last error block; the readers record
   // their last failure. Both carry a stamp that tells which of them came last.
   struct Notice {
-    std::string text;  // the message lines of the block, joined by one blank
-    long stamp = 0;    // 0: none yet
+    std::string text;   // the message lines of the block, joined by one blank
+    std::string place;  // where the value the block is about stands ("" = the text says it)
+    long stamp = 0;     // 0: none yet
   };
   struct ReadFailure {
     int unit = 0;
@@ -132,6 +133,11 @@ class Units {
   void watch_messages(int unit);
   const Notice& last_error_message() const;
   const ReadFailure& last_read_failure() const;
+  // Names the place of the error block written last (a new block starts without one).
+  void place_last_error(std::string place);
+  // Records a value of the record on `line` of `unit` that the reader cannot use as its last
+  // failure, as an unreadable value would be (`what` names the value and why).
+  void note_failure(int unit, long line, std::string what);
 
   // The host path a model file name maps to (backslashes to '/', trailing blanks trimmed,
   // resolved against directory()).

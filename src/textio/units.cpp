@@ -289,6 +289,10 @@ void Units::Impl::console_write(std::string_view rec) {
 void Units::watch_messages(int unit) { impl_->watched.push_back(unit); }
 const Units::Notice& Units::last_error_message() const { return impl_->last_error; }
 const Units::ReadFailure& Units::last_read_failure() const { return impl_->last_failure; }
+void Units::place_last_error(std::string place) { impl_->last_error.place = std::move(place); }
+void Units::note_failure(int unit, long line, std::string what) {
+  impl_->set_failure(unit, std::move(what), line);
+}
 
 namespace {
 
@@ -331,6 +335,7 @@ void Units::Impl::scan_message(int unit, std::string_view rec) {
     if (!rest.empty() && rest.front() == ':') rest = trim_blanks(rest.substr(1));
     last_error.stamp = ++stamp;
     last_error.text.assign(rest);
+    last_error.place.clear();
     in_error_block = rest.empty();
     collecting = !rest.empty();
     collected = rest.empty() ? 0 : 1;

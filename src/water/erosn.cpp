@@ -4,12 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "fate/fate.hpp"
 #include "water/water.hpp"
 
 namespace vorka {
 
-void EROSN(State& s) {
+void EROSN(State& s, double KF) {
   auto& H = s.HYDR;
   auto& MT = s.MET;
   auto& P = s.PEST;
@@ -37,7 +36,7 @@ void EROSN(State& s) {
     return;
   }
   const double ER = std::exp(2 - f4(0.2) * std::log(1000 * H.SEDERO / H.PLOTAREA));
-  P.EROSCOEF = H.SEDERO * ER * P.FEQ(1, 1) * FRNKD(s, 1) / (100 * H.PLOTAREA * H.CMPTHK(1));
+  P.EROSCOEF = H.SEDERO * ER * P.FEQ(1, 1) * KF / (100 * H.PLOTAREA * H.CMPTHK(1));
 }
 
 // Water that rises through the top of compartment 1 is part of the runoff, but the transport step

@@ -32,7 +32,10 @@ void surface_exchange(State& s);
 void free_drainage_outflow(State& s, i4 i);
 // Water content of the surface compartment in equilibrium with the air humidity.
 double surface_equilibrium(const State& s);
-void EROSN(State& s);  // erosion after runoff: loss factors of the surface compartments
+// Erosion after runoff: loss factors of the surface compartments. KF is the effective Freundlich
+// coefficient of the active substance in the surface compartment (FRNKD(1) of compound 1), which
+// the sediment carries off; EROSN leaves ISUBST at 1.
+void EROSN(State& s, double KF);
 // Runoff water (cm per step) that takes up dissolved substance from compartment I (1 or 2).
 double RUNOFF(State& s, i4 I);
 

@@ -84,8 +84,8 @@ TEST(FiniteCheck, EveryScannedQuantityStopsTheStepNamingItself) {
               std::string::npos)
         << c.name << "\n"
         << echo;
-    EXPECT_NE(stop.reason.find(" is not a finite number in the step ending 15/6/1 hour 24 "
-                               "(weather file 'meteo\\W2001.met', line 3)"),
+    EXPECT_NE(stop.reason.find(" is not a finite number in the step ending 15/6/1 hour 24 (its "
+                               "weather record: weather file 'meteo\\W2001.met', line 3)"),
               std::string::npos)
         << stop.reason;
   }
@@ -132,8 +132,8 @@ TEST(FiniteCheck, BalanceThatDoesNotCloseStopsNamingTheStep) {
       << echo;
   EXPECT_EQ(echo.find("INPUT"), std::string::npos) << echo;
   EXPECT_NE(stop.reason.find("the substance balance of compound B1 does not close (cumulative "
-                             "error 2e-05 kg/ha) in the step ending 15/6/1 hour 24 (weather file "
-                             "'meteo\\W2001.met', line 3)"),
+                             "error 2e-05 kg/ha) in the step ending 15/6/1 hour 24 (its weather "
+                             "record: weather file 'meteo\\W2001.met', line 3)"),
             std::string::npos)
       << stop.reason;
 }

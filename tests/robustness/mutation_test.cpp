@@ -886,10 +886,9 @@ void run_value_cases(const std::vector<ValueCase>& cases, const std::string& tag
     }
     const std::string where =
         file_kind(c.file) + " '" + c.file + "', LINE " + std::to_string(c.line) + ":";
-    const bool reader = !std::string(c.file).ends_with(".met");
     EXPECT_EQ(o.end.code, 0) << what;
-    EXPECT_EQ(o.end.err, std::string("VORKA: run stopped: ") + (reader ? "input error: " : "") +
-                             where + " " + c.what + "; see ECHO.VRK\n")
+    EXPECT_EQ(o.end.err, std::string("VORKA: run stopped: input error: ") + where + " " + c.what +
+                             "; see ECHO.VRK\n")
         << what;
     const std::string block = "\n\n" + std::string(50, ' ') + "E R R O R\n\n" +
                               std::string(10, ' ') + where + "\n" + std::string(10, ' ') + c.what +
@@ -1076,18 +1075,21 @@ std::vector<Case> guard_cases() {
       {"start month 13",
        "fixture",
        {columns(INP, 1, 7, 9, "13")},
-       "run stopped: run-control file 'VORKA.INP', line 1: STARTMON VALUE OF    13 IS NOT A MONTH"},
+       "VORKA: run stopped: input error: run-control file 'VORKA.INP', line 1: STARTMON VALUE OF   "
+       " "
+       "13 IS NOT A MONTH (1 TO 12)\n"},
       {"end before the start of a one-year run",
        "fixture",
        {columns(INP, 1, 1, 3, "1"), del_line(INP, 6), columns(INP, 1, 4, 6, "15"),
         columns(INP, 1, 7, 9, "3"), columns(INP, 1, 10, 12, "28"), columns(INP, 1, 13, 15, "2")},
-       "run stopped: run-control file 'VORKA.INP', line 1: END DATE 28. 2 LIES BEFORE THE START "
-       "DATE 15. 3"},
+       "VORKA: run stopped: input error: run-control file 'VORKA.INP', line 1: END DATE 28. 2 LIES "
+       "BEFORE THE START DATE 15. 3 OF A ONE-YEAR RUN\n"},
       {"201 time series",
        "fixture",
        {columns(INP, 7, 1, 8, "201")},
-       "run stopped: run-control file 'VORKA.INP', line 7: NPLOTS VALUE OF   201 IS GREATER THAN "
-       "200"},
+       "VORKA: run stopped: input error: run-control file 'VORKA.INP', line 7: NPLOTS VALUE OF   "
+       "201 "
+       "IS GREATER THAN 200\n"},
       // The end of a weather file before the end of the run.
       {"weather file ending on 8 April",
        "fixture",
@@ -1152,6 +1154,95 @@ std::vector<Case> guard_cases() {
        {set_value(ESCO, 7, 3, "2.7")},
        "SCENARIO FILE 'loam_site.sco', LINE 7:\n          BULK DENSITY BULKDEN OF HORIZON 2 = 2.7 "
        "MUST BE BELOW THE PARTICLE DENSITY 2.65 (NO PORE SPACE)"},
+      // Every stop names the file and the line of the value it stopped on (one row per rule, the
+      // whole stop line).
+      {"no years",
+       "fixture",
+       {columns(INP, 1, 1, 3, "0")},
+       "VORKA: run failed: run-control file 'VORKA.INP', line 1: NYEAR value 0 is less than one "
+       "year: a run needs one weather file per year\n"},
+      {"dispersion selector NaN",
+       "fixture",
+       {set_value(SCO, 3, 2, "NaN")},
+       "VORKA: run stopped: format error in scenario file 'scen_test.sco', line 3: dispersion "
+       "selector NaN does not fit a 4-byte integer; see ECHO.VRK\n"},
+      {"dispersion selector 2^31",
+       "fixture",
+       {set_value(SCO, 3, 2, "2147483648")},
+       "VORKA: run stopped: format error in scenario file 'scen_test.sco', line 3: dispersion "
+       "selector 2147483648 does not fit a 4-byte integer; see ECHO.VRK\n"},
+      {"core depth -999",
+       "fixture",
+       {set_value(SCO, 3, 1, "-999")},
+       "VORKA: run stopped: input error: scenario file 'scen_test.sco', line 3: COREDEP VALUE OF "
+       "  -999.000 IS NOT GREATER THAN ZERO; see ECHO.VRK\n"},
+      {"percolation scheme -999",
+       "fixture",
+       {set_value(SCO, 3, 6, "-999")},
+       "VORKA: run stopped: input error: scenario file 'scen_test.sco', line 3: HYDMOD VALUE OF  "
+       "-999 IS NOT A PERCOLATION SCHEME (0, 1 OR 2); see ECHO.VRK\n"},
+      {"no horizons",
+       "fixture",
+       {set_value(SCO, 4, 1, "0")},
+       "VORKA: run stopped: input error: scenario file 'scen_test.sco', line 4: NHORIZ VALUE OF    "
+       " "
+       "0 IS LESS THAN THE MINIMUM OF     1; see ECHO.VRK\n"},
+      {"application on day -1",
+       "fixture",
+       {set_value(SUB, 11, 1, "-1")},
+       "VORKA: run stopped: input error: substance file 'subst.sub', line 11: APPLICATION     2 OF "
+       "BLOCK  1: DAY          -1 OF MONTH           5 IS NOT A DATE; see ECHO.VRK\n"},
+      {"short name without its end",
+       "fixture",
+       {set_value(SUB, 2, 3, "<TST")},
+       "VORKA: run failed: substance file 'subst.sub', line 2: the short name of the title starts "
+       "with '<' in column 15 but has no '>' within the 40 characters after it\n"},
+      {"10001 applications",
+       "fixture",
+       {set_value(SUB, 9, 1, "10001")},
+       "VORKA: run stopped: input error: substance file 'subst.sub', line 9: NAPS VALUE OF 10001 "
+       "IS "
+       "GREATER THAN NAPP VALUE OF 10000; see ECHO.VRK\n"},
+      {"unknown product label",
+       "example",
+       {set_line(ESUB, 52, "METABOLITE Z9     EXH-acid")},
+       "VORKA: run stopped: input error: substance file 'exh25.sub', line 52: UNKNOWN METABOLITE "
+       "LABEL: METABOLITE Z9; see ECHO.VRK\n"},
+      {"two Koc values at one pH",
+       "example",
+       {set_line(ESUB, 45, "100.0 0.9 7.0 4.8 0.0 0.0 0.0 1.0 50.0 7.0 0.0 0.0")},
+       "VORKA: run stopped: input error: substance file 'exh25.sub', line 45: the two Koc values "
+       "of "
+       "compound PC give no reasonable Koc of the neutral and the anionic form; see ECHO.VRK\n"},
+      {"weather record of another day",
+       "fixture",
+       {set_value("w1.met", 30, 1, "3")},
+       "VORKA: run stopped: input error: weather file 'w1.met', line 30: SIMULATION DATE (29/ 1/ "
+       "1) "
+       "AND DATE IN METEOROLOGICAL FILE ( 3/ 1/**) DO NOT MATCH; see ECHO.VRK\n"},
+      {"records of one step each with daily steps",
+       "fixture",
+       {set_line(INP, 7, "       1       0.0       0       1"), set_value("w1.met", 2, 11, "1")},
+       "VORKA: run stopped: input error: weather file 'w1.met', line 2: WEATHER FILE w1.met HOLDS "
+       "A "
+       "RECORD FOR ONE STEP (STEP FLAG NOT 0) ON  1/ 1/  1, WHICH THE DAILY STEP OPTION (STEPOPT "
+       "1) "
+       "CANNOT USE; see ECHO.VRK\n"},
+      {"canopy method without crops",
+       "fixture",
+       {set_value(SUB, 12, 1, "2"), ins_line(SUB, 13, "0.0 0.5 0.1 0.0 500.0 0.03"),
+        set_line(CRP, 4, "0"), del_line(CRP, 5), del_line(CRP, 5), del_line(CRP, 5),
+        del_line(CRP, 5)},
+       "VORKA: run stopped: input error: substance file 'subst.sub', line 12: You cannot perform "
+       "applications to the crop canopy if no crop was defined; see ECHO.VRK\n"},
+      // A value that is not a finite number names the step and its weather record (not as a fault
+      // of the weather file).
+      {"study temperature NaN",
+       "example",
+       {set_value(ESUB, 36, 2, "NaN")},
+       "VORKA: run stopped: THE DISSOLVED CONCENTRATION OF COMPOUND PC IN COMPARTMENT 1 is not a "
+       "finite number in the step ending 1/1/1 hour 24 (its weather record: weather file "
+       "'meteo\\H2001.met', line 2); see ECHO.VRK\n"},
       // A study temperature of -999 degrees makes the temperature factor of the rates overflow
       // the step: the balance cannot close, and the run says so before a report prints it.
       {"study temperature of -999 degrees",

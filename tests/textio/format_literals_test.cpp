@@ -31,6 +31,8 @@ const std::set<std::string> kRecordCalls = {"write",
                                             "read_format_only",
                                             "input_error_stop",
                                             "input_error_status2",
+                                            "input_value_error",
+                                            "block_stop",
                                             "Format",
                                             "Fmt",
                                             "format_records"};

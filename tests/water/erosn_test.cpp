@@ -42,9 +42,19 @@ std::unique_ptr<State> event() {
   return s;
 }
 
+// EROSN with the coefficient the step passes: FRNKD(1) of the active substance. The selector is
+// left where the event put it, so that the test sees EROSN set it.
+void erosn(State& s) {
+  const i4 k = s.PEST.ISUBST;
+  s.PEST.ISUBST = 1;
+  const double KF = FRNKD(s, 1);
+  s.PEST.ISUBST = k;
+  EROSN(s, KF);
+}
+
 TEST(Erosn, SedimentEnrichmentAndCoefficient) {
   auto s = event();
-  EROSN(*s);
+  erosn(*s);
   const auto& H = s->HYDR;
   // X = 2.101814500683711; load 2683 kg/ha.
   EXPECT_DOUBLE_EQ(H.SEDERO, 2.6830337095656875);
@@ -65,16 +75,16 @@ TEST(Erosn, StormDurationOfSubDailySteps) {
     s->MET.RAIN = 5 * c.dt;
     s->HYDR.RUNWAT = c.dt;
     s->MET.STORMDUR = c.before;
-    EROSN(*s);
+    erosn(*s);
     EXPECT_EQ(s->MET.STORMDUR, c.after) << c.dt << " " << c.before;
     EXPECT_GT(s->HYDR.SEDERO, 0);
   }
   // The clamp stays for the rest of the run, daily steps included.
   auto s = event();
   s->MISC.DT = 0.5;
-  EROSN(*s);
+  erosn(*s);
   s->MISC.DT = 1;
-  EROSN(*s);
+  erosn(*s);
   EXPECT_EQ(s->MET.STORMDUR, 1);
 }
 
@@ -91,7 +101,7 @@ TEST(Erosn, NoSedimentNoCoefficient) {
     s->HYDR.USLEC(1, 2) = c.uslec;
     s->MET.RAIN = c.rain;
     s->PEST.EROSCOEF = 5;
-    EROSN(*s);
+    erosn(*s);
     EXPECT_EQ(s->HYDR.SEDERO, 0) << c.what;
     EXPECT_EQ(s->PEST.EROSCOEF, 0) << c.what;
   }

@@ -5,7 +5,6 @@
 // in the file, before the factor and the offset of the run header.
 #include <string>
 
-#include "control/control.hpp"
 #include "input/input.hpp"
 
 namespace vorka {

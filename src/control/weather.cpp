@@ -1,8 +1,10 @@
-// Calendar: the year and day loops, the weather records and the step length.
+// The walk through the weather files: the year and day loops, the weather records and their
+// conversion, the step length. The calendar rules themselves (leap index, dates) are state/calendar.
 #include <cstdio>
 #include <string>
 
 #include "control/control.hpp"
+#include "input/input.hpp"
 
 namespace vorka {
 
@@ -68,12 +70,12 @@ void year_one_header(State& s) {
 // A record that covers one step cannot drive the fixed daily step.
 [[noreturn]] void step_records_with_daily_steps(State& s) {
   auto& M = s.MISC;
-  write(s, IU_ECHOF,
-        "(1X,110('*'),/,1X,110('*'),/,/,50X,'E R R O R',/,/,10X,'WEATHER FILE ',A,/,10X,'HOLDS "
-        "A RECORD FOR ONE STEP (STEP FLAG NOT 0) ON ',I2,'/',I2,'/',I3,', WHICH THE DAILY STEP "
-        "OPTION (STEPOPT 1) CANNOT USE',/,/,/,1X,110('*'))",
-        s.CHA.WTHFILE(M.IYEAR).trimmed(), M.IDAY, M.MONTH, M.IYEAR);
-  throw Stop{0};
+  block_stop(
+      s, IU_ECHOF, last_record_place(s, IU_WEATHER),
+      "(1X,110('*'),/,1X,110('*'),/,/,50X,'E R R O R',/,/,10X,'WEATHER FILE ',A,/,10X,'HOLDS "
+      "A RECORD FOR ONE STEP (STEP FLAG NOT 0) ON ',I2,'/',I2,'/',I3,', WHICH THE DAILY STEP "
+      "OPTION (STEPOPT 1) CANNOT USE',/,/,/,1X,110('*'))",
+      s.CHA.WTHFILE(M.IYEAR).trimmed(), M.IDAY, M.MONTH, M.IYEAR);
 }
 
 // The record just read starts the step: PRECSTEP and the irrigation of the day. A record that
@@ -185,14 +187,12 @@ void weather_step(State& s, RunClock& rc) {
       choose_step_length(s);
       spread_record(s, rc);
     }
-    if (rc.rec.month != M.MONTH || rc.rec.day != M.IDAY) {
-      write(s, IU_ECHOF,
-            "(1X,110('*'),/,1X,110('*'),/,/,50X,'E R R O R',/,/,5X,'SIMULATION DATE (',I2,'/',I2,"
-            "'/',I2,') AND ','DATE IN METEOROLOGICAL FILE (',I2,'/',I2,'/',I2,')',/,5X,'DO NOT "
-            "MATCH',/,/,/,1X,110('*'))",
-            M.IDAY, M.MONTH, M.IYEAR, rc.rec.day, rc.rec.month, rc.rec.year);
-      throw Stop{0};
-    }
+    if (rc.rec.month != M.MONTH || rc.rec.day != M.IDAY)
+      block_stop(s, IU_ECHOF, last_record_place(s, IU_WEATHER),
+                 "(1X,110('*'),/,1X,110('*'),/,/,50X,'E R R O R',/,/,5X,'SIMULATION DATE (',I2,'/',"
+                 "I2,'/',I2,') AND ','DATE IN METEOROLOGICAL FILE (',I2,'/',I2,'/',I2,')',/,5X,'DO "
+                 "NOT MATCH',/,/,/,1X,110('*'))",
+                 M.IDAY, M.MONTH, M.IYEAR, rc.rec.day, rc.rec.month, rc.rec.year);
   }
   W.PRECSTEP = W.IRRSTEP + rc.stepprec;
   W.RAIN = W.PRECSTEP;

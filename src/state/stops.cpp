@@ -1,0 +1,136 @@
+// How the run stops at an error of its own: places of values, the step text, the input's framed
+// blocks and the line on standard error.
+#include "state/stops.hpp"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace vorka {
+
+// ---- Where a value stands ------------------------------------------------------------------------
+
+const char* input_file_kind(int unit, std::string_view name) {
+  switch (unit) {
+    case IU_SCEN:
+      return "scenario file";
+    case IU_SUBST:
+      return "substance file";
+    case IU_NAMES:
+      return "crop-name list";
+    case IU_CROP:
+      return "crop file";
+    case IU_RUNCTL:
+      return "run-control file";
+    case IU_WEATHER:
+      // The zone file of a soil-concentration run is read on the weather unit, before any
+      // weather file is opened.
+      static_assert(IU_ZONE == IU_WEATHER);
+      if (name.ends_with(ZONE_FILE_NAME)) return "zone file";
+      return "weather file";
+    default:
+      return "input file";
+  }
+}
+
+std::string input_place(int unit, std::string_view name, long line) {
+  return std::string(input_file_kind(unit, name)) + " '" + std::string(name) + "', line " + std::to_string(line);
+}
+
+std::string input_place(const State& s, int unit, long line) { return input_place(unit, s.units.file_name(unit), line); }
+
+std::string last_record_place(const State& s, int unit) { return input_place(s, unit, s.units.last_line(unit)); }
+
+std::string value_text(double v) {
+  if (std::isnan(v)) return "NaN";
+  if (std::isinf(v)) return v < 0 ? "-Infinity" : "Infinity";
+  char buf[32];
+  // A value held as a 4-byte real shows in its own shortest form (1e+30, not the digits of its
+  // binary neighbourhood).
+  const float f = static_cast<float>(v);
+  auto r = static_cast<double>(f) == v ? std::to_chars(buf, buf + sizeof buf, f) : std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+std::string step_text(const State& s) {
+  const auto& M = s.MISC;
+  std::string t = "the step ending " + std::to_string(M.IDAY) + "/" + std::to_string(M.MONTH) + "/" + std::to_string(M.IYEAR) + " hour " +
+                  std::to_string(M.STEPHOUR);
+  // Outside the year loop no weather record belongs to the step.
+  if (M.IYEAR < 1 || M.IYEAR > CAP_YEAR) return t;
+  return t + " (its weather record: weather file '" + std::string(s.CHA.WTHFILE(M.IYEAR).trimmed()) + "', line " +
+         std::to_string(s.units.line(IU_WEATHER)) + ")";
+}
+
+// ---- Index guards reached by input values ---------------------------------------------------------
+
+void input_guard_fail(const State& s, int unit, const std::string& what) { input_guard_fail(s, unit, s.units.line(unit), what); }
+
+void input_guard_fail(const State& s, int unit, long line, const std::string& what) { throw RunFailure(input_place(s, unit, line) + ": " + what); }
+
+// ---- Framed error blocks of the input ------------------------------------------------------------
+
+void input_frame_head(State& s) { write(s, IU_ECHOF, "(1X,110('*'),/,1X,110('*'),/,/,/,50X,'E R R O R',/)"); }
+
+void input_frame_tail(State& s) { write(s, IU_ECHOF, "(/,/,1X,110('*'))"); }
+
+void write_value_error(State& s, int unit, long line, std::string_view field, std::string_view value, std::string_view rule) {
+  // The place in capitals, as the block writes it (the file name as it is).
+  std::string kind = input_file_kind(unit, s.units.file_name(unit));
+  for (char& c : kind) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string place = kind + " '" + s.units.file_name(unit) + "', LINE " + std::to_string(line);
+  const std::string what = std::string(field) + " = " + std::string(value) + " " + std::string(rule);
+  input_frame_head(s);
+  write(s, IU_ECHOF, "(10X,A,/,10X,A)", place + ":", what);
+  input_frame_tail(s);
+}
+
+void value_stop(State& s, int unit, long line, std::string_view field, std::string_view value, std::string_view rule) {
+  write_value_error(s, unit, line, field, value, rule);
+  // The block names the place itself.
+  throw Stop{0, false, "input error: " + s.units.last_error_message().text};
+}
+
+// ---- Stops --------------------------------------------------------------------------------------
+
+void place_error(State& s, const std::string& place) { s.units.place_last_error(place); }
+
+void input_stop(State& s, const std::string& place) {
+  place_error(s, place);
+  throw Stop{0, false, stop_reason(s, Stop{0})};
+}
+
+void input_stop(State& s, const std::string& place, const std::string& message) {
+  place_error(s, place);
+  throw Stop{0, false, "input error: " + place + ": " + message};
+}
+
+void not_finite_stop(State& s, const std::string& what) {
+  const auto& M = s.MISC;
+  const std::string wth(s.CHA.WTHFILE(M.IYEAR).trimmed());
+  const std::string line = std::to_string(s.units.line(IU_WEATHER));
+  write(s, IU_ECHOF,
+        "(1X,110('*'),/,1X,110('*'),/,/,50X,'E R R O R',/,/,"
+        "10X,A,' IS NOT A FINITE NUMBER',/,10X,'IN THE STEP ENDING ',I2,'/',I2,'/',I3,' HOUR ',"
+        "I2,' (WEATHER FILE ',A,', LINE ',A,')',/,10X,'VORKA STOPS.',/,/,/,1X,110('*'))",
+        what, M.IDAY, M.MONTH, M.IYEAR, M.STEPHOUR, wth, line);
+  throw Stop{0, false, what + " is not a finite number in " + step_text(s)};
+}
+
+std::string stop_reason(const State& s, const Stop& st) {
+  if (!st.reason.empty()) return st.reason;
+  const auto& n = s.units.last_error_message();
+  std::string why = n.text;
+  if (why.find_first_not_of(" :") == std::string::npos) why.clear();
+  if (!n.place.empty()) return "input error: " + n.place + (why.empty() ? "" : ": " + why);
+  return why.empty() ? "an error was found" : why;
+}
+
+void write_stop_line(const State& s, const Stop& st) {
+  const std::string why = printable(stop_reason(s, st));
+  const char* where = s.units.is_open(IU_ECHOF) ? "; see ECHO.VRK" : "";
+  std::fprintf(stderr, "VORKA: run stopped: %s%s\n", why.c_str(), where);
+}
+
+}  // namespace vorka
