@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -152,109 +153,157 @@ std::string describe(const testing::BalanceWatch& w) {
          std::to_string(w.snow) + " with snow; worst " + testing::fmt_g(w.worst) + " at " + w.where;
 }
 
-// Every step of runs on both stations' weather with the schemes `schemes`, at daily, variable and
-// hourly steps, with every evapotranspiration method.
-void check_real_weather(std::initializer_list<Scheme> schemes) {
-  struct Case {
-    const char* station;
-    int years;
-    int stepopt;  // 1 daily, 0 variable, 2 hourly
-    int etflag;
-    double smeltcof;
-  } cases[] = {
-      // The whole series at daily steps; shorter runs at variable and hourly steps, whose steps
-      // each carry the substance transport of the whole model.
-      {"Netherlands", 32, 1, 2, 0.3}, {"Netherlands", 8, 0, 0, 0.0}, {"Netherlands", 3, 2, 1, 0.3},
-      {"Sweden2", 32, 1, 4, 0.4},     {"Sweden2", 8, 0, 3, 0.4},     {"Sweden2", 3, 2, 2, 0.4},
-  };
-  bool any = false;
-  for (const auto& c : cases) {
-    const fs::path csv = testing::real_weather_csv(c.station);
-    if (csv.empty()) continue;
-    any = true;
-    RealWeatherRun run(csv, c.station, c.years);
-    for (const auto& h : schemes) {
-      run.prepare(h, c.etflag, c.smeltcof, c.stepopt);
-      std::unique_ptr<State> s;
-      ASSERT_EQ(run_checked(run.dir.path, s), 0) << c.station;
-      const auto& w = balance_watch();
-      const std::string what = std::string(c.station) + " STEPOPT " + std::to_string(c.stepopt) +
-                               " HYDMOD " + std::to_string(h.hydmod) + ": " + describe(w);
-      EXPECT_EQ(s->MISC.IYEAR, c.years + 1) << what;  // ran to its end
-      EXPECT_LT(w.worst, TOL) << what;
-      EXPECT_GT(w.lossy, 0) << what;
-      EXPECT_GT(w.runoff, 0) << what;
-      EXPECT_GT(w.drained, 0) << what;
-      // The Haude factors are all 0: no evapotranspiration with method 3.
-      EXPECT_EQ(w.evaporated > 0, c.etflag != 3) << what;
-      EXPECT_EQ(w.snow > 0, c.smeltcof > 0) << what;
-      EXPECT_EQ(w.subdaily > 0, c.stepopt != 1) << what;
-      EXPECT_EQ(w.steps == w.subdaily, c.stepopt == 2) << what;
-      EXPECT_EQ(w.macropore > 0, h.hydmod == 2) << what;
-      if (h.hydmod == 2) {
-        EXPECT_EQ(s->HYDR.MPBOTC, h.macropores[0] == '1' ? s->HYDR.NCOM2 : 31) << what;
-      }
-    }
+// A scheme's name in the names of the cases.
+std::string scheme_name(const Scheme& h) {
+  std::string n = h.hydmod == 0   ? "FreeDrainage"
+                  : h.hydmod == 1 ? "RestrictedDrainage"
+                                  : "MacroporesTo" +
+                                        std::string(h.macropores, std::string(h.macropores).find('.')) +
+                                        "cm";
+  return std::string(h.wet) == Scheme{}.wet ? n : n + "WetStart";
+}
+
+const char* steps_name(int stepopt) {
+  return stepopt == 1 ? "DailySteps" : stepopt == 0 ? "VariableSteps" : "HourlySteps";
+}
+
+// The runs on both stations' weather: the whole series at daily steps; shorter runs at variable and
+// hourly steps, whose steps each carry the substance transport of the whole model; every
+// evapotranspiration method.
+struct StationRun {
+  const char* station;
+  int years;
+  int stepopt;  // 1 daily, 0 variable, 2 hourly
+  int etflag;
+  double smeltcof;
+};
+constexpr StationRun STATION_RUNS[] = {
+    {"Netherlands", 32, 1, 2, 0.3}, {"Netherlands", 8, 0, 0, 0.0}, {"Netherlands", 3, 2, 1, 0.3},
+    {"Sweden2", 32, 1, 4, 0.4},     {"Sweden2", 8, 0, 3, 0.4},     {"Sweden2", 3, 2, 2, 0.4},
+};
+
+// One case: a station run with one percolation scheme.
+struct RealWeatherCase {
+  StationRun c;
+  Scheme h;
+};
+
+void PrintTo(const RealWeatherCase& r, std::ostream* os) {
+  *os << r.c.station << " " << r.c.years << " years " << steps_name(r.c.stepopt) << " "
+      << scheme_name(r.h);
+}
+
+std::vector<RealWeatherCase> real_weather_cases() {
+  std::vector<RealWeatherCase> out;
+  for (const auto& h : SCHEMES)
+    for (const auto& c : STATION_RUNS) out.push_back({c, h});
+  return out;
+}
+
+class RealWeatherWaterBalance : public ::testing::TestWithParam<RealWeatherCase> {};
+
+// Every step of the run closes its water balance to the interception loss.
+TEST_P(RealWeatherWaterBalance, EveryStepClosesToTheInterceptionLoss) {
+  SKIP_LONG_RUN_IN_SANITIZER_BUILD();
+  const StationRun& c = GetParam().c;
+  const Scheme& h = GetParam().h;
+  RealWeatherRun run(testing::real_weather_csv(c.station), c.station, c.years);
+  run.prepare(h, c.etflag, c.smeltcof, c.stepopt);
+  std::unique_ptr<State> s;
+  ASSERT_EQ(run_checked(run.dir.path, s), 0) << c.station;
+  const auto& w = balance_watch();
+  const std::string what = std::string(c.station) + " STEPOPT " + std::to_string(c.stepopt) +
+                           " HYDMOD " + std::to_string(h.hydmod) + ": " + describe(w);
+  EXPECT_EQ(s->MISC.IYEAR, c.years + 1) << what;  // ran to its end
+  EXPECT_LT(w.worst, TOL) << what;
+  EXPECT_GT(w.lossy, 0) << what;
+  EXPECT_GT(w.runoff, 0) << what;
+  EXPECT_GT(w.drained, 0) << what;
+  // The Haude factors are all 0: no evapotranspiration with method 3.
+  EXPECT_EQ(w.evaporated > 0, c.etflag != 3) << what;
+  EXPECT_EQ(w.snow > 0, c.smeltcof > 0) << what;
+  EXPECT_EQ(w.subdaily > 0, c.stepopt != 1) << what;
+  EXPECT_EQ(w.steps == w.subdaily, c.stepopt == 2) << what;
+  EXPECT_EQ(w.macropore > 0, h.hydmod == 2) << what;
+  if (h.hydmod == 2) {
+    EXPECT_EQ(s->HYDR.MPBOTC, h.macropores[0] == '1' ? s->HYDR.NCOM2 : 31) << what;
   }
-  if (!any) GTEST_SKIP() << "no weather data beside the source tree";
 }
 
-TEST(WaterBalance, RealWeatherFreeDrainage) {
-  SKIP_LONG_RUN_IN_SANITIZER_BUILD();
-  check_real_weather({SCHEMES[0]});
-}
-TEST(WaterBalance, RealWeatherRestrictedDrainage) {
-  SKIP_LONG_RUN_IN_SANITIZER_BUILD();
-  check_real_weather({SCHEMES[1], SCHEMES[2]});
-}
-TEST(WaterBalance, RealWeatherMacropores) {
-  SKIP_LONG_RUN_IN_SANITIZER_BUILD();
-  check_real_weather({SCHEMES[3], SCHEMES[4]});
+INSTANTIATE_TEST_SUITE_P(WholeRuns, RealWeatherWaterBalance,
+                         ::testing::ValuesIn(real_weather_cases()), [](const auto& info) {
+                           const StationRun& c = info.param.c;
+                           return std::string(c.station) + std::to_string(c.years) + "Years" +
+                                  steps_name(c.stepopt) + scheme_name(info.param.h);
+                         });
+
+// The example scenario with each percolation scheme (macropores to 40 cm) at daily, variable and
+// hourly steps.
+struct ExampleCase {
+  int hydmod;
+  int stepopt;  // 1 daily, 0 variable, 2 hourly
+};
+
+void PrintTo(const ExampleCase& c, std::ostream* os) {
+  *os << "HYDMOD " << c.hydmod << " " << steps_name(c.stepopt);
 }
 
-TEST(WaterBalance, ExampleScenarioEveryStepAtDailyVariableAndHourlySteps) {
-  SKIP_LONG_RUN_IN_SANITIZER_BUILD();
+std::vector<ExampleCase> example_cases() {
+  std::vector<ExampleCase> out;
   for (int hydmod : {0, 1, 2})
-    for (int stepopt : {1, 0, 2}) {
-      TempDir dir("wbal_example");
-      fs::copy(fs::path(VORKA_SOURCE_DIR) / "examples", dir.path, fs::copy_options::recursive);
-      // The time-series header is the record after the weather file names; its last field is the
-      // step option.
-      auto lines = testing::split_lines(testing::slurp(dir.path / "VORKA.INP"));
-      const size_t all = static_cast<size_t>(std::stoi(lines.at(0).substr(0, 3)));
-      // Hourly steps: the first year (every hourly step carries the whole model).
-      const size_t nyear = stepopt == 2 ? 1 : all;
-      char head[8];
-      std::snprintf(head, sizeof head, "%3zu", nyear);
-      lines.at(0).replace(0, 3, head);
-      lines.erase(lines.begin() + static_cast<long>(4 + nyear),
-                  lines.begin() + static_cast<long>(4 + all));
-      std::string& series = lines.at(4 + nyear);
-      series = series.substr(0, series.size() - 1) + std::to_string(stepopt);
-      std::string text;
-      for (const auto& l : lines) text += l + "\n";
-      put(dir.path / "VORKA.INP", text);
-      // The scheme is the last value of the general soil record; macropores to 40 cm.
-      std::string site = testing::slurp(dir.path / "loam_site.sco");
-      const size_t g = site.find(" 0 0 0            !");
-      ASSERT_NE(g, std::string::npos);
-      site[g + 5] = static_cast<char>('0' + hydmod);
-      const size_t r = site.find("0.0 0.0 0.0 0.0    !");
-      ASSERT_NE(r, std::string::npos);
-      site.replace(r, 15, "40. 0.3 0.5 0.1");
-      put(dir.path / "loam_site.sco", site);
-
-      std::unique_ptr<State> s;
-      ASSERT_EQ(run_checked(dir.path, s), 0);
-      const auto& w = balance_watch();
-      EXPECT_EQ(s->MISC.IYEAR, static_cast<i4>(nyear) + 1) << describe(w);
-      EXPECT_EQ(s->HYDR.HYDMOD, hydmod);
-      EXPECT_LT(w.worst, TOL) << "HYDMOD " << hydmod << " STEPOPT " << stepopt << ": "
-                              << describe(w);
-      EXPECT_GT(w.lossy, 0) << describe(w);
-      EXPECT_GT(w.runoff, 0) << describe(w);
-    }
+    for (int stepopt : {1, 0, 2}) out.push_back({hydmod, stepopt});
+  return out;
 }
+
+class ExampleWaterBalance : public ::testing::TestWithParam<ExampleCase> {};
+
+TEST_P(ExampleWaterBalance, EveryStepClosesToTheInterceptionLoss) {
+  SKIP_LONG_RUN_IN_SANITIZER_BUILD();
+  const int hydmod = GetParam().hydmod, stepopt = GetParam().stepopt;
+  TempDir dir("wbal_example");
+  fs::copy(fs::path(VORKA_SOURCE_DIR) / "examples", dir.path, fs::copy_options::recursive);
+  // The time-series header is the record after the weather file names; its last field is the
+  // step option.
+  auto lines = testing::split_lines(testing::slurp(dir.path / "VORKA.INP"));
+  const size_t all = static_cast<size_t>(std::stoi(lines.at(0).substr(0, 3)));
+  // Hourly steps: the first year (every hourly step carries the whole model).
+  const size_t nyear = stepopt == 2 ? 1 : all;
+  char head[8];
+  std::snprintf(head, sizeof head, "%3zu", nyear);
+  lines.at(0).replace(0, 3, head);
+  lines.erase(lines.begin() + static_cast<long>(4 + nyear),
+              lines.begin() + static_cast<long>(4 + all));
+  std::string& series = lines.at(4 + nyear);
+  series = series.substr(0, series.size() - 1) + std::to_string(stepopt);
+  std::string text;
+  for (const auto& l : lines) text += l + "\n";
+  put(dir.path / "VORKA.INP", text);
+  // The scheme is the last value of the general soil record; macropores to 40 cm.
+  std::string site = testing::slurp(dir.path / "loam_site.sco");
+  const size_t g = site.find(" 0 0 0            !");
+  ASSERT_NE(g, std::string::npos);
+  site[g + 5] = static_cast<char>('0' + hydmod);
+  const size_t r = site.find("0.0 0.0 0.0 0.0    !");
+  ASSERT_NE(r, std::string::npos);
+  site.replace(r, 15, "40. 0.3 0.5 0.1");
+  put(dir.path / "loam_site.sco", site);
+
+  std::unique_ptr<State> s;
+  ASSERT_EQ(run_checked(dir.path, s), 0);
+  const auto& w = balance_watch();
+  EXPECT_EQ(s->MISC.IYEAR, static_cast<i4>(nyear) + 1) << describe(w);
+  EXPECT_EQ(s->HYDR.HYDMOD, hydmod);
+  EXPECT_LT(w.worst, TOL) << "HYDMOD " << hydmod << " STEPOPT " << stepopt << ": "
+                          << describe(w);
+  EXPECT_GT(w.lossy, 0) << describe(w);
+  EXPECT_GT(w.runoff, 0) << describe(w);
+}
+
+INSTANTIATE_TEST_SUITE_P(WholeRuns, ExampleWaterBalance, ::testing::ValuesIn(example_cases()),
+                         [](const auto& info) {
+                           return "Hydmod" + std::to_string(info.param.hydmod) +
+                                  steps_name(info.param.stepopt);
+                         });
 
 }  // namespace
 }  // namespace vorka
