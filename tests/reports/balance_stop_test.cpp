@@ -69,7 +69,8 @@ TEST(BalanceStop, AbsoluteAndRelativeLimits) {
       {"active substance within the limit relative to canopy and soil", 1, 0.99e-3, 600, 400,
        false},
       {"active substance beyond the limit relative to canopy and soil", 1, 1.01e-3, 600, 400, true},
-      {"active substance within the limit relative to the canopy alone", 1, 0.99e-3, 1000, 0, false},
+      {"active substance within the limit relative to the canopy alone", 1, 0.99e-3, 1000, 0,
+       false},
       {"the canopy does not count for a product", 2, 0.99e-3, 1000, 0, true},
       {"an error that is not a number", 2, std::nan(""), 0, 1000, true},
   };

@@ -448,36 +448,34 @@ std::string row_name(size_t index, const std::string& description) {
 void run_case(const Case& c) {
   testing::TempDir top("mut");
   Runner runner(top.path / "case");
-  {
-    InputSet set = base_set(c.set);
-    bool ok = true;
-    for (const auto& e : c.edits) ok = ok && apply_edit(set, e);
-    if (!ok) {
-      ADD_FAILURE() << "edit does not fit the input set: " << describe(c);
-      return;
+  InputSet set = base_set(c.set);
+  bool ok = true;
+  for (const auto& e : c.edits) ok = ok && apply_edit(set, e);
+  if (!ok) {
+    ADD_FAILURE() << "edit does not fit the input set: " << describe(c);
+    return;
+  }
+  const std::string what = describe(c);
+  Result o = runner.run(set, what);
+  std::string bad = judge(o);
+  EXPECT_EQ(bad, "") << what << "\n  stderr: " << o.end.err;
+  if (c.expect == "normal end") {
+    EXPECT_TRUE(o.end.code == 0 && !reported_error(o)) << what << "\n" << o.end.err << o.echo;
+  } else if (!c.expect.empty()) {
+    EXPECT_TRUE(contains(o.echo + o.console + o.end.err, c.expect.c_str()))
+        << what << ": expected '" << c.expect << "'\n"
+        << o.end.err << o.echo << o.console;
+  }
+  if (std::getenv("VORKA_MUTATION_LOG")) {
+    std::string why = o.end.err.substr(0, o.end.err.find('\n'));
+    if (o.end.code == 0) {
+      size_t p = o.echo.find("E R R O R");
+      why = p == std::string::npos ? (reported_error(o) ? "console/other" : "normal end")
+                                   : "echo: " + o.echo.substr(p + 11, 100);
+      for (char& ch : why)
+        if (ch == '\n') ch = '|';
     }
-    const std::string what = describe(c);
-    Result o = runner.run(set, what);
-    std::string bad = judge(o);
-    EXPECT_EQ(bad, "") << what << "\n  stderr: " << o.end.err;
-    if (c.expect == "normal end") {
-      EXPECT_TRUE(o.end.code == 0 && !reported_error(o)) << what << "\n" << o.end.err << o.echo;
-    } else if (!c.expect.empty()) {
-      EXPECT_TRUE(contains(o.echo + o.console + o.end.err, c.expect.c_str()))
-          << what << ": expected '" << c.expect << "'\n"
-          << o.end.err << o.echo << o.console;
-    }
-    if (std::getenv("VORKA_MUTATION_LOG")) {
-      std::string why = o.end.err.substr(0, o.end.err.find('\n'));
-      if (o.end.code == 0) {
-        size_t p = o.echo.find("E R R O R");
-        why = p == std::string::npos ? (reported_error(o) ? "console/other" : "normal end")
-                                     : "echo: " + o.echo.substr(p + 11, 100);
-        for (char& ch : why)
-          if (ch == '\n') ch = '|';
-      }
-      std::printf("  -> %d %s\n", o.end.code, why.c_str());
-    }
+    std::printf("  -> %d %s\n", o.end.code, why.c_str());
   }
 }
 
@@ -934,31 +932,28 @@ void PrintTo(const ValueCase& c, std::ostream* os) { *os << describe(c); }
 void run_value_case(const ValueCase& c) {
   testing::TempDir top("mutvalue");
   Runner runner(top.path / "case");
-  {
-    InputSet set = base_set(c.set);
-    const Edit e{Edit::SetToken, c.file, c.line, c.token, 0, c.value};
-    const std::string what = describe(c);
-    ASSERT_TRUE(apply_edit(set, e)) << "edit does not fit the input set: " << what;
-    Result o = runner.run(set, what);
-    EXPECT_EQ(judge(o), "") << what << "\n  stderr: " << o.end.err;
-    if (*c.what == 0) {
-      EXPECT_TRUE(o.end.code == 0 && o.end.err.empty() && !reported_error(o))
-          << what << "\n"
-          << o.end.err << o.echo;
-      return;
-    }
-    const std::string where =
-        file_kind(c.file) + " '" + c.file + "', LINE " + std::to_string(c.line) + ":";
-    const bool reader = !std::string(c.file).ends_with(".met");
-    EXPECT_EQ(o.end.code, 0) << what;
-    EXPECT_EQ(o.end.err, std::string("VORKA: run stopped: ") + (reader ? "input error: " : "") +
-                             where + " " + c.what + "; see ECHO.VRK\n")
-        << what;
-    const std::string block = "\n\n" + std::string(50, ' ') + "E R R O R\n\n" +
-                              std::string(10, ' ') + where + "\n" + std::string(10, ' ') + c.what +
-                              "\n\n\n " + std::string(110, '*') + "\n";
-    EXPECT_TRUE(contains(o.echo, block.c_str())) << what << "\n" << o.echo.substr(0, 3000);
+  InputSet set = base_set(c.set);
+  const Edit e{Edit::SetToken, c.file, c.line, c.token, 0, c.value};
+  const std::string what = describe(c);
+  ASSERT_TRUE(apply_edit(set, e)) << "edit does not fit the input set: " << what;
+  Result o = runner.run(set, what);
+  EXPECT_EQ(judge(o), "") << what << "\n  stderr: " << o.end.err;
+  if (*c.what == 0) {
+    EXPECT_TRUE(o.end.code == 0 && o.end.err.empty() && !reported_error(o)) << what << "\n"
+                                                                            << o.end.err << o.echo;
+    return;
   }
+  const std::string where =
+      file_kind(c.file) + " '" + c.file + "', LINE " + std::to_string(c.line) + ":";
+  const bool reader = !std::string(c.file).ends_with(".met");
+  EXPECT_EQ(o.end.code, 0) << what;
+  EXPECT_EQ(o.end.err, std::string("VORKA: run stopped: ") + (reader ? "input error: " : "") +
+                           where + " " + c.what + "; see ECHO.VRK\n")
+      << what;
+  const std::string block = "\n\n" + std::string(50, ' ') + "E R R O R\n\n" + std::string(10, ' ') +
+                            where + "\n" + std::string(10, ' ') + c.what + "\n\n\n " +
+                            std::string(110, '*') + "\n";
+  EXPECT_TRUE(contains(o.echo, block.c_str())) << what << "\n" << o.echo.substr(0, 3000);
 }
 
 // Each input file of the example scenario (a two-year run with its full set of compounds) and of

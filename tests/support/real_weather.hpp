@@ -1,8 +1,8 @@
 // Real daily weather for multi-year runs: a station series of the weather directory the build names
-// (VORKA_WEATHER_DIR, README there) converted at test time into one model weather file per calendar year. Precipitation and
-// evapotranspiration mm -> cm (a missing value becomes -1 cm, "missing"), mean air temperature,
-// the daily maximum as the afternoon ("second") temperature, maximum minus minimum as the
-// amplitude, relative humidity, radiation W/m2 (daily mean) -> kJ/m2 per day.
+// (VORKA_WEATHER_DIR, README there) converted at test time into one model weather file per calendar
+// year. Precipitation and evapotranspiration mm -> cm (a missing value becomes -1 cm, "missing"),
+// mean air temperature, the daily maximum as the afternoon ("second") temperature, maximum minus
+// minimum as the amplitude, relative humidity, radiation W/m2 (daily mean) -> kJ/m2 per day.
 #pragma once
 
 #include <cstdio>

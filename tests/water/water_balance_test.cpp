@@ -155,12 +155,10 @@ std::string describe(const testing::BalanceWatch& w) {
 
 // A scheme's name in the names of the cases.
 std::string scheme_name(const Scheme& h) {
-  std::string n = h.hydmod == 0   ? "FreeDrainage"
-                  : h.hydmod == 1 ? "RestrictedDrainage"
-                                  : "MacroporesTo" +
-                                        std::string(h.macropores, std::string(h.macropores).find('.')) +
-                                        "cm";
-  return std::string(h.wet) == Scheme{}.wet ? n : n + "WetStart";
+  const std::string macropores(h.macropores);
+  std::string n = h.hydmod == 0 ? "FreeDrainage" : "RestrictedDrainage";
+  if (h.hydmod == 2) n = "MacroporesTo" + macropores.substr(0, macropores.find('.')) + "cm";
+  return std::string(h.wet) == Scheme{}.wet ? n : n + "SaturatedStart";
 }
 
 const char* steps_name(int stepopt) {
@@ -233,7 +231,7 @@ TEST_P(RealWeatherWaterBalance, EveryStepClosesToTheInterceptionLoss) {
 INSTANTIATE_TEST_SUITE_P(WholeRuns, RealWeatherWaterBalance,
                          ::testing::ValuesIn(real_weather_cases()), [](const auto& info) {
                            const StationRun& c = info.param.c;
-                           return std::string(c.station) + std::to_string(c.years) + "Years" +
+                           return std::string(c.station) + "_" + std::to_string(c.years) + "Years" +
                                   steps_name(c.stepopt) + scheme_name(info.param.h);
                          });
 
@@ -293,8 +291,7 @@ TEST_P(ExampleWaterBalance, EveryStepClosesToTheInterceptionLoss) {
   const auto& w = balance_watch();
   EXPECT_EQ(s->MISC.IYEAR, static_cast<i4>(nyear) + 1) << describe(w);
   EXPECT_EQ(s->HYDR.HYDMOD, hydmod);
-  EXPECT_LT(w.worst, TOL) << "HYDMOD " << hydmod << " STEPOPT " << stepopt << ": "
-                          << describe(w);
+  EXPECT_LT(w.worst, TOL) << "HYDMOD " << hydmod << " STEPOPT " << stepopt << ": " << describe(w);
   EXPECT_GT(w.lossy, 0) << describe(w);
   EXPECT_GT(w.runoff, 0) << describe(w);
 }
