@@ -63,8 +63,12 @@ BENCHMARK(BM_TransportKernel)->Unit(benchmark::kMicrosecond);
 constexpr int kRealYears = 26;
 
 bool lay_out_real_weather(const example::ScratchRun& scratch, int nyear, int stepopt) {
-  const auto csv = testing::real_weather_csv("Netherlands");
-  if (csv.empty()) return false;
+  std::filesystem::path csv;
+  try {
+    csv = testing::real_weather_csv("Netherlands");
+  } catch (const std::exception&) {
+    return false;
+  }
   scratch.control(nyear, 31, 12, stepopt);
   hundred_compartments(scratch.dir());
   auto lines = example::read_lines(scratch.dir() / "VORKA.INP");
@@ -83,7 +87,7 @@ void BM_RealWeatherRun(benchmark::State& st) {
   const int stepopt = static_cast<int>(st.range(0));
   example::ScratchRun scratch("bench_real_weather");
   if (!lay_out_real_weather(scratch, kRealYears, stepopt)) {
-    st.SkipWithError("no weather data beside the source tree");
+    st.SkipWithError("no station weather series in VORKA_WEATHER_DIR");
     return;
   }
   example::time_whole_run(st, scratch, kRealYears,
@@ -96,7 +100,7 @@ BENCHMARK(BM_RealWeatherRun)->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kSe
 void BM_RealWeatherKernel(benchmark::State& st) {
   example::ScratchRun scratch("bench_real_weather_kernel");
   if (!lay_out_real_weather(scratch, 1, static_cast<int>(st.range(0)))) {
-    st.SkipWithError("no weather data beside the source tree");
+    st.SkipWithError("no station weather series in VORKA_WEATHER_DIR");
     return;
   }
   auto s = example::run(scratch, 1);

@@ -2,7 +2,10 @@
 // zone temperature, and the longer weather-file and application lists of the run extension.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "control/control.hpp"
@@ -334,14 +337,20 @@ TEST(SoilSetup, ExtensionStopsOrLeavesTheLists) {
   }
 }
 
-// The soil-concentration example, laid out as scripts/run-example.sh lays it out: a whole run with
-// twelve warm-up years on the first six weather files.
+// The soil-concentration example, laid out as scripts/run-example.sh lays it out, with its
+// precipitation scaled: a whole run with twelve warm-up years on the first six weather files. The
+// one run of the example in the tests; every check that reads it is here.
 TEST(SoilSetup, ExampleRunsItsExtendedYears) {
   SKIP_LONG_RUN_IN_SANITIZER_BUILD();
   testing::TempDir top{"soilex"};
+  const std::filesystem::path cas = testing::lay_out_example(top.path, "soil");
+  std::string ctl = testing::slurp(cas / "VORKA.INP");
+  const size_t eol = ctl.find('\n');
+  ASSERT_EQ(ctl.substr(eol - 3, 3), "1.0");
+  ctl.replace(eol - 3, 3, "1.1");
+  testing::put(cas / "VORKA.INP", ctl);
   auto s = std::make_unique<State>();
-  ASSERT_EQ(testing::run_main_in(*s, testing::lay_out_example(top.path, "soil")), kStopped)
-      << s->units.contents(IU_ECHOF);
+  ASSERT_EQ(testing::run_main_in(*s, cas), kStopped) << s->units.contents(IU_ECHOF);
   EXPECT_EQ(s->CHA.ZONEIX, 5);
   EXPECT_EQ(s->MISC.NWARMUP, 12);
   EXPECT_EQ(s->MISC.NYEAR, 32);
@@ -351,6 +360,21 @@ TEST(SoilSetup, ExampleRunsItsExtendedYears) {
   EXPECT_TRUE(s->CHA.WTHFILE(7) == "meteo\\H2001.met");
   EXPECT_TRUE(s->CHA.WTHFILE(13) == "meteo\\H2001.met");
   EXPECT_TRUE(s->CHA.WTHFILE(32) == "meteo\\H2002.met");
+
+  // With scaled precipitation the echo file's half-life record shows the zone temperature and the
+  // slowest compound that the set-up found (EXH-acid, DegT50 60 d at 20 degrees C, about 162 d at
+  // the zone's 9.5 degrees C).
+  const auto echo = testing::split_lines(testing::slurp(cas / "ECHO.VRK"));
+  const auto scaled = std::find_if(echo.begin(), echo.end(), [](const std::string& r) {
+    return r.starts_with("All precipitation");
+  });
+  ASSERT_GE(std::distance(scaled, echo.end()), 3) << "no scaled precipitation in the echo";
+  EXPECT_EQ(scaled[0], "All precipitation data have been scaled using a factor of      1.100.");
+  const std::string head =
+      "Actual Worst case halflife for defining accumulation at scenario conditions (  9.5\xB0): ";
+  ASSERT_EQ(scaled[2].substr(0, head.size()), head);
+  EXPECT_EQ(scaled[2].substr(head.size() + 7), " d (Substance: EXH-acid)");
+  EXPECT_NEAR(std::stod(scaled[2].substr(head.size(), 7)), 162, 3);
 }
 
 // The extension leaves the crop calendar as read: when its crop periods all end before the years

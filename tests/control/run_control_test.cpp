@@ -321,7 +321,6 @@ void count_days(State& s, RunClock& rc) {
 // run), every month reports on the console, and the run reaches its normal end.
 TEST(RunControl, ThirtyTwoYearsOfRealWeather) {
   const fs::path csv = testing::real_weather_csv("Netherlands");
-  if (csv.empty()) GTEST_SKIP() << "no weather data beside the source tree";
 
   Scenario sc;
   const auto years = testing::real_weather_years(csv, "Netherlands");

@@ -281,8 +281,6 @@ class SubstanceBalance : public ::testing::TestWithParam<Case> {};
 
 TEST_P(SubstanceBalance, EveryStepOfTheRunClosesToRoundOff) {
   const Case &c = GetParam();
-  if (c.real_weather && testing::real_weather_csv("Netherlands").empty())
-    GTEST_SKIP() << "no weather data beside the source tree";
   TempDir dir("pbal");
   prepare(dir.path, c);
   watch() = SubstanceWatch{};
@@ -460,8 +458,6 @@ TEST_P(SorptionKinds, EveryCompoundEveryStepClosesToRoundOff) {
   // runs, left to the plain build. The saturated starts are short.
   if (!c.saturated_start)
     SKIP_LONG_RUN_IN_SANITIZER_BUILD();
-  if (c.station && testing::real_weather_csv(c.station).empty())
-    GTEST_SKIP() << "no weather data beside the source tree";
   TempDir dir("pkinds");
   prepare(dir.path, c);
   watch() = SubstanceWatch{};

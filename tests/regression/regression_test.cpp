@@ -174,11 +174,7 @@ TEST_P(Regression, EveryOutputFileAsChecked) {
   const Case& c = GetParam().c;
   const bool afresh = GetParam().afresh;
   if (afresh && std::getenv("VORKA_REGEN_REGRESSION")) GTEST_SKIP() << "the plain run rewrites";
-  fs::path csv;
-  if (c.station) {
-    csv = testing::real_weather_csv(c.station);
-    if (csv.empty()) GTEST_SKIP() << "no weather data beside the source tree";
-  }
+  const fs::path csv = c.station ? testing::real_weather_csv(c.station) : fs::path();
 
   TempDir top("regr");
   const fs::path dir = testing::lay_out_example(top.path, c.variant);

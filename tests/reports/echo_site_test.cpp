@@ -9,7 +9,6 @@
 #include "control/control.hpp"
 #include "echo_test_util.hpp"
 #include "support/files.hpp"
-#include "support/long_run.hpp"
 #include "support/scenario.hpp"
 
 namespace vorka {
@@ -488,32 +487,6 @@ TEST(EchoSite, WeatherTitlesAndAMissingFile) {
   EXPECT_NE(echo.find("YEAR   5: "), std::string::npos);
   EXPECT_EQ(echo.find("YEAR   6: "), std::string::npos);
   EXPECT_EQ(echo.find("HYDROLOGY AND SEDIMENT"), std::string::npos);
-}
-
-// The soil-concentration example with scaled precipitation: the half-life record shows the zone
-// temperature and the slowest compound that the set-up found (EXH-acid, DegT50 60 d at 20 degrees
-// C, about 162 d at the zone's 9.5 degrees C).
-TEST(EchoSite, SoilExampleWorstCaseHalfLife) {
-  SKIP_LONG_RUN_IN_SANITIZER_BUILD();
-  testing::TempDir dir("echo");
-  const fs::path cas = testing::lay_out_example(dir.path, "soil");
-  std::string ctl = testing::slurp(cas / "VORKA.INP");
-  const size_t eol = ctl.find('\n');
-  ASSERT_EQ(ctl.substr(eol - 3, 3), "1.0");
-  ctl.replace(eol - 3, 3, "1.1");
-  testing::put(cas / "VORKA.INP", ctl);
-  auto s = std::make_unique<State>();
-  EXPECT_EQ(testing::run_main_in(*s, cas), testing::kStopped);
-  const Records r = testing::split_lines(testing::slurp(cas / "ECHO.VRK"));
-  const Records got = testing::records_from(r, "All precipitation", 3);
-  ASSERT_EQ(got.size(), 3u);
-  EXPECT_EQ(got[0], "All precipitation data have been scaled using a factor of      1.100.");
-  const std::string head =
-      "Actual Worst case halflife for defining accumulation at scenario conditions (  9.5\xB0): ";
-  ASSERT_EQ(got[2].substr(0, head.size()), head);
-  EXPECT_EQ(got[2].substr(head.size() + 7), " d (Substance: EXH-acid)");
-  const double h = std::stod(got[2].substr(head.size(), 7));
-  EXPECT_NEAR(h, 162, 3);
 }
 
 // The example scenario's echo, checked by hand against the layouts, is the start of its echo file.

@@ -10,18 +10,22 @@
 // VORKA_MUTATION_LOG=1 prints every case and its outcome (the last case printed is the one a
 // sanitizer or a crash ended); VORKA_MUTATION_SEEDS=first,count runs another range of seeds.
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <ostream>
 #include <random>
 #include <string>
 #include <thread>
@@ -228,10 +232,15 @@ bool apply_edit(InputSet& set, const Edit& e) {
 
 // ---- Running a case -----------------------------------------------------------------------------
 
-// Aborts the whole test program, naming the case, when one run takes longer than the limit.
+// Aborts the whole test program, naming the case, when one run has spent more processor time than
+// the limit. The processor time of the running thread, not the time on the clock: a loaded machine
+// stretches the second and leaves the first; the sanitizer builds, whose every step costs several
+// times as much, scale the limit by the slowdown the build sets (VORKA_TEST_SLOWDOWN). A run that
+// waits without computing is left to the time limit of the test.
 class Watchdog {
  public:
-  explicit Watchdog(std::chrono::seconds limit) : limit_(limit), thread_([this] { watch(); }) {}
+  explicit Watchdog(std::chrono::seconds limit)
+      : limit_(limit * VORKA_TEST_SLOWDOWN), thread_([this] { watch(); }) {}
   ~Watchdog() {
     {
       std::lock_guard<std::mutex> lock(m_);
@@ -240,10 +249,14 @@ class Watchdog {
     cv_.notify_one();
     thread_.join();
   }
+  // Called by the thread that makes the run.
   void arm(const std::string& what) {
+    clockid_t clock;
+    const bool have_clock = pthread_getcpuclockid(pthread_self(), &clock) == 0;
     std::lock_guard<std::mutex> lock(m_);
     what_ = what;
-    deadline_ = std::chrono::steady_clock::now() + limit_;
+    clock_ = have_clock ? clock : CLOCK_PROCESS_CPUTIME_ID;
+    deadline_ = cpu_time() + limit_;
     armed_ = true;
   }
   void disarm() {
@@ -252,13 +265,20 @@ class Watchdog {
   }
 
  private:
+  std::chrono::nanoseconds cpu_time() const {
+    timespec ts{};
+    clock_gettime(clock_, &ts);
+    return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
+  }
+
   void watch() {
     std::unique_lock<std::mutex> lock(m_);
     while (!quit_) {
       cv_.wait_for(lock, std::chrono::milliseconds(100));
-      if (armed_ && std::chrono::steady_clock::now() > deadline_) {
+      if (armed_ && cpu_time() > deadline_) {
         std::string msg = "\nmutation test: run did not end within " +
-                          std::to_string(limit_.count()) + " s (hang): " + what_ + "\n";
+                          std::to_string(limit_.count()) + " s of processor time (hang): " + what_ +
+                          "\n";
         ssize_t r = ::write(2, msg.data(), msg.size());
         (void)r;
         std::abort();
@@ -270,7 +290,8 @@ class Watchdog {
   std::mutex m_;
   std::condition_variable cv_;
   std::string what_;
-  std::chrono::steady_clock::time_point deadline_;
+  clockid_t clock_ = CLOCK_PROCESS_CPUTIME_ID;  // processor time of the running thread
+  std::chrono::nanoseconds deadline_{};
   bool armed_ = false;
   bool quit_ = false;
   std::thread thread_;
@@ -401,41 +422,70 @@ std::string describe(const Case& c) {
   return d + "]";
 }
 
-// Runs every case; a failure names the case and what went wrong.
-void run_cases(const std::vector<Case>& cases, const std::string& tag) {
-  testing::TempDir top(tag);
-  Runner runner(top.path / "case");
-  for (const auto& c : cases) {
-    InputSet set = base_set(c.set);
-    bool ok = true;
-    for (const auto& e : c.edits) ok = ok && apply_edit(set, e);
-    if (!ok) {
-      ADD_FAILURE() << "edit does not fit the input set: " << describe(c);
+void PrintTo(const Case& c, std::ostream* os) { *os << describe(c); }
+
+// The name of the test of row `index` of a table: its number, then the words of its description.
+std::string row_name(size_t index, const std::string& description) {
+  char number[16];
+  std::snprintf(number, sizeof number, "%03zu", index);
+  std::string out = number;
+  bool gap = true;
+  for (char ch : description) {
+    if (out.size() >= 64) break;
+    if (!std::isalnum(static_cast<unsigned char>(ch))) {
+      gap = true;
       continue;
     }
-    const std::string what = describe(c);
-    Result o = runner.run(set, what);
-    std::string bad = judge(o);
-    EXPECT_EQ(bad, "") << what << "\n  stderr: " << o.end.err;
-    if (c.expect == "normal end") {
-      EXPECT_TRUE(o.end.code == 0 && !reported_error(o)) << what << "\n" << o.end.err << o.echo;
-    } else if (!c.expect.empty()) {
-      EXPECT_TRUE(contains(o.echo + o.console + o.end.err, c.expect.c_str()))
-          << what << ": expected '" << c.expect << "'\n"
-          << o.end.err << o.echo << o.console;
-    }
-    if (std::getenv("VORKA_MUTATION_LOG")) {
-      std::string why = o.end.err.substr(0, o.end.err.find('\n'));
-      if (o.end.code == 0) {
-        size_t p = o.echo.find("E R R O R");
-        why = p == std::string::npos ? (reported_error(o) ? "console/other" : "normal end")
-                                     : "echo: " + o.echo.substr(p + 11, 100);
-        for (char& ch : why)
-          if (ch == '\n') ch = '|';
-      }
-      std::printf("  -> %d %s\n", o.end.code, why.c_str());
-    }
+    if (gap) out += '_';
+    out += ch;
+    gap = false;
   }
+  return out;
+}
+
+// Runs one case of a table in a fresh scratch directory; a failure names the case and what went
+// wrong.
+void run_case(const Case& c) {
+  testing::TempDir top("mut");
+  Runner runner(top.path / "case");
+  InputSet set = base_set(c.set);
+  bool ok = true;
+  for (const auto& e : c.edits) ok = ok && apply_edit(set, e);
+  if (!ok) {
+    ADD_FAILURE() << "edit does not fit the input set: " << describe(c);
+    return;
+  }
+  const std::string what = describe(c);
+  Result o = runner.run(set, what);
+  std::string bad = judge(o);
+  EXPECT_EQ(bad, "") << what << "\n  stderr: " << o.end.err;
+  if (c.expect == "normal end") {
+    EXPECT_TRUE(o.end.code == 0 && !reported_error(o)) << what << "\n" << o.end.err << o.echo;
+  } else if (!c.expect.empty()) {
+    EXPECT_TRUE(contains(o.echo + o.console + o.end.err, c.expect.c_str()))
+        << what << ": expected '" << c.expect << "'\n"
+        << o.end.err << o.echo << o.console;
+  }
+  if (std::getenv("VORKA_MUTATION_LOG")) {
+    std::string why = o.end.err.substr(0, o.end.err.find('\n'));
+    if (o.end.code == 0) {
+      size_t p = o.echo.find("E R R O R");
+      why = p == std::string::npos ? (reported_error(o) ? "console/other" : "normal end")
+                                   : "echo: " + o.echo.substr(p + 11, 100);
+      for (char& ch : why)
+        if (ch == '\n') ch = '|';
+    }
+    std::printf("  -> %d %s\n", o.end.code, why.c_str());
+  }
+}
+
+// Every row of the tables of cases is a test of its own.
+class RobustnessCase : public ::testing::TestWithParam<Case> {};
+
+TEST_P(RobustnessCase, EndsInOneOfTheModelsOwnOutcomes) { run_case(GetParam()); }
+
+std::string case_test_name(const ::testing::TestParamInfo<Case>& info) {
+  return row_name(info.index, info.param.name);
 }
 
 // ---- Seeded mutations --------------------------------------------------------------------------
@@ -537,13 +587,16 @@ std::vector<Case> random_cases(uint32_t first, int count) {
   return out;
 }
 
-TEST(Robustness, SeededMutationsOfBothInputSets) {
+std::vector<Case> seeded_cases() {
   uint32_t first = 1;
   int count = 240;
   if (const char* env = std::getenv("VORKA_MUTATION_SEEDS"))
     std::sscanf(env, "%u,%d", &first, &count);
-  run_cases(random_cases(first, count), "mutseed");
+  return random_cases(first, count);
 }
+
+INSTANTIATE_TEST_SUITE_P(SeededMutationsOfBothInputSets, RobustnessCase,
+                         ::testing::ValuesIn(seeded_cases()), case_test_name);
 
 // ---- Count, date and index fields at edge values ------------------------------------------------
 
@@ -718,7 +771,8 @@ std::vector<Case> edge_cases() {
   return out;
 }
 
-TEST(Robustness, CountDateAndIndexFieldsAtEdgeValues) { run_cases(edge_cases(), "mutedge"); }
+INSTANTIATE_TEST_SUITE_P(CountDateAndIndexFieldsAtEdgeValues, RobustnessCase,
+                         ::testing::ValuesIn(edge_cases()), case_test_name);
 
 // ---- Named cases
 // ---------------------------------------------------------------------------------
@@ -846,7 +900,8 @@ std::vector<Case> named_cases() {
   };
 }
 
-TEST(Robustness, NamedCases) { run_cases(named_cases(), "mutnamed"); }
+INSTANTIATE_TEST_SUITE_P(NamedCases, RobustnessCase, ::testing::ValuesIn(named_cases()),
+                         case_test_name);
 
 // ---- Values the equations cannot take --------------------------------------------------------
 
@@ -868,38 +923,41 @@ std::string file_kind(const std::string& f) {
   return "WEATHER FILE";
 }
 
-void run_value_cases(const std::vector<ValueCase>& cases, const std::string& tag) {
-  testing::TempDir top(tag);
+std::string describe(const ValueCase& c) {
+  return describe(Case{c.what, c.set, {{Edit::SetToken, c.file, c.line, c.token, 0, c.value}}});
+}
+
+void PrintTo(const ValueCase& c, std::ostream* os) { *os << describe(c); }
+
+void run_value_case(const ValueCase& c) {
+  testing::TempDir top("mutvalue");
   Runner runner(top.path / "case");
-  for (const auto& c : cases) {
-    InputSet set = base_set(c.set);
-    const Edit e{Edit::SetToken, c.file, c.line, c.token, 0, c.value};
-    const std::string what = describe(Case{c.what, c.set, {e}});
-    ASSERT_TRUE(apply_edit(set, e)) << "edit does not fit the input set: " << what;
-    Result o = runner.run(set, what);
-    EXPECT_EQ(judge(o), "") << what << "\n  stderr: " << o.end.err;
-    if (*c.what == 0) {
-      EXPECT_TRUE(o.end.code == 0 && o.end.err.empty() && !reported_error(o))
-          << what << "\n"
-          << o.end.err << o.echo;
-      continue;
-    }
-    const std::string where =
-        file_kind(c.file) + " '" + c.file + "', LINE " + std::to_string(c.line) + ":";
-    EXPECT_EQ(o.end.code, 0) << what;
-    EXPECT_EQ(o.end.err, std::string("VORKA: run stopped: input error: ") + where + " " + c.what +
-                             "; see ECHO.VRK\n")
-        << what;
-    const std::string block = "\n\n" + std::string(50, ' ') + "E R R O R\n\n" +
-                              std::string(10, ' ') + where + "\n" + std::string(10, ' ') + c.what +
-                              "\n\n\n " + std::string(110, '*') + "\n";
-    EXPECT_TRUE(contains(o.echo, block.c_str())) << what << "\n" << o.echo.substr(0, 3000);
+  InputSet set = base_set(c.set);
+  const Edit e{Edit::SetToken, c.file, c.line, c.token, 0, c.value};
+  const std::string what = describe(c);
+  ASSERT_TRUE(apply_edit(set, e)) << "edit does not fit the input set: " << what;
+  Result o = runner.run(set, what);
+  EXPECT_EQ(judge(o), "") << what << "\n  stderr: " << o.end.err;
+  if (*c.what == 0) {
+    EXPECT_TRUE(o.end.code == 0 && o.end.err.empty() && !reported_error(o)) << what << "\n"
+                                                                            << o.end.err << o.echo;
+    return;
   }
+  const std::string where =
+      file_kind(c.file) + " '" + c.file + "', LINE " + std::to_string(c.line) + ":";
+  EXPECT_EQ(o.end.code, 0) << what;
+  EXPECT_EQ(o.end.err, std::string("VORKA: run stopped: input error: ") + where + " " + c.what +
+                           "; see ECHO.VRK\n")
+      << what;
+  const std::string block = "\n\n" + std::string(50, ' ') + "E R R O R\n\n" + std::string(10, ' ') +
+                            where + "\n" + std::string(10, ' ') + c.what + "\n\n\n " +
+                            std::string(110, '*') + "\n";
+  EXPECT_TRUE(contains(o.echo, block.c_str())) << what << "\n" << o.echo.substr(0, 3000);
 }
 
 // Each input file of the example scenario (a two-year run with its full set of compounds) and of
 // the run fixture, one value at a time.
-TEST(Robustness, ValuesTheEquationsCannotTakeAreInputErrors) {
+std::vector<ValueCase> value_cases() {
   const char* SCO = "loam_site.sco";
   const char* CRP = "rotation.crp";
   const char* SUB = "exh25.sub";
@@ -1011,8 +1069,20 @@ TEST(Robustness, ValuesTheEquationsCannotTakeAreInputErrors) {
       // A later year's file: checked when its record is read.
       {"fixture", "w2.met", 20, 4, "-5", "PRECIPITATION = -5 MUST NOT BE NEGATIVE"},
   };
-  run_value_cases(cases, "mutvalue");
+  return cases;
 }
+
+// Every value is a test of its own.
+class RobustnessValue : public ::testing::TestWithParam<ValueCase> {};
+
+TEST_P(RobustnessValue, IsAnInputErrorNamingFileLineAndValueOrRunsToTheEnd) {
+  run_value_case(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(ValuesTheEquationsCannotTakeAreInputErrors, RobustnessValue,
+                         ::testing::ValuesIn(value_cases()), [](const auto& info) {
+                           return row_name(info.index, describe(info.param));
+                         });
 
 // ---- Input values at index guards, stop lines, records that are not text -----------------------
 
@@ -1252,9 +1322,8 @@ std::vector<Case> guard_cases() {
   };
 }
 
-TEST(Robustness, InputValuesAtIndexGuardsStopLinesAndRecordsThatAreNotText) {
-  run_cases(guard_cases(), "mutguard");
-}
+INSTANTIATE_TEST_SUITE_P(InputValuesAtIndexGuardsStopLinesAndRecordsThatAreNotText, RobustnessCase,
+                         ::testing::ValuesIn(guard_cases()), case_test_name);
 
 // A run that stops before it opens its reports leaves none of an earlier run behind; the summary
 // file of the regulatory shell stays.

@@ -1,8 +1,8 @@
-// Real daily weather for multi-year runs: a station series of ../shared/data/weather (README there)
-// converted at test time into one model weather file per calendar year. Precipitation and
-// evapotranspiration mm -> cm (a missing value becomes -1 cm, "missing"), mean air temperature,
-// the daily maximum as the afternoon ("second") temperature, maximum minus minimum as the
-// amplitude, relative humidity, radiation W/m2 (daily mean) -> kJ/m2 per day.
+// Real daily weather for multi-year runs: a station series of the weather directory the build names
+// (VORKA_WEATHER_DIR, README there) converted at test time into one model weather file per calendar
+// year. Precipitation and evapotranspiration mm -> cm (a missing value becomes -1 cm, "missing"),
+// mean air temperature, the daily maximum as the afternoon ("second") temperature, maximum minus
+// minimum as the amplitude, relative humidity, radiation W/m2 (daily mean) -> kJ/m2 per day.
 #pragma once
 
 #include <cstdio>
@@ -15,11 +15,14 @@
 
 namespace vorka::testing {
 
-// The station file, or an empty path when the data are not beside the source tree.
+// The station file. A missing file is an error of the test that needs it (never a reason to skip
+// it): the message names the path and the build setting that names the directory.
 inline std::filesystem::path real_weather_csv(const std::string& station) {
-  const auto p = std::filesystem::path(VORKA_SOURCE_DIR) / ".." / "shared" / "data" / "weather" /
-                 (station + ".csv");
-  return std::filesystem::exists(p) ? p : std::filesystem::path();
+  const auto p = std::filesystem::path(VORKA_WEATHER_DIR) / (station + ".csv");
+  if (!std::filesystem::is_regular_file(p))
+    throw std::runtime_error("no station weather series " + p.string() +
+                             " (the build takes the directory from -DVORKA_WEATHER_DIR)");
+  return p;
 }
 
 // Calendar year -> text of its weather file (title record, then one record per day).

@@ -368,14 +368,8 @@ void compare_grids(const fs::path& csv, const std::string& station) {
 // A maritime and a cold continental station (snow, frozen soil).
 TEST(HorizonGridRun, AgreesWithTheUniformGridOnRunoffTemperatureAndMacroporeDepth) {
   SKIP_LONG_RUN_IN_SANITIZER_BUILD();
-  bool any = false;
-  for (const char* station : {"Netherlands", "Sweden2"}) {
-    const fs::path csv = testing::real_weather_csv(station);
-    if (csv.empty()) continue;
-    any = true;
-    compare_grids(csv, station);
-  }
-  if (!any) GTEST_SKIP() << "no weather data beside the source tree";
+  for (const char* station : {"Netherlands", "Sweden2"})
+    compare_grids(testing::real_weather_csv(station), station);
 }
 
 }  // namespace

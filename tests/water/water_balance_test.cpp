@@ -203,7 +203,6 @@ TEST_P(RealWeatherBalance, EveryStepAndTheRunCloseAtRoundOff) {
   const RealCase& c = GetParam();
   const Scheme& h = SCHEMES[c.scheme];
   const fs::path csv = testing::real_weather_csv(c.station);
-  if (csv.empty()) GTEST_SKIP() << "no weather data beside the source tree";
   const int years = years_of(c.stepopt);
   const int etflag = etflag_of(c);
   RealWeatherRun run(csv, c.station, years);
