@@ -108,6 +108,11 @@ void read_weather(State& s, RunClock& rc, i4 day, i4 month);
 // below 0, air temperatures outside -70..70 degrees C. The values as the record gives them.
 void check_weather_values(State& s, double prec, double tair2, double tair, double relhum,
                           double radiat);
+// The same for values no station has recorded: precipitation above 200 cm and evaporation above
+// 10 cm in one record, radiation above the daily radiation at the top of the atmosphere, a daily
+// temperature amplitude outside 0..140 degrees C (the span of the air temperatures), and values
+// that are not numbers.
+void check_weather_extremes(State& s, double prec, double evap, double tairamp, double radiat);
 // Step length for a record just read, by STEPOPT and the rain ratio.
 void choose_step_length(State& s);
 // Pieces of the step. The due application (at most one per step), with KDRESET on its day; true

@@ -103,6 +103,10 @@ void need_min(State& s, int unit, double v, double lo, const InputField& f);
 void need_above(State& s, int unit, double v, double lo, const InputField& f);
 // lo <= v <= hi.
 void need_within(State& s, int unit, double v, double lo, double hi, const InputField& f);
+// v is a number, neither NaN nor infinite.
+void need_finite(State& s, int unit, double v, const InputField& f);
+// v >= lo and finite.
+void need_finite_min(State& s, int unit, double v, double lo, const InputField& f);
 // The framed block of a value the model cannot take: the file of `unit` and `line`, then the field,
 // the value and the rule it breaks.
 void write_value_error(State& s, int unit, long line, std::string_view field,

@@ -23,6 +23,7 @@
 #include <mutex>
 #include <new>
 #include <random>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -323,6 +324,8 @@ class Runner {
     o.s = &st;
     return o;
   }
+  // The directory of the last run.
+  fs::path dir() const { return scratch_ / "run"; }
 
  private:
   fs::path scratch_;
@@ -756,23 +759,25 @@ std::vector<Case> named_cases() {
       {"bottom horizon of -2^31 cm",
        "fixture",
        {set_value(SCO, 7, 2, "-2147483648")},
-       "IS THINNER THAN THE PART OF A COMPARTMENT"},
-      {"top horizon of -2^31 cm", "fixture", {set_value(SCO, 5, 2, "-2147483648")}, "normal end"},
+       "THICKNESS HORTHICK OF HORIZON 2 = -2147483648 MUST BE A FINITE NUMBER GREATER THAN 0"},
+      {"top horizon of -2^31 cm",
+       "fixture",
+       {set_value(SCO, 5, 2, "-2147483648")},
+       "THICKNESS HORTHICK OF HORIZON 1 = -2147483648 MUST BE A FINITE NUMBER GREATER THAN 0"},
       {"evapotranspiration count of 2^31 - 1 on a depth-dependent grid",
        "fixture",
        {set_line(SCO, 4, "2 1"), set_line(SCO, 5, "1 635.0 1.40 5.0 0.25 0.0"),
         set_line(SCO, 6, "0.30 0.10 1.5 -99.0 0.2"), set_line(SCO, 7, "2 10.0 1.55 5.0 0.20 0.0"),
         set_line(SCO, 8, "0.25 0.08 0.4 -99.0 0.6"), set_value(CRP, 2, 4, "2147484160")},
        "normal end"},
-      // The reader's compartment count of a depth-dependent grid cancels out; the grid's own walk
-      // stops once its depth no longer grows.
+      // A horizon of negative thickness no longer cancels another one out in the compartment count.
       {"depth-dependent grid of +1e9 and -1e9 cm horizons",
        "fixture",
        {set_line(SCO, 4, "2 1"), set_line(SCO, 5, "1 1.0E9 1.40 5.0 0.25 0.0"),
         set_line(SCO, 6, "0.30 0.10 1.5 -99.0 0.6"),
         set_line(SCO, 7, "2 -999999700.0 1.55 5.0 0.20 0.0"),
         set_line(SCO, 8, "0.25 0.08 0.4 -99.0 0.6")},
-       "NCOM2+1 VALUE OF"},
+       "THICKNESS HORTHICK OF HORIZON 2 = -999999700 MUST BE A FINITE NUMBER GREATER THAN 0"},
       // Counts at their edges with their records.
       {"no applications",
        "fixture",
@@ -1197,6 +1202,211 @@ TEST(Robustness, BaseSetsRunToTheirEnd) {
     EXPECT_EQ(o.s->MISC.IYEAR, 3) << name;
   }
 }
+
+
+// ---- Replay of the sweep's kinds ----------------------------------------------------------------
+
+// Every numeric field of the example set (the run header and series records of the run-control
+// file in their columns, every value of the scenario, crop and substance files before a comment,
+// every value of three weather records) set in turn to NaN, -999, 1e30, 1e-30 and 0. A run may
+// end normally with clean reports, or stop with a line that names the file and the line; it never
+// ends normally with NaN, Infinity or a field of asterisks in a report, and no message shows a
+// source position or an array.
+//
+// VORKA_REPLAY_TABLE=<file> appends one row per case (outcome, file, line, value position, kind,
+// the stop line) to <file>.
+
+// A field of the example set: a blank-separated value (`last` 0) or the columns token..last.
+struct ReplayField {
+  std::string file;
+  int line, token, last;
+};
+
+const char* const kReplayKinds[] = {"NaN", "-999", "1e30", "1e-30", "0"};
+
+std::vector<ReplayField> replay_fields() {
+  const InputSet& set = base_set("example");
+  std::vector<ReplayField> out;
+  const std::string INP = "VORKA.INP";
+  for (auto [a, b] : {std::pair{1, 3}, {4, 6}, {7, 9}, {10, 12}, {13, 15}, {24, 25}, {26, 35},
+                      {43, 52}, {53, 62}})
+    out.push_back({INP, 1, a, b});
+  for (auto [a, b] : {std::pair{1, 8}, {9, 18}, {19, 26}, {27, 34}}) out.push_back({INP, 7, a, b});
+  for (int l : {8, 9})
+    for (auto [a, b] : {std::pair{17, 24}, {25, 32}, {33, 40}}) out.push_back({INP, l, a, b});
+  // Lines whose values before a comment are all numbers (titles, headings and the fixed-layout
+  // output-control record are no such lines).
+  for (const char* f : {"loam_site.sco", "rotation.crp", "exh25.sub"}) {
+    const auto lines = testing::split_lines(set.at(f));
+    for (size_t n = 2; n <= lines.size(); ++n) {
+      const std::string l = lines[n - 1].substr(0, lines[n - 1].find('!'));
+      const auto t = tokens(l);
+      bool numbers = !t.empty();
+      for (auto [b, len] : t) numbers = numbers && looks_numeric(std::string_view(l).substr(b, len));
+      if (!numbers) continue;
+      for (size_t k = 1; k <= t.size(); ++k)
+        out.push_back({f, static_cast<int>(n), static_cast<int>(k), 0});
+    }
+  }
+  // The first record of the run, a record of May and the first record of the second year.
+  for (auto [f, l] : {std::pair{"meteo/H2001.met", 2}, {"meteo/H2001.met", 130},
+                      {"meteo/H2002.met", 2}})
+    for (int k = 1; k <= 11; ++k) out.push_back({f, l, k, 0});
+  return out;
+}
+
+// The kinds a field is given: all of them; under the sanitizers one per field, in turn.
+std::vector<const char*> replay_kinds(size_t field_index, const ReplayField& f) {
+  std::vector<const char*> out;
+  for (size_t k = 0; k < std::size(kReplayKinds); ++k) {
+#ifdef VORKA_SANITIZED
+    if (k != field_index % std::size(kReplayKinds)) continue;
+#else
+    (void)field_index;
+#endif
+    // A value wider than its columns would change the next field too.
+    if (f.last && std::string_view(kReplayKinds[k]).size() > static_cast<size_t>(f.last - f.token + 1))
+      continue;
+    out.push_back(kReplayKinds[k]);
+  }
+  return out;
+}
+
+// How a replayed run ended.
+enum class ReplayEnd { Clean, NotANumber, StopWithPlace, StopWithoutPlace, SourcePosition, Exit4 };
+const char* replay_end_name(ReplayEnd e) {
+  switch (e) {
+    case ReplayEnd::Clean:
+      return "normal end clean";
+    case ReplayEnd::NotANumber:
+      return "normal end with NaN-Inf-****";
+    case ReplayEnd::StopWithPlace:
+      return "stop with place";
+    case ReplayEnd::StopWithoutPlace:
+      return "stop without place";
+    case ReplayEnd::SourcePosition:
+      return "stop with source position";
+    case ReplayEnd::Exit4:
+      return "exit 4";
+  }
+  return "?";
+}
+
+// A value no report should show: NaN, Infinity, or a field of asterisks (a number too wide for
+// its field) among the numbers of a record. Returns the record, or "".
+std::string odd_report_record(const fs::path& dir) {
+  static const std::regex not_a_number(R"((^|[ (=-])(NaN|Inf|Infinity)($|[ )]))");
+  static const std::regex stars(R"((^|[^A-Za-z*])\*\*)");
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.ends_with(".VRK") && !name.ends_with(".vrk")) continue;
+    for (const auto& rec : testing::split_lines(slurp(entry.path()))) {
+      if (std::regex_search(rec, not_a_number)) return name + ": " + rec;
+      if (rec.find("**") == std::string::npos) continue;
+      // Rows of asterisks, the tag record and the headings and footnotes that use them.
+      if (rec.find_first_of("0123456789") == std::string::npos) continue;
+      if (contains(rec, "VORKA") || contains(rec, "PARAMETERS OF") || contains(rec, "INDICATES"))
+        continue;
+      if (rec.find_first_not_of("1* ") == std::string::npos) continue;
+      if (std::regex_search(rec, stars)) return name + ": " + rec;
+    }
+  }
+  return "";
+}
+
+// A source position ("slpest.cpp:128") or an array with its bounds ("outside MPBOTC(1:61)").
+bool shows_source(const std::string& text) {
+  static const std::regex source(R"([A-Za-z_]\.(cpp|hpp)\b|\bindex -?[0-9]+ outside\b|\([0-9-]+:[0-9-]+\))");
+  return std::regex_search(text, source);
+}
+
+// The stop line names a file and a line of it.
+bool names_place(const std::string& line) {
+  static const std::regex place(R"('[^']+'(,| \()? ?(line|LINE) [0-9]+)");
+  return std::regex_search(line, place);
+}
+
+ReplayEnd classify(const Result& o, const fs::path& dir, std::string& detail) {
+  detail = o.end.err.substr(0, o.end.err.find('\n'));
+  if (shows_source(o.end.err) || shows_source(o.console) || shows_source(o.echo))
+    return ReplayEnd::SourcePosition;
+  if (o.end.code == 4) return ReplayEnd::Exit4;
+  if (o.end.err.empty()) {
+    detail = odd_report_record(dir);
+    return detail.empty() ? ReplayEnd::Clean : ReplayEnd::NotANumber;
+  }
+  return names_place(o.end.err) ? ReplayEnd::StopWithPlace : ReplayEnd::StopWithoutPlace;
+}
+
+// One group of fields: all fields of a file, or a run of them in the longer files.
+struct ReplayGroup {
+  std::string name;
+  std::vector<size_t> fields;  // indices into replay_fields()
+};
+
+std::vector<ReplayGroup> replay_groups() {
+  const auto fields = replay_fields();
+  // Under the sanitizers a field costs one run, else five.
+#ifdef VORKA_SANITIZED
+  constexpr size_t per_group = 60;
+#else
+  constexpr size_t per_group = 24;
+#endif
+  std::vector<ReplayGroup> out;
+  std::map<std::string, int> parts;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const std::string& f = fields[i].file;
+    if (out.empty() || fields[out.back().fields.front()].file != f ||
+        out.back().fields.size() >= per_group) {
+      std::string name = f.substr(f.find('/') + 1);
+      for (char& c : name)
+        if (c == '.') c = '_';
+      out.push_back({name + "_" + std::to_string(++parts[f]), {}});
+    }
+    out.back().fields.push_back(i);
+  }
+  return out;
+}
+
+void PrintTo(const ReplayGroup& g, std::ostream* os) { *os << g.name; }
+
+class SweepReplay : public ::testing::TestWithParam<ReplayGroup> {};
+
+TEST_P(SweepReplay, StopsSayWhereAndNormalEndsPrintNumbers) {
+  static const auto fields = replay_fields();
+  testing::TempDir top("mutreplay");
+  Runner runner(top.path / "case");
+  std::string rows;
+  for (size_t i : GetParam().fields) {
+    const ReplayField& f = fields[i];
+    for (const char* kind : replay_kinds(i, f)) {
+      InputSet set = base_set("example");
+      const Edit e = f.last ? Edit{Edit::SetColumns, f.file, f.line, f.token, f.last, kind}
+                            : Edit{Edit::SetToken, f.file, f.line, f.token, 0, kind};
+      ASSERT_TRUE(apply_edit(set, e)) << describe(e);
+      const std::string what = describe(e);
+      Result o = runner.run(set, what);
+      EXPECT_EQ(judge(o), "") << what << "\n  stderr: " << o.end.err;
+      std::string detail;
+      const ReplayEnd end = classify(o, runner.dir(), detail);
+      rows += std::string(replay_end_name(end)) + "\t" + f.file + "\t" + std::to_string(f.line) +
+              "\t" + std::to_string(f.token) + "\t" + kind + "\t" + detail + "\n";
+      EXPECT_NE(end, ReplayEnd::NotANumber) << what << "\n  " << detail;
+      EXPECT_NE(end, ReplayEnd::SourcePosition) << what << "\n  " << o.end.err;
+      EXPECT_TRUE(end == ReplayEnd::Clean || names_place(o.end.err))
+          << what << ": the stop line names no file and line\n  " << o.end.err;
+    }
+  }
+  if (const char* table = std::getenv("VORKA_REPLAY_TABLE")) {
+    if (FILE* out = std::fopen(table, "a")) {
+      std::fputs(rows.c_str(), out);
+      std::fclose(out);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ExampleFields, SweepReplay, ::testing::ValuesIn(replay_groups()),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace vorka
