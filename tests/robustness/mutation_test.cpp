@@ -1020,6 +1020,244 @@ TEST(Robustness, ValuesTheEquationsCannotTakeAreInputErrors) {
   run_value_cases(cases, "mutvalue");
 }
 
+// ---- The domains of the equations, completed -------------------------------------------------
+
+// One rule per row: the value set in one field (or the edits of a row) and the exact line on
+// standard error; "normal end" for a value the equations take (extreme values that can occur).
+struct DomainRow {
+  const char* name;
+  Case c;
+};
+
+void PrintTo(const DomainRow& r, std::ostream* os) { *os << r.name; }
+
+std::vector<DomainRow> domain_rows() {
+  const char* SCO = "loam_site.sco";
+  const char* CRP = "rotation.crp";
+  const char* SUB = "exh25.sub";
+  const char* INP = "VORKA.INP";
+  auto cols = [](const char* file, int line, int first, int last, const char* v) {
+    return Edit{Edit::SetColumns, file, line, first, last, v};
+  };
+  auto input = [](const char* kind, const char* file, int line, const std::string& what) {
+    return "VORKA: run stopped: input error: " + std::string(kind) + " '" + file + "', LINE " +
+           std::to_string(line) + ": " + what + "; see ECHO.VRK\n";
+  };
+  auto later = [](const char* kind, const char* file, int line, const std::string& what) {
+    return "VORKA: run stopped: " + std::string(kind) + " '" + file + "', LINE " +
+           std::to_string(line) + ": " + what + "; see ECHO.VRK\n";
+  };
+  auto header = [](int line, const std::string& what) {
+    return "VORKA: run stopped: input error: RUN-CONTROL FILE 'VORKA.INP', LINE " +
+           std::to_string(line) + ": " + what + "\n";
+  };
+  const char* S = "SCENARIO FILE";
+  const char* C = "CROP FILE";
+  const char* U = "SUBSTANCE FILE";
+  const char* W = "WEATHER FILE";
+  return {
+      // Run-control file: the run header and the time series (the block is on the console).
+      {"NYEAR_0", {"", "fixture", {cols(INP, 1, 1, 3, "0")},
+                   header(1, "NUMBER OF YEARS NYEAR = 0 MUST BE AT LEAST 1")}},
+      {"TEMPDIFF_NaN", {"", "fixture", {cols(INP, 1, 43, 52, "NaN")},
+                        header(1, "TEMPERATURE OFFSET TEMPDIFF = NaN MUST BE A FINITE NUMBER")}},
+      {"PRECFAC_negative",
+       {"", "fixture", {cols(INP, 1, 53, 62, "-1")},
+        header(1, "PRECIPITATION FACTOR PRECFAC = -1 MUST BE A FINITE NUMBER NOT BELOW 0")}},
+      {"TSDEPTH_NaN", {"", "fixture", {cols(INP, 8, 17, 24, "NaN")},
+                       header(8, "DEPTH TSDEPTH OF TIME SERIES 1 = NaN MUST BE A FINITE NUMBER")}},
+      {"TSCONST_NaN", {"", "fixture", {cols(INP, 8, 25, 32, "NaN")},
+                       header(8, "FACTOR TSCONST OF TIME SERIES 1 = NaN MUST BE A FINITE NUMBER")}},
+      {"TSSUB_minus999",
+       {"", "fixture", {cols(INP, 8, 33, 40, "-999")},
+        header(8, "COMPOUND TSSUB OF TIME SERIES 1 = -999 MUST LIE BETWEEN 1 AND 9")}},
+      // Scenario file.
+      {"DRIFTFAC_above_1", {"", "example", {set_value(SCO, 2, 2, "1e30")},
+                            input(S, SCO, 2, "DRIFT FACTOR DRIFTFAC = 1e+30 MUST LIE BETWEEN 0 AND 1")}},
+      {"DISPSEL_NaN",
+       {"", "example", {set_value(SCO, 3, 2, "NaN")},
+        input(S, SCO, 3,
+              "DISPERSION SELECTOR DISPSEL = NaN MUST LIE BETWEEN -2147483648 AND 2147483647 (1 AND "
+              "ABOVE: LENGTHS)")}},
+      {"DISPSEL_2e31",
+       {"", "example", {set_value(SCO, 3, 2, "2147483648")},
+        input(S, SCO, 3,
+              "DISPERSION SELECTOR DISPSEL = 2147483648 MUST LIE BETWEEN -2147483648 AND "
+              "2147483647 (1 AND ABOVE: LENGTHS)")}},
+      {"COREDEP_1e-30",
+       {"", "example", {set_value(SCO, 3, 1, "1e-30")},
+        input(S, SCO, 3,
+              "CORE DEPTH COREDEP = 1e-30 GIVES COMPARTMENTS OF 6.666666666666667e-33 CM: EACH OF "
+              "THE 150 COMPARTMENTS MUST BE AT LEAST 0.0001 CM THICK")}},
+      {"HORTHICK_0",
+       {"", "example", {set_value(SCO, 7, 2, "0")},
+        input(S, SCO, 7,
+              "THICKNESS HORTHICK OF HORIZON 2 = 0 MUST BE A FINITE NUMBER GREATER THAN 0")}},
+      {"DISPCOEF_Inf", {"", "example", {set_value(SCO, 5, 4, "Inf")},
+                        input(S, SCO, 5,
+                              "DISPERSION DISPCOEF OF HORIZON 1 = Infinity MUST BE A FINITE NUMBER")}},
+      {"DRAINPAR_NaN",
+       {"", "example", {set_value(SCO, 9, 6, "NaN")},
+        input(S, SCO, 9, "DRAINAGE PARAMETER DRAINPAR OF HORIZON 3 = NaN MUST BE A FINITE NUMBER")}},
+      {"BIODEGF_Inf", {"", "example", {set_value(SCO, 8, 5, "Inf")},
+                       input(S, SCO, 8,
+                             "TRANSFORMATION FACTOR BIODEGF OF HORIZON 2 = Infinity MUST BE A "
+                             "FINITE NUMBER")}},
+      {"RRECDEP_negative",
+       {"", "example", {set_value(SCO, 15, 2, "-1")},
+        input(S, SCO, 15,
+              "RUNOFF EXTRACTION DEPTH RRECDEP = -1 MUST BE A FINITE NUMBER NOT BELOW 0")}},
+      {"MPDEPTH_minus999",
+       {"", "example", {set_value(SCO, 15, 5, "-999")},
+        input(S, SCO, 15, "MACROPORE DEPTH MPDEPTH = -999 MUST BE A FINITE NUMBER NOT BELOW 0")}},
+      {"MPDEPTH_NaN",
+       {"", "example", {set_value(SCO, 15, 5, "NaN")},
+        input(S, SCO, 15, "MACROPORE DEPTH MPDEPTH = NaN MUST BE A FINITE NUMBER NOT BELOW 0")}},
+      {"MPFMAX_NaN", {"", "example", {set_value(SCO, 15, 7, "NaN")},
+                      input(S, SCO, 15,
+                            "MAXIMUM MACROPORE FRACTION MPFMAX = NaN MUST BE A FINITE NUMBER")}},
+      {"LATITUDE_minus999", {"", "example", {set_value(SCO, 16, 1, "-999")},
+                             input(S, SCO, 16, "LATITUDE = -999 MUST LIE BETWEEN -90 AND 90")}},
+      {"USLEP_above_1",
+       {"", "example",
+        {set_line(SCO, 2, "1 1.0"), ins_line(SCO, 3, "0.3 1.2 1.5 1.0 2.0")},
+        input(S, SCO, 3, "USLE P FACTOR USLEP = 1.5 MUST LIE BETWEEN 0 AND 1")}},
+      {"STORMDUR_Inf",
+       {"", "example",
+        {set_line(SCO, 2, "1 1.0"), ins_line(SCO, 3, "0.3 1.2 0.5 1.0 Inf")},
+        input(S, SCO, 3, "STORM DURATION STORMDUR = Infinity MUST BE A FINITE NUMBER")}},
+      // Crop file.
+      {"PANNOCRP_negative",
+       {"", "example", {set_value(CRP, 2, 1, "-1")},
+        input(C, CRP, 2, "GENERAL PAN COEFFICIENT PANNOCRP = -1 MUST BE GREATER THAN 0")}},
+      {"PANLATE_0",
+       {"", "example", {set_value(CRP, 2, 8, "0")},
+        input(C, CRP, 2,
+              "GENERAL PAN COEFFICIENT (LATE SEASON) PANLATE = 0 MUST BE GREATER THAN 0")}},
+      {"ETDEPTH_Inf", {"", "example", {set_value(CRP, 2, 4, "Inf")},
+                       input(C, CRP, 2, "EVAPORATION DEPTH ETDEPTH = Infinity MUST BE A FINITE NUMBER")}},
+      {"ROOTMAX_NaN",
+       {"", "example", {set_value(CRP, 5, 3, "NaN")},
+        input(C, CRP, 5,
+              "MAXIMUM ROOT DEPTH ROOTMAX OF CROP TYPE 1 = NaN MUST BE A FINITE NUMBER NOT BELOW 0")}},
+      {"ROOTMAX_negative",
+       {"", "example", {set_value(CRP, 8, 3, "-30")},
+        input(C, CRP, 8,
+              "MAXIMUM ROOT DEPTH ROOTMAX OF CROP TYPE 2 = -30 MUST BE A FINITE NUMBER NOT BELOW 0")}},
+      {"SPRROOT_NaN",
+       {"", "example", {set_value(CRP, 7, 3, "NaN")},
+        input(C, CRP, 7,
+              "SPRING ROOT DEPTH SPRROOT OF CROP TYPE 1 = NaN MUST BE A FINITE NUMBER NOT BELOW 0")}},
+      {"USLEC_above_1",
+       {"", "example", {set_value(CRP, 9, 10, "1e30")},
+        input(C, CRP, 9, "USLE C FACTOR (CROP) USLEC OF CROP TYPE 3 = 1e+30 MUST LIE BETWEEN 0 AND 1")}},
+      {"CURVNUM_0",
+       {"", "example", {set_value(CRP, 5, 6, "0")},
+        later(C, CRP, 5,
+              "CURVE NUMBER (FALLOW) CURVNUM OF CROP TYPE 1 = 0 MUST LIE BETWEEN 1 AND 100")}},
+      {"CURVNUM_101",
+       {"", "example", {set_value(CRP, 9, 8, "101")},
+        later(C, CRP, 9,
+              "CURVE NUMBER (RESIDUE) CURVNUM OF CROP TYPE 3 = 101 MUST LIE BETWEEN 1 AND 100")}},
+      {"CURVNUM_5_takes_the_first_factors", {"", "example", {set_value(CRP, 8, 7, "5")}, "normal end"}},
+      {"CURVNUM_0_without_runoff",
+       {"", "example", {set_value(SCO, 15, 1, "0"), set_value(CRP, 8, 7, "0")}, "normal end"}},
+      {"emergence_day_minus999",
+       {"", "example", {set_value(CRP, 13, 1, "-999")},
+        input(C, CRP, 13, "DAY OF EMERGENCE OF CROP PERIOD 1 = -999 MUST LIE BETWEEN 1 AND 31")}},
+      {"harvest_year_negative",
+       {"", "example", {set_value(CRP, 14, 9, "-1")},
+        input(C, CRP, 14, "YEAR OF HARVEST OF CROP PERIOD 2 = -1 MUST NOT BE NEGATIVE")}},
+      {"TRTDEPTH_NaN",
+       {"", "example", {set_value(CRP, 21, 4, "NaN")},
+        input(C, CRP, 21, "DEPTH TRTDEPTH OF TREATMENT 1 = NaN MUST BE A FINITE NUMBER NOT BELOW 0")}},
+      // Substance file.
+      {"APDEPU_NaN",
+       {"", "example", {set_value(SUB, 10, 5, "NaN")},
+        input(U, SUB, 10,
+              "UPPER INCORPORATION DEPTH APDEPU OF APPLICATION 1 = NaN MUST BE A FINITE NUMBER")}},
+      {"APDEPL_NaN",
+       {"", "example", {set_value(SUB, 14, 6, "NaN")},
+        input(U, SUB, 14,
+              "LOWER INCORPORATION DEPTH APDEPL OF APPLICATION 5 = NaN MUST BE A FINITE NUMBER")}},
+      {"APHOUR_25", {"", "example", {set_value(SUB, 10, 10, "25")},
+                     input(U, SUB, 10, "HOUR APHOUR OF APPLICATION 1 = 25 MUST LIE BETWEEN 0 AND 24")}},
+      {"APYEAR_negative", {"", "example", {set_value(SUB, 11, 3, "-999")},
+                           input(U, SUB, 11, "YEAR APYEAR OF APPLICATION 2 = -999 MUST NOT BE NEGATIVE")}},
+      {"repaired_application_in_month_20",
+       {"", "example", {set_line(SUB, 10, "8 20 1 1.00 0.0 0.0 0.0 0.0 0.0 x")},
+        input(U, SUB, 10, "MONTH OF APPLICATION 1 = 20 MUST LIE BETWEEN 1 AND 12")}},
+      {"TSTUDY_NaN",
+       {"", "example", {set_value(SUB, 36, 2, "NaN")},
+        input(U, SUB, 36,
+              "STUDY TEMPERATURE TSTUDY OF COMPOUND 1 PATHWAY 1 = NaN MUST BE A FINITE NUMBER")}},
+      {"MOISABS_NaN",
+       {"", "example", {set_value(SUB, 68, 4, "NaN")},
+        input(U, SUB, 68,
+              "ABSOLUTE STUDY MOISTURE MOISABS OF COMPOUND 2 PATHWAY 4 = NaN MUST BE A FINITE "
+              "NUMBER")}},
+      // Weather: the first file when the initial soil temperature is taken, a later one when its
+      // record is read.
+      {"precipitation_1e30",
+       {"", "fixture", {set_value("w1.met", 40, 4, "1e30")},
+        later(W, "w1.met", 40,
+              "PRECIPITATION = 1e+30 MUST NOT BE ABOVE 200 CM, MORE THAN THE LARGEST RAINFALL OF A "
+              "DAY EVER RECORDED (182.5 CM)")}},
+      {"evaporation_11",
+       {"", "fixture", {set_value("w1.met", 40, 5, "11")},
+        later(W, "w1.met", 40,
+              "EVAPORATION = 11 MUST NOT BE ABOVE 10 CM, MORE THAN ANY EVAPORATION OF A DAY "
+              "RECORDED")}},
+      {"amplitude_negative",
+       {"", "fixture", {set_value("w1.met", 40, 8, "-1")},
+        later(W, "w1.met", 40, "AIR TEMPERATURE AMPLITUDE = -1 MUST LIE BETWEEN 0 AND 140 DEGREES C")}},
+      {"radiation_1e30",
+       {"", "fixture", {set_value("w1.met", 40, 10, "1e30")},
+        later(W, "w1.met", 40,
+              "RADIATION = 1e+30 MUST NOT BE ABOVE 50000 KJ/M2, MORE THAN A DAY'S RADIATION AT THE "
+              "TOP OF THE ATMOSPHERE")}},
+      {"evaporation_NaN_of_a_later_year",
+       {"", "fixture", {set_value("w2.met", 20, 5, "NaN")},
+        later(W, "w2.met", 20,
+              "EVAPORATION = NaN MUST NOT BE ABOVE 10 CM, MORE THAN ANY EVAPORATION OF A DAY "
+              "RECORDED")}},
+      // Extreme values that can occur are taken.
+      {"core_of_500_m",
+       {"",
+        "example",
+        {set_value(SCO, 3, 1, "50000"), set_value(SCO, 5, 2, "12500"), set_value(SCO, 7, 2, "12500"),
+         set_value(SCO, 9, 2, "12500"), set_value(SCO, 11, 2, "12500")},
+        "normal end"}},
+      {"bulk_density_1e-30", {"", "example", {set_value(SCO, 5, 3, "1e-30")}, "normal end"}},
+  };
+}
+
+class InputDomains : public ::testing::TestWithParam<DomainRow> {};
+
+TEST_P(InputDomains, StopLineNamesFileLineFieldValueAndRule) {
+  const Case& c = GetParam().c;
+  testing::TempDir top("mutdomain");
+  Runner runner(top.path / "case");
+  InputSet set = base_set(c.set);
+  for (const auto& e : c.edits) ASSERT_TRUE(apply_edit(set, e)) << describe(e);
+  const std::string what = GetParam().name + std::string(" ") + describe(c);
+  Result o = runner.run(set, what);
+  EXPECT_EQ(judge(o), "") << what << "\n  stderr: " << o.end.err;
+  EXPECT_EQ(o.end.code, 0) << what;
+  if (c.expect == "normal end")
+    EXPECT_EQ(o.end.err, "") << what;
+  else
+    EXPECT_EQ(o.end.err, c.expect) << what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, InputDomains, ::testing::ValuesIn(domain_rows()),
+                         [](const auto& info) {
+                           std::string n = info.param.name;
+                           for (char& ch : n)
+                             if (ch == '-') ch = '_';
+                           return n;
+                         });
+
 // ---- Input values at index guards, stop lines, records that are not text -----------------------
 
 // Bytes of `file` of the fixture set up to the end of its line `n`.
@@ -1255,15 +1493,17 @@ std::vector<ReplayField> replay_fields() {
   return out;
 }
 
-// The kinds a field is given: all of them; under the sanitizers one per field, in turn.
+// Every kind of every field takes some ten CPU minutes: a run of the tests gives each field one
+// kind, in turn along the fields, and VORKA_REPLAY_ALL=1 gives every field every kind.
+bool replay_all() {
+  const char* all = std::getenv("VORKA_REPLAY_ALL");
+  return all && *all == '1';
+}
+
 std::vector<const char*> replay_kinds(size_t field_index, const ReplayField& f) {
   std::vector<const char*> out;
   for (size_t k = 0; k < std::size(kReplayKinds); ++k) {
-#ifdef VORKA_SANITIZED
-    if (k != field_index % std::size(kReplayKinds)) continue;
-#else
-    (void)field_index;
-#endif
+    if (!replay_all() && k != field_index % std::size(kReplayKinds)) continue;
     // A value wider than its columns would change the next field too.
     if (f.last && std::string_view(kReplayKinds[k]).size() > static_cast<size_t>(f.last - f.token + 1))
       continue;
@@ -1346,11 +1586,12 @@ struct ReplayGroup {
 
 std::vector<ReplayGroup> replay_groups() {
   const auto fields = replay_fields();
-  // Under the sanitizers a field costs one run, else five.
+  // A field costs one run (five with VORKA_REPLAY_ALL=1); a normal end of the example takes a
+  // fifth of a second, several times that under the sanitizers.
 #ifdef VORKA_SANITIZED
-  constexpr size_t per_group = 60;
+  constexpr size_t per_group = 12;
 #else
-  constexpr size_t per_group = 24;
+  constexpr size_t per_group = 40;
 #endif
   std::vector<ReplayGroup> out;
   std::map<std::string, int> parts;
