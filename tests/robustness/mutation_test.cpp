@@ -1469,7 +1469,8 @@ std::vector<ReplayField> replay_fields() {
   for (auto [a, b] : {std::pair{1, 3}, {4, 6}, {7, 9}, {10, 12}, {13, 15}, {24, 25}, {26, 35},
                       {43, 52}, {53, 62}})
     out.push_back({INP, 1, a, b});
-  for (auto [a, b] : {std::pair{1, 8}, {9, 18}, {19, 26}, {27, 34}}) out.push_back({INP, 7, a, b});
+  // The step option is left out: every value but 0 and 1 asks for hourly steps, a long run.
+  for (auto [a, b] : {std::pair{1, 8}, {9, 18}, {19, 26}}) out.push_back({INP, 7, a, b});
   for (int l : {8, 9})
     for (auto [a, b] : {std::pair{17, 24}, {25, 32}, {33, 40}}) out.push_back({INP, l, a, b});
   // Lines whose values before a comment are all numbers (titles, headings and the fixed-layout
