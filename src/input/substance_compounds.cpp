@@ -206,6 +206,14 @@ void check_volatilisation(State& s, int t) {
   need_min(s, IU_SUBST, P.DIFFAIR, 0, {"AIR DIFFUSION COEFFICIENT DIFFAIR"});
   need_min(s, IU_SUBST, P.VOLDEPTH, 0, {"VOLATILISATION DEPTH VOLDEPTH"});
   need_finite(s, IU_SUBST, P.VOLDEPTH, {"VOLATILISATION DEPTH VOLDEPTH"});
+  // A solution holds less than its own mass of solute: 10^6 mg per litre of water.
+  if (P.HENOPT == 1)
+    need_within(s, IU_SUBST, P.SOLUB(t), 0, 1.0e6, {"WATER SOLUBILITY SOLUB", "TEMPERATURE", t});
+}
+
+// The volatilisation data of temperature t were measured in liquid water (0 to 100 degrees C).
+void check_water_temperature(State& s, int t) {
+  need_within(s, IU_SUBST, s.PEST.HENTEMP(t), 0, 100, {"TEMPERATURE HENTEMP", "DATA SET", t});
 }
 
 // Canopy method, plant record, volatilisation, uptake, transformation rows, option code and soil
@@ -256,9 +264,11 @@ void read_active_substance(State& s) {
     read_handled(s, IU_SUBST, "*", P.HENRY(1, 1), P.SOLUB(1), P.MOLMAS(1), P.VAPPR(1), P.DIFFAIR,
                  P.VOLDEPTH, P.VOLENTH, P.HENTEMP(1));
     check_volatilisation(s, 1);
+    check_water_temperature(s, 1);
     read_handled(s, IU_SUBST, "*", P.HENRY(2, 1), P.SOLUB(2), P.MOLMAS(1), P.VAPPR(2), P.DIFFAIR,
                  P.VOLDEPTH, P.VOLENTH, P.HENTEMP(2));
     check_volatilisation(s, 2);
+    check_water_temperature(s, 2);
     if (std::abs(P.HENTEMP(1) - P.HENTEMP(2)) < f4(1.0E-5)) P.HENTEMP(2) = P.HENTEMP(1) + 10;
   } else {
     read_handled(s, IU_SUBST, "*", P.HENRY(1, 1), P.SOLUB(1), P.MOLMAS(1), P.VAPPR(1), P.DIFFAIR,
