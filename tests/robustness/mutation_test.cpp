@@ -1621,7 +1621,8 @@ void PrintTo(const ReplayGroup& g, std::ostream* os) { *os << g.name; }
 // half-life of a rate of 0 does. Not yet bounded (no physical bound is settled for them): a
 // drainage parameter or a dispersion length of 1e30, a dispersion selector of -999 (its integer
 // part overflows the echo field), an extinction coefficient of 1e30, a relative study moisture
-// of 1e30 % and vapour pressures 1e30 times apart (the Henry factor per 10 degrees).
+// of 1e30 % and vapour pressures or solubilities 1e30 times apart (the Henry factor per 10
+// degrees).
 bool accepted_odd_end(const ReplayField& f, const std::string& kind) {
   struct Accepted {
     const char* file;
@@ -1632,6 +1633,7 @@ bool accepted_odd_end(const ReplayField& f, const std::string& kind) {
       {"exh25.sub", 68, 1, "1e-30"},    {"exh25.sub", 96, 1, "1e-30"},
       {"exh25.sub", 68, 5, "1e30"},     {"exh25.sub", 96, 5, "1e30"},
       {"exh25.sub", 28, 4, "1e-30"},    {"exh25.sub", 29, 4, "1e30"},
+      {"exh25.sub", 29, 2, "1e-30"},
       {"loam_site.sco", 3, 2, "-999"},  {"loam_site.sco", 5, 4, "1e30"},
       {"loam_site.sco", 5, 6, "1e30"},  {"loam_site.sco", 7, 6, "1e30"},
       {"loam_site.sco", 9, 6, "1e30"},  {"loam_site.sco", 11, 6, "1e30"},
