@@ -1,5 +1,7 @@
 // Start-of-run check of the crop type: curve-number runoff and erosion take their parameters from
 // the current crop type, so a run with either switched on needs one.
+#include <string>
+
 #include "control/control.hpp"
 
 namespace vorka {
@@ -28,6 +30,18 @@ void require_condition_classes(State& s) {
   };
   need_class(H.CRPCOND, s.RDWORK.GENLINE);
   for (i4 c = 1; c <= s.CROP.NDC; ++c) need_class(H.SURFCOND(c), s.RDWORK.CROPLINE(c));
+  // Curve numbers run from 1 (no runoff at all) to 100 (every drop runs off); the runoff of the
+  // crop type in its condition is looked up by the class II number.
+  static const char* const condition[4] = {"", "FALLOW", "CROP", "RESIDUE"};
+  for (i4 c = 1; c <= s.CROP.NDC; ++c)
+    for (int j = 1; j <= 3; ++j) {
+      const i4 N = H.CURVNUM(c, j, 2);
+      if (N < 1 || N > 100)
+        value_stop(s, IU_CROP, s.RDWORK.CROPLINE(c),
+                   std::string("CURVE NUMBER (") + condition[j] + ") CURVNUM OF CROP TYPE " +
+                       std::to_string(c),
+                   std::to_string(N), "MUST LIE BETWEEN 1 AND 100");
+    }
 }
 
 }  // namespace vorka

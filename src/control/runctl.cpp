@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "control/control.hpp"
+#include "input/input.hpp"
 
 namespace vorka {
 
@@ -27,6 +28,51 @@ namespace {
         "MONTH ',I2,/,/,/,1X,110('*'))",
         what, value, month);
   run_control_stop(s);
+}
+
+// A value of the run-control file that the run cannot take: the console block names the file, the
+// line, the field, the value and the rule (the echo file is not open yet), and the run stops.
+[[noreturn]] void run_control_value_stop(State& s, long line, const std::string& field,
+                                         const std::string& value, const std::string& rule) {
+  const std::string where = "RUN-CONTROL FILE 'VORKA.INP', LINE " + std::to_string(line) + ":";
+  const std::string what = field + " = " + value + " " + rule;
+  write(s, CONSOLE, "(2(1X,110('*'),/),/,/,50X,'E R R O R',/,/,10X,A,/,10X,A,/,/,/,1X,110('*'))",
+        where, what);
+  throw Stop{0, false, "input error: " + where + " " + what};
+}
+
+// The run header: at least one simulated year; the offset added to every air temperature and the
+// factor applied to every precipitation are numbers, and the factor scales no rain below zero.
+void check_run_header(State& s) {
+  const auto& M = s.MISC;
+  const long line = s.units.line(IU_RUNCTL);
+  if (M.NYEAR < 1)
+    run_control_value_stop(s, line, "NUMBER OF YEARS NYEAR", std::to_string(M.NYEAR),
+                           "MUST BE AT LEAST 1");
+  if (!std::isfinite(M.TEMPDIFF))
+    run_control_value_stop(s, line, "TEMPERATURE OFFSET TEMPDIFF", value_text(M.TEMPDIFF),
+                           "MUST BE A FINITE NUMBER");
+  if (!(std::isfinite(M.PRECFAC) && M.PRECFAC >= 0))
+    run_control_value_stop(s, line, "PRECIPITATION FACTOR PRECFAC", value_text(M.PRECFAC),
+                           "MUST BE A FINITE NUMBER NOT BELOW 0");
+}
+
+// Time series n as read: a finite depth (clipped to the core later) and factor, and one of the nine
+// compounds.
+void check_series(State& s, i4 n) {
+  const auto& M = s.MISC;
+  const auto& C = s.CHA;
+  const long line = s.units.line(IU_RUNCTL);
+  const std::string of = " OF TIME SERIES " + std::to_string(n);
+  if (!std::isfinite(C.TSDEPTH(n)))
+    run_control_value_stop(s, line, "DEPTH TSDEPTH" + of, value_text(C.TSDEPTH(n)),
+                           "MUST BE A FINITE NUMBER");
+  if (!std::isfinite(M.TSCONST(n)))
+    run_control_value_stop(s, line, "FACTOR TSCONST" + of, value_text(M.TSCONST(n)),
+                           "MUST BE A FINITE NUMBER");
+  if (C.TSSUB(n) < 1 || C.TSSUB(n) > CAP_SUBST)
+    run_control_value_stop(s, line, "COMPOUND TSSUB" + of, std::to_string(C.TSSUB(n)),
+                           "MUST LIE BETWEEN 1 AND 9");
 }
 
 // Start and end dates must be calendar dates; February may have 29 days (the leap index is known
@@ -64,6 +110,7 @@ void read_run_control(State& s) {
   must_read(s, IU_RUNCTL, "(5I3,1X,A7,I2,F10.5,A4,1X,A2,2F10.0)", M.NYEAR, M.STARTDAY, M.STARTMON,
             M.ENDDAY, M.ENDMON, M.VERSKEY, M.VERMINOR, M.DT, C.RUNMODE, unused, M.TEMPDIFF,
             M.PRECFAC);
+  check_run_header(s);
   if (M.PRECFAC == 0) M.PRECFAC = 1.0;
   if (C.RUNMODE == "") C.RUNMODE = "GRWT";
   // Truncated in double: a selector too large for an integer must not end the run.
@@ -100,6 +147,7 @@ void read_run_control(State& s) {
     must_read(s, IU_RUNCTL, "(4X,A4,4X,A4,F8.0,F8.0,I8)", C.TSNAME(n), C.TSMODE(n), C.TSDEPTH(n),
               M.TSCONST(n), C.TSSUB(n));
     if (C.TSSUB(n) == 0) C.TSSUB(n) = 1;
+    check_series(s, n);
   }
 }
 

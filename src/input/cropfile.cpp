@@ -1,6 +1,8 @@
 // The crop file: general evapotranspiration settings, crop types with their derived curve numbers,
 // pan coefficients and spring points, the crop periods of the rotation and the mechanical
 // treatments.
+#include <string>
+
 #include "input/input.hpp"
 
 namespace vorka {
@@ -26,7 +28,7 @@ void crop_name_index(const State& s, i4 n, const char* what) {
 
 // Curve numbers of the dry (class I) and wet (class III) antecedent-moisture classes of crop type
 // c from the class II numbers, by interpolation in the two factor tables (4-byte table entries and
-// 4-byte 0.1, in double arithmetic). N <= 10 or N > 100 leaves classes I and III as they are.
+// 4-byte 0.1, in double arithmetic). N < 1 or N > 100 leaves classes I and III as they are.
 void derive_curve_numbers(State& s, int c) {
   static constexpr double A[11] = {0,        f4(0.40), f4(0.45), f4(0.50), f4(0.55), f4(0.62),
                                    f4(0.67), f4(0.73), f4(0.79), f4(0.87), f4(1.00)};
@@ -35,6 +37,13 @@ void derive_curve_numbers(State& s, int c) {
   auto& CN = s.HYDR.CURVNUM;
   for (int j = 1; j <= 3; ++j) {
     i4 N = CN(c, j, 2);
+    // Below the table (1 to 10) the factors of its first entry hold: class I = 0.40 N and class
+    // III = 2.22 N, as at N = 10.
+    if (N >= 1 && N <= 10) {
+      CN(c, j, 1) = INT(N * A[1]);
+      CN(c, j, 3) = INT(N * B[1]);
+      continue;
+    }
     for (int k = 1; k <= 9; ++k) {
       if (N > 10 * k && N <= 10 * k + 10) {
         double f = (N - 10 * k) * f4(0.1);
@@ -67,6 +76,24 @@ void check_crop_type(State& s, i4 c) {
   nonneg(C.RWASHOFF(c), "RELATIVE WASH-OFF RWASHOFF");
   nonneg(C.EXTCOEF(c), "EXTINCTION COEFFICIENT EXTCOEF");
   nonneg(C.LAIMIN(c), "MINIMUM LEAF AREA INDEX LAIMIN");
+  // The root zone reaches down from the surface; the cover-management factors are ratios to bare
+  // fallow (0..1).
+  need_finite_min(s, IU_CROP, C.ROOTMAX(c), 0, {"MAXIMUM ROOT DEPTH ROOTMAX", "CROP TYPE", c});
+  need_within(s, IU_CROP, H.USLEC(c, 1), 0, 1, {"USLE C FACTOR (FALLOW) USLEC", "CROP TYPE", c});
+  need_within(s, IU_CROP, H.USLEC(c, 2), 0, 1, {"USLE C FACTOR (CROP) USLEC", "CROP TYPE", c});
+  need_within(s, IU_CROP, H.USLEC(c, 3), 0, 1, {"USLE C FACTOR (RESIDUE) USLEC", "CROP TYPE", c});
+}
+
+// Day and year of a crop-period or treatment date: a day of a month and a simulation year
+// (0 is the year before the run).
+void check_crop_date(State& s, i4 d, i4 y, const char* what, const char* of, i4 index) {
+  const std::string where = std::string(what) + " OF " + of + " " + std::to_string(index);
+  if (d < 1 || d > 31)
+    value_error(s, IU_CROP, s.units.last_line(IU_CROP), "DAY OF " + where, std::to_string(d),
+                "MUST LIE BETWEEN 1 AND 31");
+  if (y < 0)
+    value_error(s, IU_CROP, s.units.last_line(IU_CROP), "YEAR OF " + where, std::to_string(y),
+                "MUST NOT BE NEGATIVE");
 }
 
 }  // namespace
@@ -81,6 +108,15 @@ void read_crop_general(State& s) {
   need_min(s, IU_CROP, M.SMELTCOF, 0, {"SNOW MELT COEFFICIENT SMELTCOF"});
   // The evapotranspiration zone reaches down from the surface.
   need_min(s, IU_CROP, C.ETDEPTH, 0, {"EVAPORATION DEPTH ETDEPTH"});
+  need_finite(s, IU_CROP, C.ETDEPTH, {"EVAPORATION DEPTH ETDEPTH"});
+  // The general pan coefficients convert pan evaporation into the demand of bare soil and of the
+  // crops whose own coefficients are not greater than 0: one not above 0 would make water.
+  need_above(s, IU_CROP, M.PANNOCRP(0), 0, {"GENERAL PAN COEFFICIENT PANNOCRP"});
+  need_above(s, IU_CROP, M.PANMID(0), 0, {"GENERAL PAN COEFFICIENT (MID SEASON) PANMID"});
+  need_above(s, IU_CROP, M.PANLATE(0), 0, {"GENERAL PAN COEFFICIENT (LATE SEASON) PANLATE"});
+  need_finite(s, IU_CROP, M.PANNOCRP(0), {"GENERAL PAN COEFFICIENT PANNOCRP"});
+  need_finite(s, IU_CROP, M.PANMID(0), {"GENERAL PAN COEFFICIENT (MID SEASON) PANMID"});
+  need_finite(s, IU_CROP, M.PANLATE(0), {"GENERAL PAN COEFFICIENT (LATE SEASON) PANLATE"});
 }
 
 void read_crop_data(State& s) {
@@ -116,6 +152,7 @@ void read_crop_data(State& s) {
       need_min(s, IU_CROP, C.SPRINTP(c), 0,
                {"SPRING INTERCEPTION POTENTIAL SPRINTP", "CROP TYPE", c});
       need_min(s, IU_CROP, C.SPRLAI(c), 0, {"SPRING LEAF AREA INDEX SPRLAI", "CROP TYPE", c});
+      need_finite_min(s, IU_CROP, C.SPRROOT(c), 0, {"SPRING ROOT DEPTH SPRROOT", "CROP TYPE", c});
       float prod = 0.01f * D;
       C.SPRDAY(c) = input_int(s, IU_CROP, prod, "day of the spring point");
       if (C.SPRDAY(c) > 21474836 || C.SPRDAY(c) < -21474836)
@@ -151,6 +188,10 @@ void read_crop_data(State& s) {
                  C.PDCROP(p), sd, sm, C.SENYR(p));
     s.RDWORK.PERLINE(p) = s.units.line(IU_CROP);
     crop_name_index(s, C.PDCROP(p), "crop");
+    check_crop_date(s, ed, C.EMERYR(p), "EMERGENCE", "CROP PERIOD", p);
+    check_crop_date(s, md, C.MATYR(p), "MATURATION", "CROP PERIOD", p);
+    check_crop_date(s, hd, C.HARVYR(p), "HARVEST", "CROP PERIOD", p);
+    check_crop_date(s, sd, C.SENYR(p), "SENESCENCE", "CROP PERIOD", p);
     C.EMERDAY(p) = crop_date(s, ed, em, C.EMERYR(p));
     C.MATDAY(p) = crop_date(s, md, mm, C.MATYR(p));
     C.SENDAY(p) = crop_date(s, sd, sm, C.SENYR(p));
@@ -164,6 +205,8 @@ void read_crop_data(State& s) {
   for (i4 k = 1; k <= C.NTREAT; ++k) {
     read_handled(s, IU_CROP, "*", td, tm, C.TRTYR(k), C.TRTDEPTH(k));
     s.RDWORK.TRTLINE(k) = s.units.line(IU_CROP);
+    check_crop_date(s, td, C.TRTYR(k), "DATE", "TREATMENT", k);
+    need_finite_min(s, IU_CROP, C.TRTDEPTH(k), 0, {"DEPTH TRTDEPTH", "TREATMENT", k});
     C.TRTDAY(k) = crop_date(s, td, tm, C.TRTYR(k));
   }
   must_read(s, IU_CROP, "*");

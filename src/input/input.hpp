@@ -97,6 +97,10 @@ void need_min(State& s, int unit, double v, double lo, const InputField& f);
 void need_above(State& s, int unit, double v, double lo, const InputField& f);
 // lo <= v <= hi.
 void need_within(State& s, int unit, double v, double lo, double hi, const InputField& f);
+// v is a number, neither NaN nor infinite.
+void need_finite(State& s, int unit, double v, const InputField& f);
+// v >= lo and finite.
+void need_finite_min(State& s, int unit, double v, double lo, const InputField& f);
 // The framed block of a value the model cannot take (write_value_error), then the reader ends with
 // status 2.
 [[noreturn]] void value_error(State& s, int unit, long line, std::string_view field,
@@ -146,6 +150,11 @@ void read_soil_block(State& s);
 // values as the record gives them.
 void check_weather_values(State& s, double prec, double tair2, double tair, double relhum,
                           double radiat);
+// The same for values no station has recorded: precipitation above 200 cm and evaporation above
+// 10 cm in one record, radiation above the daily radiation at the top of the atmosphere, a daily
+// temperature amplitude outside 0..140 degrees C (the span of the air temperatures), and values
+// that are not numbers.
+void check_weather_extremes(State& s, double prec, double evap, double tairamp, double radiat);
 
 // Mean day length of every month (DAYLHRS) from LATITUDE.
 void SONNE(State& s);

@@ -19,17 +19,25 @@ void read_crop_names(State& s) {
 void read_scenario_erosion(State& s) {
   auto& H = s.HYDR;
   read_handled(s, IU_SCEN, "*", H.EROSFLG, s.PEST.DRIFTFAC);
-  // The factor scales every application amount: a negative one would take substance away.
+  // The factor scales every application amount: a negative one would take substance away, and
+  // it reduces the rate by the drift (a fraction of the rate reaches the field).
   need_min(s, IU_SCEN, s.PEST.DRIFTFAC, 0, {"DRIFT FACTOR DRIFTFAC"});
+  need_within(s, IU_SCEN, s.PEST.DRIFTFAC, 0, 1, {"DRIFT FACTOR DRIFTFAC"});
   if (H.EROSFLG == 1) {
     read_handled(s, IU_SCEN, "*", H.USLEK, H.USLELS, H.USLEP, H.PLOTAREA, s.MET.STORMDUR);
     // The soil loss is their product (a negative one would add soil and substance); the
-    // enrichment divides by the area and the storm duration.
+    // enrichment divides by the area and the storm duration. The support practice factor P is a
+    // ratio to up-and-down-slope tillage (0..1).
     need_min(s, IU_SCEN, H.USLEK, 0, {"USLE K FACTOR USLEK"});
     need_min(s, IU_SCEN, H.USLELS, 0, {"USLE LS FACTOR USLELS"});
     need_min(s, IU_SCEN, H.USLEP, 0, {"USLE P FACTOR USLEP"});
     need_above(s, IU_SCEN, H.PLOTAREA, 0, {"FIELD AREA PLOTAREA"});
     need_above(s, IU_SCEN, s.MET.STORMDUR, 0, {"STORM DURATION STORMDUR"});
+    need_finite(s, IU_SCEN, H.USLEK, {"USLE K FACTOR USLEK"});
+    need_finite(s, IU_SCEN, H.USLELS, {"USLE LS FACTOR USLELS"});
+    need_within(s, IU_SCEN, H.USLEP, 0, 1, {"USLE P FACTOR USLEP"});
+    need_finite(s, IU_SCEN, H.PLOTAREA, {"FIELD AREA PLOTAREA"});
+    need_finite(s, IU_SCEN, s.MET.STORMDUR, {"STORM DURATION STORMDUR"});
   }
 }
 

@@ -27,6 +27,12 @@ void check_ncom2_capacity(State& s, long line) {
 // water.
 void check_horizon_record_a(State& s, i4 i) {
   auto& H = s.HYDR;
+  // A horizon spans a depth range of the profile.
+  const double T = s.MISC.HORTHICK(i);
+  if (!(std::isfinite(T) && T > 0))
+    value_error(s, IU_SCEN, s.units.last_line(IU_SCEN),
+                "THICKNESS HORTHICK OF HORIZON " + std::to_string(i), value_text(T),
+                "MUST BE A FINITE NUMBER GREATER THAN 0");
   need_above(s, IU_SCEN, H.BULKDEN(i), 0, {"BULK DENSITY BULKDEN", "HORIZON", i});
   need_min(s, IU_SCEN, s.PEST.DISPCOEF(i), 0, {"DISPERSION DISPCOEF", "HORIZON", i});
   if (!(H.SWCOLD(i) > 0 && H.SWCOLD(i) <= 1))
@@ -36,6 +42,8 @@ void check_horizon_record_a(State& s, i4 i) {
   // The texture methods derive the drainage parameter of restricted drainage themselves.
   if (H.HYDMOD == 1 && s.MISC.THFLAG <= 0)
     need_min(s, IU_SCEN, H.DRAINPAR(i), 0, {"DRAINAGE PARAMETER DRAINPAR", "HORIZON", i});
+  need_finite(s, IU_SCEN, s.PEST.DISPCOEF(i), {"DISPERSION DISPCOEF", "HORIZON", i});
+  need_finite(s, IU_SCEN, H.DRAINPAR(i), {"DRAINAGE PARAMETER DRAINPAR", "HORIZON", i});
 }
 
 // Field capacity and wilting point of horizon i as volume fractions; the retention curve of the
@@ -71,6 +79,8 @@ void check_horizon_record_b(State& s, i4 i) {
     value_error(s, IU_SCEN, s.units.last_line(IU_SCEN), "PH SOILPH OF HORIZON " + std::to_string(i),
                 value_text(pH), "MUST BE -99 (NOT GIVEN) OR LIE BETWEEN 0 AND 14");
   need_min(s, IU_SCEN, s.PEST.BIODEGF(i), 0, {"TRANSFORMATION FACTOR BIODEGF", "HORIZON", i});
+  need_finite(s, IU_SCEN, s.PEST.ORGCARB(i), {"ORGANIC CARBON ORGCARB", "HORIZON", i});
+  need_finite(s, IU_SCEN, s.PEST.BIODEGF(i), {"TRANSFORMATION FACTOR BIODEGF", "HORIZON", i});
 }
 
 // Initial levels of the active substance (mg/kg), eight to a line.
@@ -90,6 +100,15 @@ void check_initial_levels(State& s) {
 // rain above a threshold.
 void check_runoff_record(State& s) {
   auto& H = s.HYDR;
+  // The depths place the runoff extraction floor and the macropore bottom in the grid (beyond the
+  // core: its bottom compartment).
+  need_finite_min(s, IU_SCEN, H.RRECDEP, 0, {"RUNOFF EXTRACTION DEPTH RRECDEP"});
+  need_finite_min(s, IU_SCEN, H.MPDEPTH, 0, {"MACROPORE DEPTH MPDEPTH"});
+  need_finite(s, IU_SCEN, s.PEST.DOC, {"DISSOLVED ORGANIC CARBON DOC"});
+  need_finite(s, IU_SCEN, s.PEST.DOCSW, {"DOC SWITCH DOCSW"});
+  need_finite(s, IU_SCEN, H.MPTHRES, {"MACROPORE THRESHOLD MPTHRES"});
+  need_finite(s, IU_SCEN, H.MPFMAX, {"MAXIMUM MACROPORE FRACTION MPFMAX"});
+  need_finite(s, IU_SCEN, H.MPFMIN, {"MINIMUM MACROPORE FRACTION MPFMIN"});
   if (s.PEST.DOCSW != 0) need_min(s, IU_SCEN, s.PEST.DOC, 0, {"DISSOLVED ORGANIC CARBON DOC"});
   if (H.HYDMOD == 2) {
     need_min(s, IU_SCEN, H.MPTHRES, 0, {"MACROPORE THRESHOLD MPTHRES"});
@@ -111,12 +130,17 @@ void read_soil_block(State& s) {
   float DISPSEL = 0;
   read_handled(s, IU_SCEN, "*", H.COREDEP, DISPSEL, H.NCOM2, M.BDFLAG, M.THFLAG, H.HYDMOD);
   const std::string general = last_record_place(s, IU_SCEN);
+  const long general_line = s.units.last_line(IU_SCEN);
+  if (!(DISPSEL >= -2147483648.0f && DISPSEL < 2147483648.0f))
+    value_error(s, IU_SCEN, general_line, "DISPERSION SELECTOR DISPSEL", value_text(DISPSEL),
+                "MUST LIE BETWEEN -2147483648 AND 2147483647 (1 AND ABOVE: LENGTHS)");
   M.DPFLAG = input_int(s, IU_SCEN, DISPSEL, "dispersion selector");
   if (DISPSEL - static_cast<float>(M.DPFLAG) > 1.0e-4f) M.DPFLAG = 0;
   check_ncom2_capacity(s, s.units.last_line(IU_SCEN));
   if (!(H.COREDEP > 0))
     input_error_stop(s, general, "(10X,' COREDEP VALUE OF ',F10.3,' IS NOT GREATER THAN ZERO')",
                      H.COREDEP);
+  need_finite(s, IU_SCEN, H.COREDEP, {"CORE DEPTH COREDEP"});
   // Only the schemes 0 (free drainage), 1 (restricted drainage) and 2 (free drainage with
   // macropores) exist: without one no water would move.
   if (H.HYDMOD < 0 || H.HYDMOD > 2)
@@ -192,6 +216,14 @@ void read_soil_block(State& s) {
     input_error_stop(
         s, P.CMPDFLAG == 1 ? input_place(s, IU_SCEN, s.RDWORK.HORLINE(M.NHORIZ)) : general,
         "(10X,' NCOM2 VALUE OF ',I5,' IS LESS THAN THE MINIMUM OF ',I5)", H.NCOM2, 2);
+  // A uniform grid divides the core: a compartment thinner than a micrometre (smaller than a
+  // clay particle) is no layer of soil, and the count of compartments in the top metre would not
+  // fit an integer.
+  if (P.CMPDFLAG != 1 && !(H.COREDEP / H.NCOM2 >= 1.0e-4))
+    value_error(s, IU_SCEN, general_line, "CORE DEPTH COREDEP", value_text(H.COREDEP),
+                "GIVES COMPARTMENTS OF " + value_text(H.COREDEP / H.NCOM2) +
+                    " CM: EACH OF THE " + std::to_string(H.NCOM2) +
+                    " COMPARTMENTS MUST BE AT LEAST 0.0001 CM THICK");
 
   for (int k = 1; k <= 9; ++k)
     for (i4 n = 1; n <= H.NCOM2 + 1; ++n) P.CTOTAL(k, n) = 0;
@@ -220,7 +252,9 @@ void read_soil_block(State& s) {
     IoStat sl = read(s, IU_SCEN, lat_fmt, H.LATITUDE);
     if (sl == IoStat::Error) read_failed(s.units, IU_SCEN, sl, lat_fmt.loc);
     if (sl == IoStat::End) H.LATITUDE = H.MPFMIN;
+    need_within(s, IU_SCEN, H.LATITUDE, -90, 90, {"LATITUDE"});
   } else {
+    need_within(s, IU_SCEN, P.DOC, -90, 90, {"LATITUDE"});
     H.LATITUDE = P.DOC;
     H.MPFRAC = 0;
     H.MPTHRES = 1.0;

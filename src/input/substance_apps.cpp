@@ -1,5 +1,6 @@
 // Substance file, first part: title and short name, Kd count, scenario letter, the application
 // list in calendar or crop-relative dates, and the extra application blocks of the scenarios.
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -149,6 +150,15 @@ class ApplicationReader {
       fail("FRACTION LOST FFIELD", P.FFIELD(j), "MUST LIE BETWEEN 0 AND 1");
     if (!(P.APPOOR(j) >= 0 && P.APPOOR(j) <= 1))
       fail("POORLY EXPOSED FRACTION APPOOR", P.APPOOR(j), "MUST LIE BETWEEN 0 AND 1");
+    // The band the soil method places the dose in lies in the profile (checked against the core
+    // once it is known); the hour falls in the day; a negative year precedes the run.
+    if (!std::isfinite(P.APDEPU(j)))
+      fail("UPPER INCORPORATION DEPTH APDEPU", P.APDEPU(j), "MUST BE A FINITE NUMBER");
+    if (!std::isfinite(P.APDEPL(j)))
+      fail("LOWER INCORPORATION DEPTH APDEPL", P.APDEPL(j), "MUST BE A FINITE NUMBER");
+    if (P.APHOUR(j) < 0 || P.APHOUR(j) > 24)
+      fail("HOUR APHOUR", P.APHOUR(j), "MUST LIE BETWEEN 0 AND 24");
+    if (P.APYEAR(j) < 0) fail("YEAR APYEAR", P.APYEAR(j), "MUST NOT BE NEGATIVE");
   }
 
   // Repair of a record with an unreadable value (main list). Returns true when it is dropped.
@@ -180,6 +190,12 @@ class ApplicationReader {
 
   void set_day_of_year(i4 j) {
     auto& P = s_.PEST;
+    // A record repaired after an unreadable value keeps its month uncapped; 13 stands for the
+    // end of the year.
+    if (month_ > 13)
+      value_error(s_, IU_SUBST, s_.units.last_line(IU_SUBST),
+                  "MONTH OF APPLICATION " + std::to_string(j), std::to_string(month_),
+                  "MUST LIE BETWEEN 1 AND 12");
     P.APJDAY(j) = input_day_of_year(s_, IU_SUBST, day_, month_, P.APYEAR(j));
   }
 

@@ -44,6 +44,21 @@ void check_row(State& s, i4 k, i4 j) {
   nonneg(P.MOISEXP(k, j), "MOISTURE EXPONENT MOISEXP");
   nonneg(P.RELNEQ(k, j), "RELATIVE NON-EQUILIBRIUM TRANSFORMATION RELNEQ");
   nonneg(P.FORMFAC(j, k), "FORMATION FACTOR FORMFAC");
+  auto finite = [&](double v, const char* name) {
+    if (std::isfinite(v)) return;
+    value_error(
+        s, IU_SUBST, s.units.last_line(IU_SUBST),
+        std::string(name) + " OF COMPOUND " + std::to_string(k) + " PATHWAY " + std::to_string(j),
+        value_text(v), "MUST BE A FINITE NUMBER");
+  };
+  finite(P.TRATE(k, j, 1), "TRANSFORMATION RATE TRATE");
+  finite(P.TSTUDY(k, j), "STUDY TEMPERATURE TSTUDY");
+  finite(P.Q10(k, j), "Q10");
+  finite(P.MOISABS(k, j), "ABSOLUTE STUDY MOISTURE MOISABS");
+  finite(P.MOISREL(k, j), "RELATIVE STUDY MOISTURE MOISREL");
+  finite(P.MOISEXP(k, j), "MOISTURE EXPONENT MOISEXP");
+  finite(P.RELNEQ(k, j), "RELATIVE NON-EQUILIBRIUM TRANSFORMATION RELNEQ");
+  finite(P.FORMFAC(j, k), "FORMATION FACTOR FORMFAC");
 }
 
 // Transformation rows j = 1 .. npath of compound k; IPATH counts the rows.
@@ -190,6 +205,15 @@ void check_volatilisation(State& s, int t) {
   need_above(s, IU_SUBST, P.MOLMAS(1), 0, {"MOLAR MASS MOLMAS", "COMPOUND", 1});
   need_min(s, IU_SUBST, P.DIFFAIR, 0, {"AIR DIFFUSION COEFFICIENT DIFFAIR"});
   need_min(s, IU_SUBST, P.VOLDEPTH, 0, {"VOLATILISATION DEPTH VOLDEPTH"});
+  need_finite(s, IU_SUBST, P.VOLDEPTH, {"VOLATILISATION DEPTH VOLDEPTH"});
+  // A solution holds less than its own mass of solute: 10^6 mg per litre of water.
+  if (P.HENOPT == 1)
+    need_within(s, IU_SUBST, P.SOLUB(t), 0, 1.0e6, {"WATER SOLUBILITY SOLUB", "TEMPERATURE", t});
+}
+
+// The volatilisation data of temperature t were measured in liquid water (0 to 100 degrees C).
+void check_water_temperature(State& s, int t) {
+  need_within(s, IU_SUBST, s.PEST.HENTEMP(t), 0, 100, {"TEMPERATURE HENTEMP", "DATA SET", t});
 }
 
 // Canopy method, plant record, volatilisation, uptake, transformation rows, option code and soil
@@ -244,9 +268,11 @@ void read_active_substance(State& s) {
     read_handled(s, IU_SUBST, "*", P.HENRY(1, 1), P.SOLUB(1), P.MOLMAS(1), P.VAPPR(1), P.DIFFAIR,
                  P.VOLDEPTH, P.VOLENTH, P.HENTEMP(1));
     check_volatilisation(s, 1);
+    check_water_temperature(s, 1);
     read_handled(s, IU_SUBST, "*", P.HENRY(2, 1), P.SOLUB(2), P.MOLMAS(1), P.VAPPR(2), P.DIFFAIR,
                  P.VOLDEPTH, P.VOLENTH, P.HENTEMP(2));
     check_volatilisation(s, 2);
+    check_water_temperature(s, 2);
     if (std::abs(P.HENTEMP(1) - P.HENTEMP(2)) < f4(1.0E-5)) P.HENTEMP(2) = P.HENTEMP(1) + 10;
   } else {
     read_handled(s, IU_SUBST, "*", P.HENRY(1, 1), P.SOLUB(1), P.MOLMAS(1), P.VAPPR(1), P.DIFFAIR,

@@ -24,4 +24,24 @@ void check_weather_values(State& s, double prec, double tair2, double tair, doub
   if (!(radiat >= 0)) fail("RADIATION", radiat, "MUST NOT BE NEGATIVE");
 }
 
+void check_weather_extremes(State& s, double prec, double evap, double tairamp, double radiat) {
+  auto fail = [&](const char* field, double v, const char* rule) {
+    value_stop(s, IU_WEATHER, s.units.last_line(IU_WEATHER), field, value_text(v), rule);
+  };
+  // The largest rainfall of one day on record is 182.5 cm.
+  if (!(prec <= 200))
+    fail("PRECIPITATION", prec,
+         "MUST NOT BE ABOVE 200 CM, MORE THAN THE LARGEST RAINFALL OF A DAY EVER RECORDED (182.5 "
+         "CM)");
+  // Negative: missing. No pan has recorded a day of more than a few centimetres.
+  if (!(evap <= 10))
+    fail("EVAPORATION", evap, "MUST NOT BE ABOVE 10 CM, MORE THAN ANY EVAPORATION OF A DAY RECORDED");
+  if (!(tairamp >= 0 && tairamp <= 140))
+    fail("AIR TEMPERATURE AMPLITUDE", tairamp, "MUST LIE BETWEEN 0 AND 140 DEGREES C");
+  // About 48000 kJ per m2 reach the top of the atmosphere on the longest polar day.
+  if (!(radiat <= 50000))
+    fail("RADIATION", radiat,
+         "MUST NOT BE ABOVE 50000 KJ/M2, MORE THAN A DAY'S RADIATION AT THE TOP OF THE ATMOSPHERE");
+}
+
 }  // namespace vorka

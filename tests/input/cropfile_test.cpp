@@ -54,8 +54,10 @@ TEST(CropFile, CurveNumbersOfTheDryAndWetClasses) {
   const std::vector<Case> cases = {
       {20, 8, 37},     {50, 31, 69},      {75, 57, 88}, {85, 70, 93}, {100, 100, 99},
       {25, 11, 43},    {40, 22, 59},      {60, 40, 77}, {86, 72, 94}, {78, 60, 90},
-      {82, 66, 92},    {88, 75, 95},      {80, 63, 91}, {84, 69, 93}, {10, -999, -999},
-      {0, -999, -999}, {101, -999, -999}, {20, 8, 37}};
+      {82, 66, 92},    {88, 75, 95},      {80, 63, 91}, {84, 69, 93}, {10, 4, 22},
+      {0, -999, -999}, {101, -999, -999}, {20, 8, 37},
+      // Below the table the factors of its first entry: 0.40 and 2.22.
+      {1, 0, 2},       {5, 2, 11},        {-1, -999, -999}};
   std::vector<std::string> types;
   for (size_t c = 0; c < cases.size(); c += 3)
     types.push_back(type_line(1, cases[c].n, cases[c + 1].n, cases[c + 2].n));
@@ -191,8 +193,7 @@ TEST(CropFile, HandlersOfTheRecords) {
        status(2)},
       {"closing heading missing: no handler",
        std::string(kGeneral) + "--\n0\n--\n--\n0 1\n--\n--\n1 1 1 5.0\n", kFailed},
-      {"day that overflows the day of the year",
-       std::string(kGeneral) + "--\n0\n--\n--\n0 1\n--\n--\n2147483647 3 1 5.0\n--\n", status(2)},
+
       {"spring point beyond any integer",
        type_text + type_line(1, 86, 78, 82, "0", "0", 1) + "--\n1e30 0 0 0\n", status(2)},
   };
@@ -202,6 +203,42 @@ TEST(CropFile, HandlersOfTheRecords) {
     EXPECT_EQ(read_crop(*s, c.text), c.expect);
     EXPECT_EQ(s->units.contents(IU_ECHOF), "");
   }
+}
+
+// Dates of the crop periods and the treatments: a day of a month and a year of the run (or the
+// one before it); a treatment depth below the surface.
+TEST(CropFile, DatesAndDepthsOfTheRotation) {
+  const std::string periods = std::string(kGeneral) + "--\n0\n--\n--\n1 0\n";
+  const std::string treatments = std::string(kGeneral) + "--\n0\n--\n--\n0 1\n--\n--\n";
+  struct Case {
+    std::string text;
+    int line;
+    const char* what;
+  };
+  const std::vector<Case> cases = {
+      {treatments + "2147483647 3 1 5.0\n--\n", 9,
+       "DAY OF DATE OF TREATMENT 1 = 2147483647 MUST LIE BETWEEN 1 AND 31"},
+      {treatments + "1 3 -1 5.0\n--\n", 9, "YEAR OF DATE OF TREATMENT 1 = -1 MUST NOT BE NEGATIVE"},
+      {treatments + "1 3 1 NaN\n--\n", 9,
+       "DEPTH TRTDEPTH OF TREATMENT 1 = NaN MUST BE A FINITE NUMBER NOT BELOW 0"},
+      {periods + "-999 5 1 1 8 1 1 9 1 1 1 9 1\n", 7,
+       "DAY OF EMERGENCE OF CROP PERIOD 1 = -999 MUST LIE BETWEEN 1 AND 31"},
+      {periods + "1 5 1 1 8 1 1 9 -999 1 1 9 1\n", 7,
+       "YEAR OF HARVEST OF CROP PERIOD 1 = -999 MUST NOT BE NEGATIVE"},
+      {periods + "1 5 1 1 8 1 1 9 1 1 0 9 1\n", 7,
+       "DAY OF SENESCENCE OF CROP PERIOD 1 = 0 MUST LIE BETWEEN 1 AND 31"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto s = new_state();
+    EXPECT_EQ(read_crop(*s, c.text), status(2));
+    const std::string record = "LINE " + std::to_string(c.line) + ":\n          " + c.what + "\n";
+    EXPECT_NE(s->units.contents(IU_ECHOF).find(record), std::string::npos)
+        << s->units.contents(IU_ECHOF);
+  }
+  // Year 0 (the year before the run) and the last day of a month pass.
+  auto s = new_state();
+  EXPECT_EQ(read_crop(*s, periods + "1 5 0 31 8 0 1 9 0 1 31 9 0\n--\n--\n--\n"), kReturned);
 }
 
 }  // namespace

@@ -185,7 +185,6 @@ TEST(SoilBlock, HandlersOfTheRecords) {
   const std::vector<Case> cases = {
       {"general record ends", "100.0 0.0 100\n", status(1)},
       {"general record unreadable", "100.0 0.0 1e2 0 0 0\n", status(2)},
-      {"dispersion selector beyond any integer", "100.0 3e9 100 0 0 0\n", status(2)},
       {"compartments beyond any integer", "100.0 0.0 2147483647 0 0 0\n", status(2)},
       {"horizon record b unreadable",
        with([](Soil& x) { x.horizons = "1 30.0 1.4 5.0 0.25 0.0\n0.3 0.1 OC -99 1\n"; }),

@@ -27,6 +27,7 @@
 #include <new>
 #include <ostream>
 #include <random>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -344,6 +345,8 @@ class Runner {
     o.s = &st;
     return o;
   }
+  // The directory of the last run.
+  fs::path dir() const { return scratch_ / "run"; }
 
  private:
   fs::path scratch_;
@@ -810,23 +813,25 @@ std::vector<Case> named_cases() {
       {"bottom horizon of -2^31 cm",
        "fixture",
        {set_value(SCO, 7, 2, "-2147483648")},
-       "IS THINNER THAN THE PART OF A COMPARTMENT"},
-      {"top horizon of -2^31 cm", "fixture", {set_value(SCO, 5, 2, "-2147483648")}, "normal end"},
+       "THICKNESS HORTHICK OF HORIZON 2 = -2147483648 MUST BE A FINITE NUMBER GREATER THAN 0"},
+      {"top horizon of -2^31 cm",
+       "fixture",
+       {set_value(SCO, 5, 2, "-2147483648")},
+       "THICKNESS HORTHICK OF HORIZON 1 = -2147483648 MUST BE A FINITE NUMBER GREATER THAN 0"},
       {"evapotranspiration count of 2^31 - 1 on a depth-dependent grid",
        "fixture",
        {set_line(SCO, 4, "2 1"), set_line(SCO, 5, "1 635.0 1.40 5.0 0.25 0.0"),
         set_line(SCO, 6, "0.30 0.10 1.5 -99.0 0.2"), set_line(SCO, 7, "2 10.0 1.55 5.0 0.20 0.0"),
         set_line(SCO, 8, "0.25 0.08 0.4 -99.0 0.6"), set_value(CRP, 2, 4, "2147484160")},
        "normal end"},
-      // The reader's compartment count of a depth-dependent grid cancels out; the grid's own walk
-      // stops once its depth no longer grows.
+      // A horizon of negative thickness no longer cancels another one out in the compartment count.
       {"depth-dependent grid of +1e9 and -1e9 cm horizons",
        "fixture",
        {set_line(SCO, 4, "2 1"), set_line(SCO, 5, "1 1.0E9 1.40 5.0 0.25 0.0"),
         set_line(SCO, 6, "0.30 0.10 1.5 -99.0 0.6"),
         set_line(SCO, 7, "2 -999999700.0 1.55 5.0 0.20 0.0"),
         set_line(SCO, 8, "0.25 0.08 0.4 -99.0 0.6")},
-       "NCOM2+1 VALUE OF"},
+       "THICKNESS HORTHICK OF HORIZON 2 = -999999700 MUST BE A FINITE NUMBER GREATER THAN 0"},
       // Counts at their edges with their records.
       {"no applications",
        "fixture",
@@ -1082,6 +1087,244 @@ TEST_P(RobustnessValue, IsAnInputErrorNamingFileLineAndValueOrRunsToTheEnd) {
 INSTANTIATE_TEST_SUITE_P(ValuesTheEquationsCannotTakeAreInputErrors, RobustnessValue,
                          ::testing::ValuesIn(value_cases()), [](const auto& info) {
                            return row_name(info.index, describe(info.param));
+                         });
+
+// ---- The domains of the equations, completed -------------------------------------------------
+
+// One rule per row: the value set in one field (or the edits of a row) and the exact line on
+// standard error; "normal end" for a value the equations take (extreme values that can occur).
+struct DomainRow {
+  const char* name;
+  Case c;
+};
+
+void PrintTo(const DomainRow& r, std::ostream* os) { *os << r.name; }
+
+std::vector<DomainRow> domain_rows() {
+  const char* SCO = "loam_site.sco";
+  const char* CRP = "rotation.crp";
+  const char* SUB = "exh25.sub";
+  const char* INP = "VORKA.INP";
+  auto cols = [](const char* file, int line, int first, int last, const char* v) {
+    return Edit{Edit::SetColumns, file, line, first, last, v};
+  };
+  auto input = [](const char* kind, const char* file, int line, const std::string& what) {
+    return "VORKA: run stopped: input error: " + std::string(kind) + " '" + file + "', LINE " +
+           std::to_string(line) + ": " + what + "; see ECHO.VRK\n";
+  };
+  auto later = [](const char* kind, const char* file, int line, const std::string& what) {
+    return "VORKA: run stopped: " + std::string(kind) + " '" + file + "', LINE " +
+           std::to_string(line) + ": " + what + "; see ECHO.VRK\n";
+  };
+  auto header = [](int line, const std::string& what) {
+    return "VORKA: run stopped: input error: RUN-CONTROL FILE 'VORKA.INP', LINE " +
+           std::to_string(line) + ": " + what + "\n";
+  };
+  const char* S = "SCENARIO FILE";
+  const char* C = "CROP FILE";
+  const char* U = "SUBSTANCE FILE";
+  const char* W = "WEATHER FILE";
+  return {
+      // Run-control file: the run header and the time series (the block is on the console).
+      {"NYEAR_0", {"", "fixture", {cols(INP, 1, 1, 3, "0")},
+                   header(1, "NUMBER OF YEARS NYEAR = 0 MUST BE AT LEAST 1")}},
+      {"TEMPDIFF_NaN", {"", "fixture", {cols(INP, 1, 43, 52, "NaN")},
+                        header(1, "TEMPERATURE OFFSET TEMPDIFF = NaN MUST BE A FINITE NUMBER")}},
+      {"PRECFAC_negative",
+       {"", "fixture", {cols(INP, 1, 53, 62, "-1")},
+        header(1, "PRECIPITATION FACTOR PRECFAC = -1 MUST BE A FINITE NUMBER NOT BELOW 0")}},
+      {"TSDEPTH_NaN", {"", "fixture", {cols(INP, 8, 17, 24, "NaN")},
+                       header(8, "DEPTH TSDEPTH OF TIME SERIES 1 = NaN MUST BE A FINITE NUMBER")}},
+      {"TSCONST_NaN", {"", "fixture", {cols(INP, 8, 25, 32, "NaN")},
+                       header(8, "FACTOR TSCONST OF TIME SERIES 1 = NaN MUST BE A FINITE NUMBER")}},
+      {"TSSUB_minus999",
+       {"", "fixture", {cols(INP, 8, 33, 40, "-999")},
+        header(8, "COMPOUND TSSUB OF TIME SERIES 1 = -999 MUST LIE BETWEEN 1 AND 9")}},
+      // Scenario file.
+      {"DRIFTFAC_above_1", {"", "example", {set_value(SCO, 2, 2, "1e30")},
+                            input(S, SCO, 2, "DRIFT FACTOR DRIFTFAC = 1e+30 MUST LIE BETWEEN 0 AND 1")}},
+      {"DISPSEL_NaN",
+       {"", "example", {set_value(SCO, 3, 2, "NaN")},
+        input(S, SCO, 3,
+              "DISPERSION SELECTOR DISPSEL = NaN MUST LIE BETWEEN -2147483648 AND 2147483647 (1 AND "
+              "ABOVE: LENGTHS)")}},
+      {"DISPSEL_2e31",
+       {"", "example", {set_value(SCO, 3, 2, "2147483648")},
+        input(S, SCO, 3,
+              "DISPERSION SELECTOR DISPSEL = 2147483648 MUST LIE BETWEEN -2147483648 AND "
+              "2147483647 (1 AND ABOVE: LENGTHS)")}},
+      {"COREDEP_1e-30",
+       {"", "example", {set_value(SCO, 3, 1, "1e-30")},
+        input(S, SCO, 3,
+              "CORE DEPTH COREDEP = 1e-30 GIVES COMPARTMENTS OF 6.666666666666667e-33 CM: EACH OF "
+              "THE 150 COMPARTMENTS MUST BE AT LEAST 0.0001 CM THICK")}},
+      {"HORTHICK_0",
+       {"", "example", {set_value(SCO, 7, 2, "0")},
+        input(S, SCO, 7,
+              "THICKNESS HORTHICK OF HORIZON 2 = 0 MUST BE A FINITE NUMBER GREATER THAN 0")}},
+      {"DISPCOEF_Inf", {"", "example", {set_value(SCO, 5, 4, "Inf")},
+                        input(S, SCO, 5,
+                              "DISPERSION DISPCOEF OF HORIZON 1 = Infinity MUST BE A FINITE NUMBER")}},
+      {"DRAINPAR_NaN",
+       {"", "example", {set_value(SCO, 9, 6, "NaN")},
+        input(S, SCO, 9, "DRAINAGE PARAMETER DRAINPAR OF HORIZON 3 = NaN MUST BE A FINITE NUMBER")}},
+      {"BIODEGF_Inf", {"", "example", {set_value(SCO, 8, 5, "Inf")},
+                       input(S, SCO, 8,
+                             "TRANSFORMATION FACTOR BIODEGF OF HORIZON 2 = Infinity MUST BE A "
+                             "FINITE NUMBER")}},
+      {"RRECDEP_negative",
+       {"", "example", {set_value(SCO, 15, 2, "-1")},
+        input(S, SCO, 15,
+              "RUNOFF EXTRACTION DEPTH RRECDEP = -1 MUST BE A FINITE NUMBER NOT BELOW 0")}},
+      {"MPDEPTH_minus999",
+       {"", "example", {set_value(SCO, 15, 5, "-999")},
+        input(S, SCO, 15, "MACROPORE DEPTH MPDEPTH = -999 MUST BE A FINITE NUMBER NOT BELOW 0")}},
+      {"MPDEPTH_NaN",
+       {"", "example", {set_value(SCO, 15, 5, "NaN")},
+        input(S, SCO, 15, "MACROPORE DEPTH MPDEPTH = NaN MUST BE A FINITE NUMBER NOT BELOW 0")}},
+      {"MPFMAX_NaN", {"", "example", {set_value(SCO, 15, 7, "NaN")},
+                      input(S, SCO, 15,
+                            "MAXIMUM MACROPORE FRACTION MPFMAX = NaN MUST BE A FINITE NUMBER")}},
+      {"LATITUDE_minus999", {"", "example", {set_value(SCO, 16, 1, "-999")},
+                             input(S, SCO, 16, "LATITUDE = -999 MUST LIE BETWEEN -90 AND 90")}},
+      {"USLEP_above_1",
+       {"", "example",
+        {set_line(SCO, 2, "1 1.0"), ins_line(SCO, 3, "0.3 1.2 1.5 1.0 2.0")},
+        input(S, SCO, 3, "USLE P FACTOR USLEP = 1.5 MUST LIE BETWEEN 0 AND 1")}},
+      {"STORMDUR_Inf",
+       {"", "example",
+        {set_line(SCO, 2, "1 1.0"), ins_line(SCO, 3, "0.3 1.2 0.5 1.0 Inf")},
+        input(S, SCO, 3, "STORM DURATION STORMDUR = Infinity MUST BE A FINITE NUMBER")}},
+      // Crop file.
+      {"PANNOCRP_negative",
+       {"", "example", {set_value(CRP, 2, 1, "-1")},
+        input(C, CRP, 2, "GENERAL PAN COEFFICIENT PANNOCRP = -1 MUST BE GREATER THAN 0")}},
+      {"PANLATE_0",
+       {"", "example", {set_value(CRP, 2, 8, "0")},
+        input(C, CRP, 2,
+              "GENERAL PAN COEFFICIENT (LATE SEASON) PANLATE = 0 MUST BE GREATER THAN 0")}},
+      {"ETDEPTH_Inf", {"", "example", {set_value(CRP, 2, 4, "Inf")},
+                       input(C, CRP, 2, "EVAPORATION DEPTH ETDEPTH = Infinity MUST BE A FINITE NUMBER")}},
+      {"ROOTMAX_NaN",
+       {"", "example", {set_value(CRP, 5, 3, "NaN")},
+        input(C, CRP, 5,
+              "MAXIMUM ROOT DEPTH ROOTMAX OF CROP TYPE 1 = NaN MUST BE A FINITE NUMBER NOT BELOW 0")}},
+      {"ROOTMAX_negative",
+       {"", "example", {set_value(CRP, 8, 3, "-30")},
+        input(C, CRP, 8,
+              "MAXIMUM ROOT DEPTH ROOTMAX OF CROP TYPE 2 = -30 MUST BE A FINITE NUMBER NOT BELOW 0")}},
+      {"SPRROOT_NaN",
+       {"", "example", {set_value(CRP, 7, 3, "NaN")},
+        input(C, CRP, 7,
+              "SPRING ROOT DEPTH SPRROOT OF CROP TYPE 1 = NaN MUST BE A FINITE NUMBER NOT BELOW 0")}},
+      {"USLEC_above_1",
+       {"", "example", {set_value(CRP, 9, 10, "1e30")},
+        input(C, CRP, 9, "USLE C FACTOR (CROP) USLEC OF CROP TYPE 3 = 1e+30 MUST LIE BETWEEN 0 AND 1")}},
+      {"CURVNUM_0",
+       {"", "example", {set_value(CRP, 5, 6, "0")},
+        later(C, CRP, 5,
+              "CURVE NUMBER (FALLOW) CURVNUM OF CROP TYPE 1 = 0 MUST LIE BETWEEN 1 AND 100")}},
+      {"CURVNUM_101",
+       {"", "example", {set_value(CRP, 9, 8, "101")},
+        later(C, CRP, 9,
+              "CURVE NUMBER (RESIDUE) CURVNUM OF CROP TYPE 3 = 101 MUST LIE BETWEEN 1 AND 100")}},
+      {"CURVNUM_5_takes_the_first_factors", {"", "example", {set_value(CRP, 8, 7, "5")}, "normal end"}},
+      {"CURVNUM_0_without_runoff",
+       {"", "example", {set_value(SCO, 15, 1, "0"), set_value(CRP, 8, 7, "0")}, "normal end"}},
+      {"emergence_day_minus999",
+       {"", "example", {set_value(CRP, 13, 1, "-999")},
+        input(C, CRP, 13, "DAY OF EMERGENCE OF CROP PERIOD 1 = -999 MUST LIE BETWEEN 1 AND 31")}},
+      {"harvest_year_negative",
+       {"", "example", {set_value(CRP, 14, 9, "-1")},
+        input(C, CRP, 14, "YEAR OF HARVEST OF CROP PERIOD 2 = -1 MUST NOT BE NEGATIVE")}},
+      {"TRTDEPTH_NaN",
+       {"", "example", {set_value(CRP, 21, 4, "NaN")},
+        input(C, CRP, 21, "DEPTH TRTDEPTH OF TREATMENT 1 = NaN MUST BE A FINITE NUMBER NOT BELOW 0")}},
+      // Substance file.
+      {"APDEPU_NaN",
+       {"", "example", {set_value(SUB, 10, 5, "NaN")},
+        input(U, SUB, 10,
+              "UPPER INCORPORATION DEPTH APDEPU OF APPLICATION 1 = NaN MUST BE A FINITE NUMBER")}},
+      {"APDEPL_NaN",
+       {"", "example", {set_value(SUB, 14, 6, "NaN")},
+        input(U, SUB, 14,
+              "LOWER INCORPORATION DEPTH APDEPL OF APPLICATION 5 = NaN MUST BE A FINITE NUMBER")}},
+      {"APHOUR_25", {"", "example", {set_value(SUB, 10, 10, "25")},
+                     input(U, SUB, 10, "HOUR APHOUR OF APPLICATION 1 = 25 MUST LIE BETWEEN 0 AND 24")}},
+      {"APYEAR_negative", {"", "example", {set_value(SUB, 11, 3, "-999")},
+                           input(U, SUB, 11, "YEAR APYEAR OF APPLICATION 2 = -999 MUST NOT BE NEGATIVE")}},
+      {"repaired_application_in_month_20",
+       {"", "example", {set_line(SUB, 10, "8 20 1 1.00 0.0 0.0 0.0 0.0 0.0 x")},
+        input(U, SUB, 10, "MONTH OF APPLICATION 1 = 20 MUST LIE BETWEEN 1 AND 12")}},
+      {"TSTUDY_NaN",
+       {"", "example", {set_value(SUB, 36, 2, "NaN")},
+        input(U, SUB, 36,
+              "STUDY TEMPERATURE TSTUDY OF COMPOUND 1 PATHWAY 1 = NaN MUST BE A FINITE NUMBER")}},
+      {"MOISABS_NaN",
+       {"", "example", {set_value(SUB, 68, 4, "NaN")},
+        input(U, SUB, 68,
+              "ABSOLUTE STUDY MOISTURE MOISABS OF COMPOUND 2 PATHWAY 4 = NaN MUST BE A FINITE "
+              "NUMBER")}},
+      // Weather: the first file when the initial soil temperature is taken, a later one when its
+      // record is read.
+      {"precipitation_1e30",
+       {"", "fixture", {set_value("w1.met", 40, 4, "1e30")},
+        later(W, "w1.met", 40,
+              "PRECIPITATION = 1e+30 MUST NOT BE ABOVE 200 CM, MORE THAN THE LARGEST RAINFALL OF A "
+              "DAY EVER RECORDED (182.5 CM)")}},
+      {"evaporation_11",
+       {"", "fixture", {set_value("w1.met", 40, 5, "11")},
+        later(W, "w1.met", 40,
+              "EVAPORATION = 11 MUST NOT BE ABOVE 10 CM, MORE THAN ANY EVAPORATION OF A DAY "
+              "RECORDED")}},
+      {"amplitude_negative",
+       {"", "fixture", {set_value("w1.met", 40, 8, "-1")},
+        later(W, "w1.met", 40, "AIR TEMPERATURE AMPLITUDE = -1 MUST LIE BETWEEN 0 AND 140 DEGREES C")}},
+      {"radiation_1e30",
+       {"", "fixture", {set_value("w1.met", 40, 10, "1e30")},
+        later(W, "w1.met", 40,
+              "RADIATION = 1e+30 MUST NOT BE ABOVE 50000 KJ/M2, MORE THAN A DAY'S RADIATION AT THE "
+              "TOP OF THE ATMOSPHERE")}},
+      {"evaporation_NaN_of_a_later_year",
+       {"", "fixture", {set_value("w2.met", 20, 5, "NaN")},
+        later(W, "w2.met", 20,
+              "EVAPORATION = NaN MUST NOT BE ABOVE 10 CM, MORE THAN ANY EVAPORATION OF A DAY "
+              "RECORDED")}},
+      // Extreme values that can occur are taken.
+      {"core_of_500_m",
+       {"",
+        "example",
+        {set_value(SCO, 3, 1, "50000"), set_value(SCO, 5, 2, "12500"), set_value(SCO, 7, 2, "12500"),
+         set_value(SCO, 9, 2, "12500"), set_value(SCO, 11, 2, "12500")},
+        "normal end"}},
+      {"bulk_density_1e-30", {"", "example", {set_value(SCO, 5, 3, "1e-30")}, "normal end"}},
+  };
+}
+
+class InputDomains : public ::testing::TestWithParam<DomainRow> {};
+
+TEST_P(InputDomains, StopLineNamesFileLineFieldValueAndRule) {
+  const Case& c = GetParam().c;
+  testing::TempDir top("mutdomain");
+  Runner runner(top.path / "case");
+  InputSet set = base_set(c.set);
+  for (const auto& e : c.edits) ASSERT_TRUE(apply_edit(set, e)) << describe(e);
+  const std::string what = GetParam().name + std::string(" ") + describe(c);
+  Result o = runner.run(set, what);
+  EXPECT_EQ(judge(o), "") << what << "\n  stderr: " << o.end.err;
+  EXPECT_EQ(o.end.code, 0) << what;
+  if (c.expect == "normal end")
+    EXPECT_EQ(o.end.err, "") << what;
+  else
+    EXPECT_EQ(o.end.err, c.expect) << what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, InputDomains, ::testing::ValuesIn(domain_rows()),
+                         [](const auto& info) {
+                           std::string n = info.param.name;
+                           for (char& ch : n)
+                             if (ch == '-') ch = '_';
+                           return n;
                          });
 
 // ---- Input values at index guards, stop lines, records that are not text -----------------------
@@ -1357,6 +1600,250 @@ TEST(Robustness, BaseSetsRunToTheirEnd) {
     EXPECT_EQ(o.s->MISC.IYEAR, 3) << name;
   }
 }
+
+
+// ---- Replay of the sweep's kinds ----------------------------------------------------------------
+
+// Every numeric field of the example set (the run header and series records of the run-control
+// file in their columns, every value of the scenario, crop and substance files before a comment,
+// every value of three weather records) set in turn to NaN, -999, 1e30, 1e-30 and 0. A run may
+// end normally with clean reports, or stop with a line that names the file and the line; it never
+// ends normally with NaN, Infinity or a field of asterisks in a report, and no message shows a
+// source position or an array.
+//
+// VORKA_REPLAY_TABLE=<file> appends one row per case (outcome, file, line, value position, kind,
+// the stop line) to <file>.
+
+// A field of the example set: a blank-separated value (`last` 0) or the columns token..last.
+struct ReplayField {
+  std::string file;
+  int line, token, last;
+};
+
+const char* const kReplayKinds[] = {"NaN", "-999", "1e30", "1e-30", "0"};
+
+std::vector<ReplayField> replay_fields() {
+  const InputSet& set = base_set("example");
+  std::vector<ReplayField> out;
+  const std::string INP = "VORKA.INP";
+  for (auto [a, b] : {std::pair{1, 3}, {4, 6}, {7, 9}, {10, 12}, {13, 15}, {24, 25}, {26, 35},
+                      {43, 52}, {53, 62}})
+    out.push_back({INP, 1, a, b});
+  // The step option is left out: every value but 0 and 1 asks for hourly steps, a long run.
+  for (auto [a, b] : {std::pair{1, 8}, {9, 18}, {19, 26}}) out.push_back({INP, 7, a, b});
+  for (int l : {8, 9})
+    for (auto [a, b] : {std::pair{17, 24}, {25, 32}, {33, 40}}) out.push_back({INP, l, a, b});
+  // Lines whose values before a comment are all numbers (titles, headings and the fixed-layout
+  // output-control record are no such lines).
+  for (const char* f : {"loam_site.sco", "rotation.crp", "exh25.sub"}) {
+    const auto lines = testing::split_lines(set.at(f));
+    for (size_t n = 2; n <= lines.size(); ++n) {
+      const std::string l = lines[n - 1].substr(0, lines[n - 1].find('!'));
+      const auto t = tokens(l);
+      bool numbers = !t.empty();
+      for (auto [b, len] : t) numbers = numbers && looks_numeric(std::string_view(l).substr(b, len));
+      if (!numbers) continue;
+      for (size_t k = 1; k <= t.size(); ++k)
+        out.push_back({f, static_cast<int>(n), static_cast<int>(k), 0});
+    }
+  }
+  // The first record of the run, a record of May and the first record of the second year.
+  for (auto [f, l] : {std::pair{"meteo/H2001.met", 2}, {"meteo/H2001.met", 130},
+                      {"meteo/H2002.met", 2}})
+    for (int k = 1; k <= 11; ++k) out.push_back({f, l, k, 0});
+  return out;
+}
+
+// Every kind of every field takes some ten CPU minutes: a run of the tests gives each field one
+// kind, in turn along the fields, and VORKA_REPLAY_ALL=1 gives every field every kind.
+bool replay_all() {
+  const char* all = std::getenv("VORKA_REPLAY_ALL");
+  return all && *all == '1';
+}
+
+std::vector<const char*> replay_kinds(size_t field_index, const ReplayField& f) {
+  std::vector<const char*> out;
+#ifdef VORKA_SANITIZED
+  // Under the sanitizers (which look for memory faults, not for outcomes) every fourth field.
+  if (!replay_all() && field_index % 4 != 0) return out;
+#endif
+  for (size_t k = 0; k < std::size(kReplayKinds); ++k) {
+    if (!replay_all() && k != field_index % std::size(kReplayKinds)) continue;
+    // A value wider than its columns would change the next field too.
+    if (f.last && std::string_view(kReplayKinds[k]).size() > static_cast<size_t>(f.last - f.token + 1))
+      continue;
+    out.push_back(kReplayKinds[k]);
+  }
+  return out;
+}
+
+// How a replayed run ended.
+enum class ReplayEnd { Clean, NotANumber, StopWithPlace, StopWithoutPlace, SourcePosition, Exit4 };
+const char* replay_end_name(ReplayEnd e) {
+  switch (e) {
+    case ReplayEnd::Clean:
+      return "normal end clean";
+    case ReplayEnd::NotANumber:
+      return "normal end with NaN-Inf-****";
+    case ReplayEnd::StopWithPlace:
+      return "stop with place";
+    case ReplayEnd::StopWithoutPlace:
+      return "stop without place";
+    case ReplayEnd::SourcePosition:
+      return "stop with source position";
+    case ReplayEnd::Exit4:
+      return "exit 4";
+  }
+  return "?";
+}
+
+// A value no report should show: NaN, Infinity, or a field of asterisks (a number too wide for
+// its field) among the numbers of a record. Returns the record, or "".
+std::string odd_report_record(const fs::path& dir) {
+  static const std::regex not_a_number(R"((^|[ (=-])(NaN|Inf|Infinity)($|[ )]))");
+  static const std::regex stars(R"((^|[^A-Za-z*])\*\*)");
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.ends_with(".VRK") && !name.ends_with(".vrk")) continue;
+    for (const auto& rec : testing::split_lines(slurp(entry.path()))) {
+      if (std::regex_search(rec, not_a_number)) return name + ": " + rec;
+      if (rec.find("**") == std::string::npos) continue;
+      // Rows of asterisks, the tag record and the headings and footnotes that use them.
+      if (rec.find_first_of("0123456789") == std::string::npos) continue;
+      if (contains(rec, "VORKA") || contains(rec, "PARAMETERS OF") || contains(rec, "INDICATES"))
+        continue;
+      if (rec.find_first_not_of("1* ") == std::string::npos) continue;
+      if (std::regex_search(rec, stars)) return name + ": " + rec;
+    }
+  }
+  return "";
+}
+
+// A source position ("slpest.cpp:128") or an array with its bounds ("outside MPBOTC(1:61)").
+bool shows_source(const std::string& text) {
+  static const std::regex source(R"([A-Za-z_]\.(cpp|hpp)\b|\bindex -?[0-9]+ outside\b|\([0-9-]+:[0-9-]+\))");
+  return std::regex_search(text, source);
+}
+
+// The stop line names a file and a line of it.
+bool names_place(const std::string& line) {
+  static const std::regex place(R"('[^']+'(,| \(| \(unit [0-9]+,)? ?(line|LINE) [0-9]+)");
+  return std::regex_search(line, place);
+}
+
+ReplayEnd classify(const Result& o, const fs::path& dir, std::string& detail) {
+  detail = o.end.err.substr(0, o.end.err.find('\n'));
+  if (shows_source(o.end.err) || shows_source(o.console) || shows_source(o.echo))
+    return ReplayEnd::SourcePosition;
+  if (o.end.code == 4) return ReplayEnd::Exit4;
+  if (o.end.err.empty()) {
+    detail = odd_report_record(dir);
+    return detail.empty() ? ReplayEnd::Clean : ReplayEnd::NotANumber;
+  }
+  return names_place(o.end.err) ? ReplayEnd::StopWithPlace : ReplayEnd::StopWithoutPlace;
+}
+
+// One group of fields: all fields of a file, or a run of them in the longer files.
+struct ReplayGroup {
+  std::string name;
+  std::vector<size_t> fields;  // indices into replay_fields()
+};
+
+std::vector<ReplayGroup> replay_groups() {
+  const auto fields = replay_fields();
+  // A field costs one run (five with VORKA_REPLAY_ALL=1); a normal end of the example takes a
+  // fifth of a second, several times that under the sanitizers.
+#ifdef VORKA_SANITIZED
+  constexpr size_t per_group = 48;
+#else
+  constexpr size_t per_group = 40;
+#endif
+  std::vector<ReplayGroup> out;
+  std::map<std::string, int> parts;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const std::string& f = fields[i].file;
+    if (out.empty() || fields[out.back().fields.front()].file != f ||
+        out.back().fields.size() >= per_group) {
+      std::string name = f.substr(f.find('/') + 1);
+      for (char& c : name)
+        if (c == '.') c = '_';
+      out.push_back({name + "_" + std::to_string(++parts[f]), {}});
+    }
+    out.back().fields.push_back(i);
+  }
+  return out;
+}
+
+void PrintTo(const ReplayGroup& g, std::ostream* os) { *os << g.name; }
+
+// Normal ends whose echo shows a field of asterisks for a value the equations take. Extreme but
+// possible: a transformation rate of 1e-30 per day, whose half-life overflows its field as the
+// half-life of a rate of 0 does. Not yet bounded (no physical bound is settled for them): a
+// drainage parameter or a dispersion length of 1e30, a dispersion selector of -999 (its integer
+// part overflows the echo field), an extinction coefficient of 1e30, a relative study moisture
+// of 1e30 % and vapour pressures or solubilities 1e30 times apart (the Henry factor per 10
+// degrees).
+bool accepted_odd_end(const ReplayField& f, const std::string& kind) {
+  struct Accepted {
+    const char* file;
+    int line, token;
+    const char* kind;
+  };
+  static const Accepted accepted[] = {
+      {"exh25.sub", 68, 1, "1e-30"},    {"exh25.sub", 96, 1, "1e-30"},
+      {"exh25.sub", 68, 5, "1e30"},     {"exh25.sub", 96, 5, "1e30"},
+      {"exh25.sub", 28, 4, "1e-30"},    {"exh25.sub", 29, 4, "1e30"},
+      {"exh25.sub", 29, 2, "1e-30"},
+      {"loam_site.sco", 3, 2, "-999"},  {"loam_site.sco", 5, 4, "1e30"},
+      {"loam_site.sco", 5, 6, "1e30"},  {"loam_site.sco", 7, 6, "1e30"},
+      {"loam_site.sco", 9, 6, "1e30"},  {"loam_site.sco", 11, 6, "1e30"},
+      {"rotation.crp", 5, 21, "1e30"},  {"rotation.crp", 8, 21, "1e30"},
+      {"rotation.crp", 9, 21, "1e30"},
+  };
+  for (const auto& a : accepted)
+    if (f.file == a.file && f.line == a.line && f.token == a.token && kind == a.kind) return true;
+  return false;
+}
+
+class SweepReplay : public ::testing::TestWithParam<ReplayGroup> {};
+
+TEST_P(SweepReplay, StopsSayWhereAndNormalEndsPrintNumbers) {
+  static const auto fields = replay_fields();
+  testing::TempDir top("mutreplay");
+  Runner runner(top.path / "case");
+  std::string rows;
+  for (size_t i : GetParam().fields) {
+    const ReplayField& f = fields[i];
+    for (const char* kind : replay_kinds(i, f)) {
+      InputSet set = base_set("example");
+      const Edit e = f.last ? Edit{Edit::SetColumns, f.file, f.line, f.token, f.last, kind}
+                            : Edit{Edit::SetToken, f.file, f.line, f.token, 0, kind};
+      ASSERT_TRUE(apply_edit(set, e)) << describe(e);
+      const std::string what = describe(e);
+      Result o = runner.run(set, what);
+      EXPECT_EQ(judge(o), "") << what << "\n  stderr: " << o.end.err;
+      std::string detail;
+      const ReplayEnd end = classify(o, runner.dir(), detail);
+      rows += std::string(replay_end_name(end)) + "\t" + f.file + "\t" + std::to_string(f.line) +
+              "\t" + std::to_string(f.token) + "\t" + kind + "\t" + detail + "\n";
+      if (!accepted_odd_end(f, kind)) {
+        EXPECT_NE(end, ReplayEnd::NotANumber) << what << "\n  " << detail;
+      }
+      EXPECT_NE(end, ReplayEnd::SourcePosition) << what << "\n  " << o.end.err;
+      EXPECT_TRUE(end == ReplayEnd::Clean || names_place(o.end.err))
+          << what << ": the stop line names no file and line\n  " << o.end.err;
+    }
+  }
+  if (const char* table = std::getenv("VORKA_REPLAY_TABLE")) {
+    if (FILE* out = std::fopen(table, "a")) {
+      std::fputs(rows.c_str(), out);
+      std::fclose(out);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ExampleFields, SweepReplay, ::testing::ValuesIn(replay_groups()),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace vorka
