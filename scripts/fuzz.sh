@@ -28,6 +28,8 @@ CC=clang-16 CXX=clang++-16 cmake -S . -B build-fuzz -DVORKA_FUZZ=ON -DVORKA_TEST
 cmake --build build-fuzz -j"$(nproc)" --target "fuzz_$target"
 mkdir -p "fuzz-work/$target" fuzz-work/findings
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+# Without the fake stacks of use-after-return detection a simulated year runs a third faster.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_stack_use_after_return=0}
 parallel=()
 [ "$jobs" -gt 1 ] && parallel=(-jobs="$jobs" -workers="$jobs")
 exec "build-fuzz/fuzz_$target" "fuzz-work/$target" "tests/fuzz/corpus/$target" \

@@ -138,6 +138,8 @@ class StderrCapture {
 // A number token of a report that is not finite ("NaN", "Infinity", "-Inf", ...). Title lines
 // copied from the inputs are not numbers and are skipped.
 std::string not_finite_token(const std::string& text) {
+  // Most reports hold neither word: a year's reports are read once, not line by line.
+  if (text.find("NaN") == std::string::npos && text.find("Inf") == std::string::npos) return {};
   size_t pos = 0;
   while (pos < text.size()) {
     size_t end = text.find('\n', pos);

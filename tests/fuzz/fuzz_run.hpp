@@ -1,5 +1,5 @@
 // Coverage-guided fuzzing of the input files: each target puts the fuzzed bytes in place of one
-// file of a small fixed scenario (one simulated month) and runs the whole program in-process. A
+// file of a small fixed scenario (one simulated year) and runs the whole program in-process. A
 // run must end in one of the model's own outcomes: the normal end (whose reports hold only finite
 // numbers and no negative storage), a stop of its own with its line on standard error, or exit
 // status 4 with its failure message. Anything else aborts, so that the fuzzer (or the corpus
