@@ -306,6 +306,13 @@ TEST_P(SubstanceBalance, EveryStepOfTheRunClosesToRoundOff) {
     EXPECT_GT(w.neq_steps, 0) << c.what;
     EXPECT_LT(w.worst_neq, 1e-12) << c.what << ": at " << w.where_neq;
   }
+  char line[200];
+  std::snprintf(line, sizeof line,
+                "largest error %.2e of a step, %.2e cumulative; %ld compound "
+                "steps; sorption coefficient up to %.4f of its start",
+                w.worst, w.worst_cumulative(), w.steps, w.kd_rise);
+  RecordProperty("balance", line);
+  std::printf("%s: %s\n", c.what, line);
 }
 
 INSTANTIATE_TEST_SUITE_P(WholeRuns, SubstanceBalance,
