@@ -9,6 +9,7 @@
 #include <string>
 
 #include "control/control.hpp"
+#include "reports/reports.hpp"
 #include "support/outcome.hpp"
 
 namespace vorka {

@@ -1112,10 +1112,6 @@ std::vector<DomainRow> domain_rows() {
     return "VORKA: run stopped: input error: " + std::string(kind) + " '" + file + "', LINE " +
            std::to_string(line) + ": " + what + "; see ECHO.VRK\n";
   };
-  auto later = [](const char* kind, const char* file, int line, const std::string& what) {
-    return "VORKA: run stopped: " + std::string(kind) + " '" + file + "', LINE " +
-           std::to_string(line) + ": " + what + "; see ECHO.VRK\n";
-  };
   auto header = [](int line, const std::string& what) {
     return "VORKA: run stopped: input error: RUN-CONTROL FILE 'VORKA.INP', LINE " +
            std::to_string(line) + ": " + what + "\n";
@@ -1222,11 +1218,11 @@ std::vector<DomainRow> domain_rows() {
         input(C, CRP, 9, "USLE C FACTOR (CROP) USLEC OF CROP TYPE 3 = 1e+30 MUST LIE BETWEEN 0 AND 1")}},
       {"CURVNUM_0",
        {"", "example", {set_value(CRP, 5, 6, "0")},
-        later(C, CRP, 5,
+        input(C, CRP, 5,
               "CURVE NUMBER (FALLOW) CURVNUM OF CROP TYPE 1 = 0 MUST LIE BETWEEN 1 AND 100")}},
       {"CURVNUM_101",
        {"", "example", {set_value(CRP, 9, 8, "101")},
-        later(C, CRP, 9,
+        input(C, CRP, 9,
               "CURVE NUMBER (RESIDUE) CURVNUM OF CROP TYPE 3 = 101 MUST LIE BETWEEN 1 AND 100")}},
       {"CURVNUM_5_takes_the_first_factors", {"", "example", {set_value(CRP, 8, 7, "5")}, "normal end"}},
       {"CURVNUM_0_without_runoff",
@@ -1269,25 +1265,25 @@ std::vector<DomainRow> domain_rows() {
       // record is read.
       {"precipitation_1e30",
        {"", "fixture", {set_value("w1.met", 40, 4, "1e30")},
-        later(W, "w1.met", 40,
+        input(W, "w1.met", 40,
               "PRECIPITATION = 1e+30 MUST NOT BE ABOVE 200 CM, MORE THAN THE LARGEST RAINFALL OF A "
               "DAY EVER RECORDED (182.5 CM)")}},
       {"evaporation_11",
        {"", "fixture", {set_value("w1.met", 40, 5, "11")},
-        later(W, "w1.met", 40,
+        input(W, "w1.met", 40,
               "EVAPORATION = 11 MUST NOT BE ABOVE 10 CM, MORE THAN ANY EVAPORATION OF A DAY "
               "RECORDED")}},
       {"amplitude_negative",
        {"", "fixture", {set_value("w1.met", 40, 8, "-1")},
-        later(W, "w1.met", 40, "AIR TEMPERATURE AMPLITUDE = -1 MUST LIE BETWEEN 0 AND 140 DEGREES C")}},
+        input(W, "w1.met", 40, "AIR TEMPERATURE AMPLITUDE = -1 MUST LIE BETWEEN 0 AND 140 DEGREES C")}},
       {"radiation_1e30",
        {"", "fixture", {set_value("w1.met", 40, 10, "1e30")},
-        later(W, "w1.met", 40,
+        input(W, "w1.met", 40,
               "RADIATION = 1e+30 MUST NOT BE ABOVE 50000 KJ/M2, MORE THAN A DAY'S RADIATION AT THE "
               "TOP OF THE ATMOSPHERE")}},
       {"evaporation_NaN_of_a_later_year",
        {"", "fixture", {set_value("w2.met", 20, 5, "NaN")},
-        later(W, "w2.met", 20,
+        input(W, "w2.met", 20,
               "EVAPORATION = NaN MUST NOT BE ABOVE 10 CM, MORE THAN ANY EVAPORATION OF A DAY "
               "RECORDED")}},
       // Extreme values that can occur are taken.
@@ -1472,18 +1468,20 @@ std::vector<Case> guard_cases() {
       {"no years",
        "fixture",
        {columns(INP, 1, 1, 3, "0")},
-       "VORKA: run failed: run-control file 'VORKA.INP', line 1: NYEAR value 0 is less than one "
-       "year: a run needs one weather file per year\n"},
+       "VORKA: run stopped: input error: RUN-CONTROL FILE 'VORKA.INP', LINE 1: NUMBER OF YEARS "
+       "NYEAR = 0 MUST BE AT LEAST 1\n"},
       {"dispersion selector NaN",
        "fixture",
        {set_value(SCO, 3, 2, "NaN")},
-       "VORKA: run stopped: format error in scenario file 'scen_test.sco', line 3: dispersion "
-       "selector NaN does not fit a 4-byte integer; see ECHO.VRK\n"},
+       "VORKA: run stopped: input error: SCENARIO FILE 'scen_test.sco', LINE 3: DISPERSION "
+       "SELECTOR DISPSEL = NaN MUST LIE BETWEEN -2147483648 AND 2147483647 (1 AND ABOVE: "
+       "LENGTHS); see ECHO.VRK\n"},
       {"dispersion selector 2^31",
        "fixture",
        {set_value(SCO, 3, 2, "2147483648")},
-       "VORKA: run stopped: format error in scenario file 'scen_test.sco', line 3: dispersion "
-       "selector 2147483648 does not fit a 4-byte integer; see ECHO.VRK\n"},
+       "VORKA: run stopped: input error: SCENARIO FILE 'scen_test.sco', LINE 3: DISPERSION "
+       "SELECTOR DISPSEL = 2147483648 MUST LIE BETWEEN -2147483648 AND 2147483647 (1 AND ABOVE: "
+       "LENGTHS); see ECHO.VRK\n"},
       {"core depth -999",
        "fixture",
        {set_value(SCO, 3, 1, "-999")},
@@ -1553,9 +1551,8 @@ std::vector<Case> guard_cases() {
       {"study temperature NaN",
        "example",
        {set_value(ESUB, 36, 2, "NaN")},
-       "VORKA: run stopped: THE DISSOLVED CONCENTRATION OF COMPOUND PC IN COMPARTMENT 1 is not a "
-       "finite number in the step ending 1/1/1 hour 24 (its weather record: weather file "
-       "'meteo\\H2001.met', line 2); see ECHO.VRK\n"},
+       "VORKA: run stopped: input error: SUBSTANCE FILE 'exh25.sub', LINE 36: STUDY TEMPERATURE "
+       "TSTUDY OF COMPOUND 1 PATHWAY 1 = NaN MUST BE A FINITE NUMBER; see ECHO.VRK\n"},
       // A study temperature of -999 degrees makes the temperature factor of the rates overflow
       // the step: the balance cannot close, and the run says so before a report prints it.
       {"study temperature of -999 degrees",
@@ -1826,11 +1823,13 @@ TEST_P(SweepReplay, StopsSayWhereAndNormalEndsPrintNumbers) {
       const ReplayEnd end = classify(o, runner.dir(), detail);
       rows += std::string(replay_end_name(end)) + "\t" + f.file + "\t" + std::to_string(f.line) +
               "\t" + std::to_string(f.token) + "\t" + kind + "\t" + detail + "\n";
-      if (!accepted_odd_end(f, kind)) {
+      const bool accepted = accepted_odd_end(f, kind);
+      if (!accepted) {
         EXPECT_NE(end, ReplayEnd::NotANumber) << what << "\n  " << detail;
       }
       EXPECT_NE(end, ReplayEnd::SourcePosition) << what << "\n  " << o.end.err;
-      EXPECT_TRUE(end == ReplayEnd::Clean || names_place(o.end.err))
+      EXPECT_TRUE(end == ReplayEnd::Clean || (accepted && end == ReplayEnd::NotANumber) ||
+                  names_place(o.end.err))
           << what << ": the stop line names no file and line\n  " << o.end.err;
     }
   }

@@ -54,7 +54,7 @@ inline BalanceWatch& balance_watch() {
   return w;
 }
 
-inline std::string step_text(const State& s) {
+inline std::string step_where(const State& s) {
   return "year " + std::to_string(s.MISC.IYEAR) + " day " + std::to_string(s.MISC.JDAY) + " hour " +
          std::to_string(s.MISC.STEPHOUR);
 }
@@ -86,12 +86,12 @@ inline void balance_checked_step(State& s, RunClock& rc) {
   const double dev = worse(water_balance_error(s), H.WBALERR);
   if (dev > w.worst) {
     w.worst = dev;
-    w.where = step_text(s);
+    w.where = step_where(s);
   }
   const double cum = worse(H.WBALCUM, 0);
   if (cum > w.worst_cum) {
     w.worst_cum = cum;
-    w.where_cum = step_text(s);
+    w.where_cum = step_where(s);
   }
 }
 
