@@ -590,16 +590,26 @@ std::vector<Case> random_cases(uint32_t first, int count) {
   return out;
 }
 
-std::vector<Case> seeded_cases() {
+// The seeds: each test makes its case from its seed, so that listing the tests stays cheap.
+std::vector<uint32_t> seeds() {
   uint32_t first = 1;
   int count = 240;
   if (const char* env = std::getenv("VORKA_MUTATION_SEEDS"))
     std::sscanf(env, "%u,%d", &first, &count);
-  return random_cases(first, count);
+  std::vector<uint32_t> out;
+  for (int i = 0; i < count; ++i) out.push_back(first + static_cast<uint32_t>(i));
+  return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(SeededMutationsOfBothInputSets, RobustnessCase,
-                         ::testing::ValuesIn(seeded_cases()), case_test_name);
+class SeededMutation : public ::testing::TestWithParam<uint32_t> {};
+
+TEST_P(SeededMutation, EndsInOneOfTheModelsOwnOutcomes) {
+  run_case(random_cases(GetParam(), 1).at(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(SeededMutationsOfBothInputSets, SeededMutation,
+                         ::testing::ValuesIn(seeds()),
+                         [](const auto& info) { return "seed_" + std::to_string(info.param); });
 
 // ---- Count, date and index fields at edge values ------------------------------------------------
 
