@@ -15,10 +15,6 @@ namespace {
 
 constexpr float SURF = 0.1f;  // thickness of the surface compartment (cm), a 4-byte real
 
-// Substance label of a time series by its compound.
-const char* const SUBSTANCE_LABEL[9] = {"PESTIC", "MET A1", "MET B1", "MET C1", "MET D1",
-                                        "MET A2", "MET B2", "MET C2", " MET D"};
-
 float as_r4(double x) { return static_cast<float>(x); }
 
 // Where the record of horizon h stands in the scenario file.
@@ -114,7 +110,7 @@ void plot_table(State& s) {
   auto& M = s.MISC;
   auto& C = s.CHA;
   FArr<FStr<6>, 1, 9> label("substance label");
-  for (int k = 1; k <= 9; ++k) label(k) = SUBSTANCE_LABEL[k - 1];
+  for (int k = 1; k <= 9; ++k) label(k) = SERIES_COMPOUND_LABEL[k];
   write(s, IU_ECHOF,
         "(/,/,/,T2,'PLOT FILE INFORMATION',/,T2,'---------------------',/,/,"
         "T2,'NUMBER OF PLOTTING VARIABLES',T40,I4,/,/,/,"

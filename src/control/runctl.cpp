@@ -34,7 +34,7 @@ namespace {
 // line, the field, the value and the rule (the echo file is not open yet), and the run stops.
 [[noreturn]] void run_control_value_stop(State& s, long line, const std::string& field,
                                          const std::string& value, const std::string& rule) {
-  const std::string where = "RUN-CONTROL FILE 'VORKA.INP', LINE " + std::to_string(line) + ":";
+  const std::string where = value_error_place(s, IU_RUNCTL, line) + ":";
   const std::string what = field + " = " + value + " " + rule;
   write(s, CONSOLE, "(2(1X,110('*'),/),/,/,50X,'E R R O R',/,/,10X,A,/,10X,A,/,/,/,1X,110('*'))",
         where, what);
@@ -125,10 +125,6 @@ void read_run_control(State& s) {
     input_guard_fail(s, IU_RUNCTL, 1,
                      "NYEAR value " + std::to_string(M.NYEAR) + " is greater than the " +
                          std::to_string(CAP_YEAR) + " weather files a run can have");
-  if (M.NYEAR < 1)
-    input_guard_fail(s, IU_RUNCTL, 1,
-                     "NYEAR value " + std::to_string(M.NYEAR) +
-                         " is less than one year: a run needs one weather file per year");
   for (i4 y = 1; y <= M.NYEAR; ++y) must_read(s, IU_RUNCTL, "(A120)", C.WTHFILE(y));
 
   // Time-series header: first count, an unused real, second count, step option.

@@ -12,10 +12,8 @@ namespace {
 
 // Labels of the compounds in the time-series file header.
 std::string_view compound_label(i4 k) {
-  static constexpr std::string_view labels[9] = {"PESTIC", "MET A1", "MET B1", "MET C1", "MET D1",
-                                                 "MET A2", "MET B2", "MET C2", " MET D"};
-  if (k < 1 || k > 9) index_fail("TSSUB", k, 1, 9, std::source_location::current());
-  return labels[k - 1];
+  if (k < 1 || k > CAP_SUBST) index_fail("TSSUB", k, 1, CAP_SUBST, std::source_location::current());
+  return SERIES_COMPOUND_LABEL[k];
 }
 
 // Console title lines and the time-series file header, written once at the start of year 1.

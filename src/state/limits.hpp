@@ -46,6 +46,10 @@ inline constexpr std::string_view ZONE_FILE_NAME = "TOLVEK.INP";
 // ---- Fixed labels --------------------------------------------------------------------------------
 // Compound codes by compound index 1..9.
 inline constexpr std::string_view COMPOUND_CODE[CAP_SUBST + 1] = {"", "PC", "A1", "B1", "C1", "D1", "A2", "B2", "C2", "D2"};
+// Labels of the compounds by compound index 1..9 in the time-series definitions (echo file and
+// time-series file header).
+inline constexpr std::string_view SERIES_COMPOUND_LABEL[CAP_SUBST + 1] = {
+    "", "PESTIC", "MET A1", "MET B1", "MET C1", "MET D1", "MET A2", "MET B2", "MET C2", " MET D"};
 // Version text of the banner and the tag records.
 inline constexpr const char* VERSION_TEXT = "5.0";
 // Tag record at the head of the water, substance, concentration and time-series files.

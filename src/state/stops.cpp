@@ -75,14 +75,17 @@ void input_frame_head(State& s) { write(s, IU_ECHOF, "(1X,110('*'),/,1X,110('*')
 
 void input_frame_tail(State& s) { write(s, IU_ECHOF, "(/,/,1X,110('*'))"); }
 
-void write_value_error(State& s, int unit, long line, std::string_view field, std::string_view value, std::string_view rule) {
-  // The place in capitals, as the block writes it (the file name as it is).
+std::string value_error_place(const State& s, int unit, long line) {
+  // The place in capitals (the file name as it is).
   std::string kind = input_file_kind(unit, s.units.file_name(unit));
   for (char& c : kind) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  const std::string place = kind + " '" + s.units.file_name(unit) + "', LINE " + std::to_string(line);
+  return kind + " '" + s.units.file_name(unit) + "', LINE " + std::to_string(line);
+}
+
+void write_value_error(State& s, int unit, long line, std::string_view field, std::string_view value, std::string_view rule) {
   const std::string what = std::string(field) + " = " + std::string(value) + " " + std::string(rule);
   input_frame_head(s);
-  write(s, IU_ECHOF, "(10X,A,/,10X,A)", place + ":", what);
+  write(s, IU_ECHOF, "(10X,A,/,10X,A)", value_error_place(s, unit, line) + ":", what);
   input_frame_tail(s);
 }
 

@@ -50,6 +50,8 @@ std::string step_text(const State& s);
 void input_frame_head(State& s);
 // Records 8-10 of the block: two empty records and the closing row of asterisks.
 void input_frame_tail(State& s);
+// The place of a value as its framed block writes it: "<KIND> '<name>', LINE <line>".
+std::string value_error_place(const State& s, int unit, long line);
 // The framed block of a value the model cannot take: the file of `unit` and `line`, then the
 // field, the value and the rule it breaks.
 void write_value_error(State& s, int unit, long line, std::string_view field, std::string_view value, std::string_view rule);
