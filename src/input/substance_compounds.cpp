@@ -32,24 +32,21 @@ void skip(State& s, int n) {
 // grows without bound as the soil dries (the start value -999 of a row cut short among them).
 void check_row(State& s, i4 k, i4 j) {
   const auto& P = s.PEST;
-  auto nonneg = [&](double v, const char* name) {
-    if (v >= 0) return;
+  auto need = [&](bool ok, double v, const char* name, const char* rule) {
+    if (ok) return;
     value_error(
         s, IU_SUBST, s.units.last_line(IU_SUBST),
         std::string(name) + " OF COMPOUND " + std::to_string(k) + " PATHWAY " + std::to_string(j),
-        value_text(v), "MUST NOT BE NEGATIVE");
+        value_text(v), rule);
   };
+  auto nonneg = [&](double v, const char* name) { need(v >= 0, v, name, "MUST NOT BE NEGATIVE"); };
   nonneg(P.TRATE(k, j, 1), "TRANSFORMATION RATE TRATE");
   nonneg(P.Q10(k, j), "Q10");
   nonneg(P.MOISEXP(k, j), "MOISTURE EXPONENT MOISEXP");
   nonneg(P.RELNEQ(k, j), "RELATIVE NON-EQUILIBRIUM TRANSFORMATION RELNEQ");
   nonneg(P.FORMFAC(j, k), "FORMATION FACTOR FORMFAC");
   auto finite = [&](double v, const char* name) {
-    if (std::isfinite(v)) return;
-    value_error(
-        s, IU_SUBST, s.units.last_line(IU_SUBST),
-        std::string(name) + " OF COMPOUND " + std::to_string(k) + " PATHWAY " + std::to_string(j),
-        value_text(v), "MUST BE A FINITE NUMBER");
+    need(std::isfinite(v), v, name, "MUST BE A FINITE NUMBER");
   };
   finite(P.TRATE(k, j, 1), "TRANSFORMATION RATE TRATE");
   finite(P.TSTUDY(k, j), "STUDY TEMPERATURE TSTUDY");

@@ -77,11 +77,11 @@ std::string first_difference(const std::string& got, const std::string& want) {
   return "same lines, different line ends";
 }
 
-// The G10.4 field of a report line that starts in column 40: false when the line has none or its
-// field holds asterisks.
-bool field_at_40(const std::string& line, double& v) {
-  if (line.size() < 40) return false;
-  const std::string f = line.substr(39, 10);
+// The numeric field of `width` columns at 1-based column `col` of a report line: false when the
+// line is too short, or the field holds asterisks or no number.
+bool field_at(const std::string& line, size_t col, size_t width, double& v) {
+  if (line.size() < col - 1 + width) return false;
+  const std::string f = line.substr(col - 1, width);
   if (f.find('*') != std::string::npos) return false;
   try {
     v = std::stod(f);
@@ -99,29 +99,15 @@ void expect_cumulative_errors_small(const std::string& name, const std::string& 
   for (const auto& line : testing::split_lines(text)) {
     double v = 0;
     if (testing::starts_with(line, " TOTAL PESTICIDE IN CORE")) {
-      ASSERT_TRUE(field_at_40(line, v)) << name << ": " << line;
+      ASSERT_TRUE(field_at(line, 40, 10, v)) << name << ": " << line;
       top = std::max(top, v);
     } else if (testing::starts_with(line, " CUMULATIVE ERROR")) {
-      ASSERT_TRUE(field_at_40(line, v)) << name << ": " << line;
+      ASSERT_TRUE(field_at(line, 40, 10, v)) << name << ": " << line;
       errors.push_back(v);
     }
   }
   ASSERT_FALSE(errors.empty()) << name;
   for (double e : errors) EXPECT_LE(std::fabs(e), 1e-9 * top) << name;
-}
-
-// A G9.4 field of a water report row at 1-based column `col`: false when it holds asterisks or
-// no number.
-bool field_at(const std::string& line, size_t col, double& v) {
-  if (line.size() < col + 8) return false;
-  const std::string f = line.substr(col - 1, 9);
-  if (f.find('*') != std::string::npos) return false;
-  try {
-    v = std::stod(f);
-  } catch (const std::exception&) {
-    return false;
-  }
-  return true;
 }
 
 // Every "CUMULATIVE ERROR" line of the water report stays below 1e-9 of the precipitation (rain,
@@ -138,13 +124,13 @@ void expect_water_cumulative_errors_small(const std::string& name, const std::st
       if (finest.empty()) finest = level;
     } else if (testing::starts_with(line, " CANOPY")) {
       double irr = 0;
-      ASSERT_TRUE(field_at(line, 44, v) && field_at(line, 62, irr)) << name << ": " << line;
+      ASSERT_TRUE(field_at(line, 44, 9, v) && field_at(line, 62, 9, irr)) << name << ": " << line;
       if (level == finest) fallen += v + irr;
     } else if (testing::starts_with(line, " SNOWPACK")) {
-      ASSERT_TRUE(field_at(line, 44, v)) << name << ": " << line;
+      ASSERT_TRUE(field_at(line, 44, 9, v)) << name << ": " << line;
       if (level == finest) fallen += v;
     } else if (testing::starts_with(line, " CUMULATIVE ERROR")) {
-      ASSERT_TRUE(field_at_40(line, v)) << name << ": " << line;
+      ASSERT_TRUE(field_at(line, 40, 10, v)) << name << ": " << line;
       EXPECT_LE(std::fabs(v), 1e-9 * fallen) << name << ": " << line << " (" << level << ")";
       ++errors;
     }
