@@ -95,8 +95,7 @@ void initial_soil_temperature(State& s) {
                            relhum, radiat, M.WSTEPFLG);
     if (st == IoStat::End) break;
     if (st != IoStat::Ok) read_failed(s.units, IU_WEATHER, st, record.loc);
-    check_weather_values(s, prec, tair2, tair, relhum, radiat);
-    check_weather_extremes(s, prec, evap, amp, radiat);
+    check_weather_values(s, prec, evap, tair2, tair, amp, relhum, radiat);
     M.LEAPIX = MOD(year, 4) == 0 ? 2 : 1;
     if (M.WSTEPFLG == -99) M.WSTEPFLG = 0;
     ++count;

@@ -121,8 +121,7 @@ void read_weather(State& s, RunClock& rc, i4 day, i4 month) {
                    r.tairamp, r.relhum, r.radiat, r.stepflag);
   if (st == IoStat::End) weather_file_ended(s, day, month);
   if (st != IoStat::Ok) read_failed(s.units, IU_WEATHER, st, std::source_location::current());
-  check_weather_values(s, r.prec, r.tair2, r.tair, r.relhum, r.radiat);
-  check_weather_extremes(s, r.prec, r.evap, r.tairamp, r.radiat);
+  check_weather_values(s, r.prec, r.evap, r.tair2, r.tair, r.tairamp, r.relhum, r.radiat);
   rc.rec = r;
   W.RAIN = r.prec * M.PRECFAC;
   W.EVAPDAY = r.evap;

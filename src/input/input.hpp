@@ -146,15 +146,13 @@ void read_soil_block(State& s);
 
 // Stops the run (framed block naming the weather file, the line and the value) on a value of the
 // weather record last read that the equations cannot take: precipitation below 0, a relative
-// humidity outside 0..100, radiation below 0, air temperatures outside -70..70 degrees C. The
-// values as the record gives them.
-void check_weather_values(State& s, double prec, double tair2, double tair, double relhum,
-                          double radiat);
-// The same for values no station has recorded: precipitation above 200 cm and evaporation above
-// 10 cm in one record, radiation above the daily radiation at the top of the atmosphere, a daily
-// temperature amplitude outside 0..140 degrees C (the span of the air temperatures), and values
-// that are not numbers.
-void check_weather_extremes(State& s, double prec, double evap, double tairamp, double radiat);
+// humidity outside 0..100, radiation below 0, air temperatures outside -70..70 degrees C; then on
+// values no station has recorded: precipitation above 200 cm and evaporation above 10 cm in one
+// record, radiation above the daily radiation at the top of the atmosphere, a daily temperature
+// amplitude outside 0..140 degrees C, and values that are not numbers. The values as the record
+// gives them.
+void check_weather_values(State& s, double prec, double evap, double tair2, double tair,
+                          double tairamp, double relhum, double radiat);
 
 // Mean day length of every month (DAYLHRS) from LATITUDE.
 void SONNE(State& s);

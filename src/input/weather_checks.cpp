@@ -9,8 +9,8 @@
 
 namespace vorka {
 
-void check_weather_values(State& s, double prec, double tair2, double tair, double relhum,
-                          double radiat) {
+void check_weather_values(State& s, double prec, double evap, double tair2, double tair,
+                          double tairamp, double relhum, double radiat) {
   auto fail = [&](const char* field, double v, const char* rule) {
     value_stop(s, IU_WEATHER, s.units.last_line(IU_WEATHER), field, value_text(v), rule);
   };
@@ -22,12 +22,7 @@ void check_weather_values(State& s, double prec, double tair2, double tair, doub
   if (!(relhum >= 0 && relhum <= 100))
     fail("RELATIVE HUMIDITY", relhum, "MUST LIE BETWEEN 0 AND 100 PERCENT");
   if (!(radiat >= 0)) fail("RADIATION", radiat, "MUST NOT BE NEGATIVE");
-}
-
-void check_weather_extremes(State& s, double prec, double evap, double tairamp, double radiat) {
-  auto fail = [&](const char* field, double v, const char* rule) {
-    value_stop(s, IU_WEATHER, s.units.last_line(IU_WEATHER), field, value_text(v), rule);
-  };
+  // Then the values no station has recorded.
   // The largest rainfall of one day on record is 182.5 cm.
   if (!(prec <= 200))
     fail("PRECIPITATION", prec,
