@@ -159,40 +159,53 @@ std::string describe(const testing::BalanceWatch& w) {
          w.where + "; worst cumulative " + testing::fmt_g(w.worst_cum) + " at " + w.where_cum;
 }
 
-// One run on real weather: a station, a step option, a percolation scheme and a grid.
-struct RealCase {
+// The runs on each station's weather: the whole series at daily steps, shorter runs at variable
+// and hourly steps (whose steps each carry the substance transport of the whole model), every
+// evapotranspiration method, and one run without snow (snow-melt coefficient 0).
+struct StationRun {
   const char* station;
-  int stepopt;   // 1 daily, 0 variable, 2 hourly
-  int scheme;    // index into SCHEMES
+  int years;
+  int stepopt;  // 1 daily, 0 variable, 2 hourly
+  int etflag;
+  double smeltcof;
+};
+constexpr StationRun STATION_RUNS[] = {
+    {"Netherlands", 32, 1, 2, 0.3}, {"Netherlands", 8, 0, 0, 0.0}, {"Netherlands", 3, 2, 1, 0.3},
+    {"Sweden2", 32, 1, 4, 0.4},     {"Sweden2", 8, 0, 3, 0.4},     {"Sweden2", 3, 2, 2, 0.4},
+};
+
+// One run on real weather: a station run, a percolation scheme and a grid.
+struct RealCase {
+  StationRun run;
+  Scheme scheme;
   int cmpdflag;  // 1: the grid follows the horizons
 };
 
+const char* step_name(int stepopt) {
+  return stepopt == 1 ? "daily" : stepopt == 0 ? "variable" : "hourly";
+}
+
+// A scheme's name in the names of the cases.
+std::string scheme_name(const Scheme& h) {
+  const std::string macropores(h.macropores);
+  std::string n = h.hydmod == 0 ? "free_drainage" : "restricted_drainage";
+  if (h.hydmod == 2) n = "macropores_to_" + macropores.substr(0, macropores.find('.')) + "_cm";
+  return std::string(h.wet) == Scheme{}.wet ? n : n + "_saturated_start";
+}
+
 void PrintTo(const RealCase& c, std::ostream* os) {
-  *os << c.station << " STEPOPT " << c.stepopt << " HYDMOD " << SCHEMES[c.scheme].hydmod
-      << " scheme " << c.scheme << (c.cmpdflag ? " horizon grid" : "");
-}
-
-// A few years per run: the sub-daily steps each carry the substance transport of the whole model.
-int years_of(int stepopt) { return stepopt == 1 ? 6 : stepopt == 0 ? 3 : 2; }
-
-// Every evapotranspiration method over the station and step option; snow at both stations.
-int etflag_of(const RealCase& c) {
-  const bool nl = std::string(c.station) == "Netherlands";
-  return c.stepopt == 1 ? (nl ? 2 : 4) : c.stepopt == 0 ? (nl ? 0 : 3) : (nl ? 1 : 2);
-}
-double smeltcof_of(const RealCase& c) {
-  return std::string(c.station) == "Netherlands" ? 0.3 : 0.4;
+  *os << c.run.station << " " << c.run.years << " years " << step_name(c.run.stepopt) << " ETFLAG "
+      << c.run.etflag << " SMELTCOF " << c.run.smeltcof << " HYDMOD " << c.scheme.hydmod << " "
+      << scheme_name(c.scheme) << (c.cmpdflag ? " horizon grid" : "");
 }
 
 std::vector<RealCase> real_cases() {
   std::vector<RealCase> out;
-  for (const char* station : {"Netherlands", "Sweden2"})
-    for (int stepopt : {1, 0, 2}) {
-      for (int scheme = 0; scheme < static_cast<int>(std::size(SCHEMES)); ++scheme)
-        out.push_back({station, stepopt, scheme, 0});
-      // The grid that follows the horizons under each percolation scheme.
-      for (int scheme : {0, 1, 3}) out.push_back({station, stepopt, scheme, 1});
-    }
+  for (const StationRun& r : STATION_RUNS) {
+    for (const Scheme& h : SCHEMES) out.push_back({r, h, 0});
+    // The grid that follows the horizons under each percolation scheme.
+    for (int scheme : {0, 1, 3}) out.push_back({r, SCHEMES[scheme], 1});
+  }
   return out;
 }
 
@@ -200,45 +213,40 @@ class RealWeatherBalance : public ::testing::TestWithParam<RealCase> {};
 
 TEST_P(RealWeatherBalance, EveryStepAndTheRunCloseAtRoundOff) {
   SKIP_LONG_RUN_IN_SANITIZER_BUILD();
-  const RealCase& c = GetParam();
-  const Scheme& h = SCHEMES[c.scheme];
-  const fs::path csv = testing::real_weather_csv(c.station);
-  const int years = years_of(c.stepopt);
-  const int etflag = etflag_of(c);
-  RealWeatherRun run(csv, c.station, years);
-  run.prepare(h, c.cmpdflag, etflag, smeltcof_of(c), c.stepopt);
+  const StationRun& r = GetParam().run;
+  const Scheme& h = GetParam().scheme;
+  const int cmpdflag = GetParam().cmpdflag;
+  RealWeatherRun run(testing::real_weather_csv(r.station), r.station, r.years);
+  run.prepare(h, cmpdflag, r.etflag, r.smeltcof, r.stepopt);
   std::unique_ptr<State> s;
   ASSERT_EQ(run_checked(run.dir.path, s), 0);
   const auto& w = balance_watch();
   const std::string what = describe(w);
-  EXPECT_EQ(s->MISC.IYEAR, years + 1) << what;  // ran to its end
-  EXPECT_EQ(s->PEST.CMPDFLAG, c.cmpdflag) << what;
+  EXPECT_EQ(s->MISC.IYEAR, r.years + 1) << what;  // ran to its end
+  EXPECT_EQ(s->PEST.CMPDFLAG, cmpdflag) << what;
   EXPECT_LT(w.worst, TOL) << what;
   EXPECT_LT(w.worst_cum, TOL_CUM) << what;
   EXPECT_LT(std::fabs(s->HYDR.WBALCUM), TOL_CUM) << what;
   EXPECT_GT(w.intercepted, 0) << what;
   EXPECT_GT(w.runoff, 0) << what;
-  EXPECT_GT(w.snow, 0) << what;
   EXPECT_GT(w.drained, 0) << what;
   // The Haude factors are all 0: no evapotranspiration with method 3.
-  EXPECT_EQ(w.evaporated > 0, etflag != 3) << what;
-  EXPECT_EQ(w.subdaily > 0, c.stepopt != 1) << what;
-  EXPECT_EQ(w.steps == w.subdaily, c.stepopt == 2) << what;
+  EXPECT_EQ(w.evaporated > 0, r.etflag != 3) << what;
+  // Both stations have frost: snow occurs exactly when it can melt.
+  EXPECT_EQ(w.snow > 0, r.smeltcof > 0) << what;
+  EXPECT_EQ(w.subdaily > 0, r.stepopt != 1) << what;
+  EXPECT_EQ(w.steps == w.subdaily, r.stepopt == 2) << what;
   EXPECT_EQ(w.macropore > 0, h.hydmod == 2) << what;
-  if (h.hydmod == 2 && c.cmpdflag == 0) {
+  if (h.hydmod == 2 && cmpdflag == 0) {
     EXPECT_EQ(s->HYDR.MPBOTC, h.macropores[0] == '1' ? s->HYDR.NCOM2 : 31) << what;
   }
 }
 
-const char* step_name(int stepopt) {
-  return stepopt == 1 ? "daily" : stepopt == 0 ? "variable" : "hourly";
-}
-
 std::string real_case_name(const ::testing::TestParamInfo<RealCase>& info) {
   const RealCase& c = info.param;
-  return std::string(c.station) + "_" + step_name(c.stepopt) + "_scheme" +
-         std::to_string(c.scheme) + "_hydmod" + std::to_string(SCHEMES[c.scheme].hydmod) +
-         (c.cmpdflag ? "_horizon_grid" : "");
+  return std::string(c.run.station) + "_" + std::to_string(c.run.years) + "_years_" +
+         step_name(c.run.stepopt) + (c.run.smeltcof > 0 ? "" : "_no_snow") + "_" +
+         scheme_name(c.scheme) + (c.cmpdflag ? "_horizon_grid" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, RealWeatherBalance, ::testing::ValuesIn(real_cases()),
