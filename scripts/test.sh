@@ -15,4 +15,4 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B "$dir" "${opts[@]}" >/dev/null
 cmake --build "$dir" -j"$jobs"
 cd "$dir"
-ctest --output-on-failure -j"$jobs"
+ctest --output-on-failure --no-tests=error -j"$jobs"

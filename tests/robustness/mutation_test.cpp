@@ -8,12 +8,14 @@
 // count, date and index fields set to edge values, and a table of named regression cases.
 //
 // VORKA_MUTATION_LOG=1 prints every case and its outcome (the last case printed is the one a
-// sanitizer or a crash ended); VORKA_MUTATION_SEEDS=first,count runs another range of seeds.
+// sanitizer or a crash ended); VORKA_MUTATION_SEEDS=first,count runs another range of seeds (read
+// when the tests run: the seeded tests share the range).
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -29,6 +31,8 @@
 #include <random>
 #include <regex>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -569,46 +573,72 @@ Edit random_edit(const InputSet& set, std::mt19937& rng) {
   }
 }
 
-// `count` cases from seeds first .. first + count - 1, odd seeds on the example set, even ones on
-// the fixture; one to three edits each.
-std::vector<Case> random_cases(uint32_t first, int count) {
-  std::vector<Case> out;
-  for (int i = 0; i < count; ++i) {
-    const uint32_t seed = first + static_cast<uint32_t>(i);
-    std::mt19937 rng(seed);
-    Case c{"seed " + std::to_string(seed), seed % 2 ? "example" : "fixture", {}};
-    InputSet set = base_set(c.set);
-    const uint32_t r = rng() % 6;
-    const int edits = r < 4 ? 1 : r < 5 ? 2 : 3;
-    for (int e = 0; e < edits; ++e) {
-      Edit ed = random_edit(set, rng);
-      if (!apply_edit(set, ed)) continue;  // nothing to change there (an empty file)
-      c.edits.push_back(ed);
-    }
-    out.push_back(std::move(c));
+// The case of one seed, odd seeds on the example set, even ones on the fixture; one to three edits.
+Case random_case(uint32_t seed) {
+  std::mt19937 rng(seed);
+  Case c{"seed " + std::to_string(seed), seed % 2 ? "example" : "fixture", {}};
+  InputSet set = base_set(c.set);
+  const uint32_t r = rng() % 6;
+  const int edits = r < 4 ? 1 : r < 5 ? 2 : 3;
+  for (int e = 0; e < edits; ++e) {
+    Edit ed = random_edit(set, rng);
+    if (!apply_edit(set, ed)) continue;  // nothing to change there (an empty file)
+    c.edits.push_back(ed);
   }
-  return out;
+  return c;
 }
 
-// The seeds: each test makes its case from its seed, so that listing the tests stays cheap.
-std::vector<uint32_t> seeds() {
-  uint32_t first = 1;
-  int count = 240;
-  if (const char* env = std::getenv("VORKA_MUTATION_SEEDS"))
-    std::sscanf(env, "%u,%d", &first, &count);
-  std::vector<uint32_t> out;
-  for (int i = 0; i < count; ++i) out.push_back(first + static_cast<uint32_t>(i));
-  return out;
+// The seeds run: 1 to 240, or the range that VORKA_MUTATION_SEEDS=first,count names. The variable
+// is read when a test runs, never when the tests are listed (ctest lists them once, when they are
+// built), so the same 240 tests share any range: test k runs the k-th seed of the range and every
+// 240th after it.
+constexpr uint32_t kSeedTests = 240;
+
+struct SeedRange {
+  uint64_t first = 1;
+  uint64_t count = kSeedTests;
+};
+
+// The range VORKA_MUTATION_SEEDS names; an empty text when it is not set, an error message when
+// its value is no range of seeds.
+std::string seed_range(SeedRange& range) {
+  const char* env = std::getenv("VORKA_MUTATION_SEEDS");
+  if (!env) return "";
+  const std::string text = env;
+  const std::string bad = "VORKA_MUTATION_SEEDS='" + text +
+                          "' is not first,count (a first seed from 0 and at least one seed, all "
+                          "below 2^32)";
+  const size_t comma = text.find(',');
+  if (comma == std::string::npos) return bad;
+  auto number = [](std::string_view t, uint64_t& v) {
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    return ec == std::errc() && end == t.data() + t.size() && !t.empty();
+  };
+  SeedRange r;
+  if (!number(std::string_view(text).substr(0, comma), r.first) ||
+      !number(std::string_view(text).substr(comma + 1), r.count) || r.count == 0 ||
+      r.first > UINT32_MAX || r.count > UINT32_MAX || r.first + r.count - 1 > UINT32_MAX)
+    return bad;
+  range = r;
+  return "";
 }
 
 class SeededMutation : public ::testing::TestWithParam<uint32_t> {};
 
 TEST_P(SeededMutation, EndsInOneOfTheModelsOwnOutcomes) {
-  run_case(random_cases(GetParam(), 1).at(0));
+  SeedRange range;
+  const std::string error = seed_range(range);
+  ASSERT_EQ(error, "");
+  const uint32_t k = GetParam();
+  if (k > range.count)
+    GTEST_SKIP() << "the " << range.count << " seeds from " << range.first
+                 << " of VORKA_MUTATION_SEEDS leave test " << k << " none";
+  for (uint64_t i = k - 1; i < range.count; i += kSeedTests)
+    run_case(random_case(static_cast<uint32_t>(range.first + i)));
 }
 
 INSTANTIATE_TEST_SUITE_P(SeededMutationsOfBothInputSets, SeededMutation,
-                         ::testing::ValuesIn(seeds()),
+                         ::testing::Range(uint32_t{1}, kSeedTests + 1),
                          [](const auto& info) { return "seed_" + std::to_string(info.param); });
 
 // ---- Count, date and index fields at edge values ------------------------------------------------
