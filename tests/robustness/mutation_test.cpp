@@ -3,9 +3,12 @@
 // the program reports itself (echo file or console), or exit status 4 with a message on standard
 // error. A crash, a sanitizer finding, an exception of another kind, a hang or a silent stop fails.
 //
-// The malformed inputs are made deterministically: seeded mutations (std::mt19937 with fixed
-// seeds) of every file of two input sets (the run fixture and the example scenario), a table of
-// count, date and index fields set to edge values, and a table of named regression cases.
+// The malformed inputs are made deterministically from two input sets (the run fixture and the
+// example scenario): seeded mutations (std::mt19937 with fixed seeds) of every file; tables of
+// count, date and index fields at edge values, of named regression cases, of values the equations
+// cannot take, of the rules of the input domains and of index guards and stop lines; and a replay
+// of every numeric field of the example set. Each input stands in one row of one table, the one
+// that checks most of its outcome; a test is named by its row, not by the row's place.
 //
 // VORKA_MUTATION_LOG=1 prints every case and its outcome (the last case printed is the one a
 // sanitizer or a crash ended); VORKA_MUTATION_SEEDS=first,count runs another range of seeds (read
@@ -431,21 +434,43 @@ std::string describe(const Case& c) {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << describe(c); }
 
-// The name of the test of row `index` of a table: its number, then the words of its description.
-std::string row_name(size_t index, const std::string& description) {
-  char number[16];
-  std::snprintf(number, sizeof number, "%03zu", index);
-  std::string out = number;
-  bool gap = true;
-  for (char ch : description) {
-    if (out.size() >= 64) break;
-    if (!std::isalnum(static_cast<unsigned char>(ch))) {
-      gap = true;
-      continue;
-    }
-    if (gap) out += '_';
-    out += ch;
+// The name of the test of a row: the words and numbers of its description, joined by '_'. A sign
+// is a word ("-1" is minus1, "1e-30" is 1eminus30, "+1e9" is plus1e9), as is a minus between
+// blanks; '<' and '>' are lt and gt. The name does not depend on where the row stands in its
+// table, and two rows of one table with the same name stop the test program when it starts.
+std::string row_name(const std::string& description) {
+  std::string out;
+  bool gap = false;
+  auto word = [&](const char* w) {
+    if (gap && !out.empty()) out += '_';
+    out += w;
     gap = false;
+  };
+  const size_t n = description.size();
+  for (size_t i = 0; i < n; ++i) {
+    const char ch = description[i];
+    const char next = i + 1 < n ? description[i + 1] : ' ';
+    const char prev = i > 0 ? description[i - 1] : ' ';
+    const bool number_follows = std::isdigit(static_cast<unsigned char>(next)) || next == '.' ||
+                                description.compare(i + 1, 3, "Inf") == 0 ||
+                                description.compare(i + 1, 3, "NaN") == 0;
+    if (std::isalnum(static_cast<unsigned char>(ch))) {
+      const char one[2] = {ch, 0};
+      word(one);
+    } else if ((ch == '-' || ch == '+') && (number_follows || (prev == ' ' && next == ' '))) {
+      // A sign, also of an exponent ("1e-30"), or a minus between two values.
+      const bool exponent = (prev == 'e' || prev == 'E') && i > 1 &&
+                            std::isdigit(static_cast<unsigned char>(description[i - 2]));
+      if (!exponent) gap = true;
+      word(ch == '-' ? "minus" : "plus");
+      gap = !number_follows;
+    } else if (ch == '<' || ch == '>') {
+      gap = true;
+      word(ch == '<' ? "lt" : "gt");
+      gap = true;
+    } else {
+      gap = true;
+    }
   }
   return out;
 }
@@ -492,7 +517,7 @@ class RobustnessCase : public ::testing::TestWithParam<Case> {};
 TEST_P(RobustnessCase, EndsInOneOfTheModelsOwnOutcomes) { run_case(GetParam()); }
 
 std::string case_test_name(const ::testing::TestParamInfo<Case>& info) {
-  return row_name(info.index, info.param.name);
+  return row_name(info.param.name);
 }
 
 // ---- Seeded mutations --------------------------------------------------------------------------
@@ -663,24 +688,30 @@ std::vector<Case> edge_cases() {
     a.insert(a.end(), b);
     return a;
   };
+  // A value whose run another table checks with its whole stop line is left out here: one row per
+  // input.
+  auto but = [](std::vector<const char*> a, std::string_view v) {
+    std::erase_if(a, [&](const char* x) { return v == x; });
+    return a;
+  };
   const std::vector<Field> fields = {
       // Run-control file: run header (5I3,1X,A7,I2,F10.5,A4,1X,A2,2F10.0), series header
       // (I8,F10.0,2I8), series definitions (4X,A4,4X,A4,F8.0,F8.0,I8).
-      {"fixture", "VORKA.INP", 1, 1, 3, "NYEAR", {"0", "-1", "3", "999", "-99"}},
+      {"fixture", "VORKA.INP", 1, 1, 3, "NYEAR", {"-1", "3", "999", "-99"}},
       {"fixture", "VORKA.INP", 1, 4, 6, "STARTDAY", {"0", "32", "-1", "999"}},
-      {"fixture", "VORKA.INP", 1, 7, 9, "STARTMON", {"0", "13", "-1", "999"}},
+      {"fixture", "VORKA.INP", 1, 7, 9, "STARTMON", {"0", "-1", "999"}},
       {"fixture", "VORKA.INP", 1, 10, 12, "ENDDAY", {"0", "32", "-1"}},
       {"fixture", "VORKA.INP", 1, 13, 15, "ENDMON", {"0", "13", "-1", "12"}},
       {"fixture", "VORKA.INP", 1, 17, 23, "keyword", {"Version", "xxxxxxx"}},
       {"fixture", "VORKA.INP", 1, 36, 39, "RUNMODE", {"SOIL", "    ", "XXXX"}},
       {"fixture", "VORKA.INP", 1, 26, 35, "step selector", {"24.0", "-24.0", "NaN", "1e308"}},
-      {"fixture", "VORKA.INP", 1, 43, 52, "TEMPDIFF", {"NaN", "1e308", "-1e308"}},
-      {"fixture", "VORKA.INP", 1, 53, 62, "PRECFAC", {"NaN", "-1", "1e308", "Inf"}},
-      {"fixture", "VORKA.INP", 7, 1, 8, "first series count", {"-1", "0", "2", "201", "-99999999"}},
+      {"fixture", "VORKA.INP", 1, 43, 52, "TEMPDIFF", {"1e308", "-1e308"}},
+      {"fixture", "VORKA.INP", 1, 53, 62, "PRECFAC", {"NaN", "1e308", "Inf"}},
+      {"fixture", "VORKA.INP", 7, 1, 8, "first series count", {"-1", "0", "2", "-99999999"}},
       {"fixture", "VORKA.INP", 7, 19, 26, "NPLOTS2", {"-1", "200", "-99999999"}},
       {"fixture", "VORKA.INP", 7, 27, 34, "STEPOPT", {"-1", "1", "2", "99999999"}},
-      {"fixture", "VORKA.INP", 8, 17, 24, "TSDEPTH", {"-5", "0", "1e9", "NaN", "Inf"}},
-      {"fixture", "VORKA.INP", 8, 25, 32, "TSCONST", {"0", "NaN", "-1e30"}},
+      {"fixture", "VORKA.INP", 8, 17, 24, "TSDEPTH", {"-5", "0", "1e9", "Inf"}},
+      {"fixture", "VORKA.INP", 8, 25, 32, "TSCONST", {"0", "-1e30"}},
       {"fixture", "VORKA.INP", 8, 33, 40, "TSSUB", {"0", "-1", "9", "10", "99999999"}},
       {"fixture", "VORKA.INP", 8, 5, 8, "TSNAME", {"INFL"}},
       {"example", "VORKA.INP", 1, 1, 3, "NYEAR", {"1", "0", "6"}},
@@ -692,19 +723,14 @@ std::vector<Case> edge_cases() {
       {"fixture", "scen_test.sco", 2, 1, 0, "EROSFLG", {"1", "-1", "2147483647"}},
       {"fixture", "scen_test.sco", 2, 2, 0, "DRIFTFAC", real},
       {"fixture", "scen_test.sco", 3, 1, 0, "COREDEP", with(real, {"0.001", "1e-300"})},
-      {"fixture",
-       "scen_test.sco",
-       3,
-       2,
-       0,
-       "DISPSEL",
-       {"NaN", "1e308", "-1e308", "3e9", "1.00005"}},
+      {"fixture", "scen_test.sco", 3, 2, 0, "DISPSEL", {"1e308", "-1e308", "3e9", "1.00005"}},
       {"fixture", "scen_test.sco", 3, 3, 0, "NCOM2",
        with(count, {"1", "2", "3", "400", "401", "402"})},
       {"fixture", "scen_test.sco", 3, 4, 0, "BDFLAG", {"1", "-1"}},
       {"fixture", "scen_test.sco", 3, 5, 0, "THFLAG", {"1", "2", "-1", "99"}},
       {"fixture", "scen_test.sco", 3, 6, 0, "HYDMOD", {"1", "2", "3", "-1", "99"}},
-      {"fixture", "scen_test.sco", 4, 1, 0, "NHORIZ", with(count, {"1", "3", "402", "403"})},
+      {"fixture", "scen_test.sco", 4, 1, 0, "NHORIZ",
+       but(with(count, {"1", "3", "402", "403"}), "0")},
       {"fixture", "scen_test.sco", 4, 2, 0, "CMPDFLAG", {"1", "2", "-1"}},
       {"fixture", "scen_test.sco", 5, 1, 0, "HORNUM", {"0", "-1", "2147483647"}},
       {"fixture", "scen_test.sco", 5, 2, 0, "HORTHICK 1", with(real, {"1000", "0.01"})},
@@ -755,20 +781,20 @@ std::vector<Case> edge_cases() {
       {"fixture", "maize.crp", 11, 1, 0, "NCPDS", with(count, {"1", "3", "499", "500"})},
       {"fixture", "maize.crp", 11, 2, 0, "NTREAT", with(count, {"2", "998", "999"})},
       {"fixture", "maize.crp", 12, 1, 0, "emergence day", day},
-      {"fixture", "maize.crp", 12, 2, 0, "emergence month", month},
+      {"fixture", "maize.crp", 12, 2, 0, "emergence month", but(month, "0")},
       {"fixture", "maize.crp", 12, 3, 0, "emergence year", year},
-      {"fixture", "maize.crp", 12, 8, 0, "harvest month", month},
+      {"fixture", "maize.crp", 12, 8, 0, "harvest month", but(month, "14")},
       {"fixture", "maize.crp", 12, 10, 0, "PDCROP", {"0", "-1", "51", "2147483647"}},
       {"fixture", "maize.crp", 16, 1, 0, "treatment day", day},
-      {"fixture", "maize.crp", 16, 2, 0, "treatment month", month},
+      {"fixture", "maize.crp", 16, 2, 0, "treatment month", but(month, "-1")},
       {"fixture", "maize.crp", 16, 3, 0, "treatment year", year},
       {"fixture", "maize.crp", 16, 4, 0, "treatment depth", real},
       // Substance file.
-      {"fixture", "subst.sub", 2, 3, 0, "short name", {"<TST", "<", "TST>"}},
+      {"fixture", "subst.sub", 2, 3, 0, "short name", {"<", "TST>"}},
       {"fixture", "subst.sub", 5, 1, 0, "NKD", {"1", "2", "3", "-1", "403", "2147483647"}},
       {"fixture", "subst.sub", 8, 1, 0, "NAPBLK", {"0", "2", "-1", "2147483647"}},
       {"fixture", "subst.sub", 8, 3, 0, "APRELFLG", {"9"}},
-      {"fixture", "subst.sub", 9, 1, 0, "NAPS", with(count, {"1", "3", "10000", "10001"})},
+      {"fixture", "subst.sub", 9, 1, 0, "NAPS", with(count, {"1", "3", "10000"})},
       {"fixture", "subst.sub", 10, 1, 0, "application day", day},
       {"fixture", "subst.sub", 10, 2, 0, "application month", month},
       {"fixture", "subst.sub", 10, 3, 0, "application year", year},
@@ -796,19 +822,24 @@ std::vector<Case> edge_cases() {
       {"example", "exh25.sub", 28, 8, 0, "HENTEMP 1", {"30.0", "NaN", "1e308"}},
       // Weather: the first record of the first file.
       {"fixture", "w1.met", 2, 1, 0, "weather day", {"0", "32", "-1", "2147483647"}},
-      {"fixture", "w1.met", 2, 2, 0, "weather month", {"0", "13", "-1", "2147483647"}},
-      {"fixture", "w1.met", 2, 3, 0, "weather year", {"0", "-1", "1904", "2147483647"}},
+      {"fixture", "w1.met", 2, 2, 0, "weather month", {"0", "-1", "2147483647"}},
+      {"fixture", "w1.met", 2, 3, 0, "weather year", {"-1", "1904", "2147483647"}},
       {"fixture", "w1.met", 2, 4, 0, "precipitation", real},
       {"fixture", "w1.met", 2, 7, 0, "air temperature", real},
       {"fixture", "w1.met", 2, 11, 0, "step flag", {"1", "-99", "-1", "2147483647"}},
-      {"fixture", "w2.met", 2, 11, 0, "step flag", {"1"}},
+      {"fixture", "w2.met", 2, 11, 0, "step flag of the second year", {"1"}},
   };
   std::vector<Case> out;
   for (const auto& f : fields) {
     for (const char* v : f.values) {
       Edit e = f.last ? Edit{Edit::SetColumns, f.file, f.line, f.token, f.last, v}
                       : Edit{Edit::SetToken, f.file, f.line, f.token, 0, v};
-      out.push_back({std::string(f.label) + " = " + v, f.set, {e}});
+      // The example set's rows name it; blanks are named.
+      const bool blank = std::string(v).find_first_not_of(' ') == std::string::npos;
+      out.push_back({std::string(f.set == std::string("example") ? "example " : "") + f.label +
+                         " = " + (blank ? "blank" : v),
+                     f.set,
+                     {e}});
     }
   }
   return out;
@@ -817,8 +848,7 @@ std::vector<Case> edge_cases() {
 INSTANTIATE_TEST_SUITE_P(CountDateAndIndexFieldsAtEdgeValues, RobustnessCase,
                          ::testing::ValuesIn(edge_cases()), case_test_name);
 
-// ---- Named cases
-// ---------------------------------------------------------------------------------
+// ---- Named cases --------------------------------------------------------------------------------
 
 Edit set_line(const char* file, int n, const char* text) {
   return {Edit::SetLine, file, n, 0, 0, text};
@@ -926,18 +956,6 @@ std::vector<Case> named_cases() {
        {set_line(SUB, 8, "2 0 0"), ins_line(SUB, 12, "  1"),
         ins_line(SUB, 13, "20 6 1 2.0 0.0 0.0 0.0 0.0 0.0 0")},
        "normal end"},
-      {"records of one step each with daily steps",
-       "fixture",
-       {set_line(INP, 7, "       1       0.0       0       1"), set_value("w1.met", 2, 11, "1")},
-       "STEPOPT 1"},
-      {"two Koc values at one pH",
-       "example",
-       {set_line("exh25.sub", 45, "100.0 0.9 7.0 4.8 0.0 0.0 0.0 1.0 50.0 7.0 0.0 0.0")},
-       "Please check!"},
-      {"unknown product label",
-       "example",
-       {set_line("exh25.sub", 52, "METABOLITE Z9     EXH-acid")},
-       "UNKNOWN METABOLITE LABEL"},
       {"pure sand with restricted drainage",
        "fixture",
        {set_line(SCO, 3, "100.0 0.0 100 0 2 1"), set_line(SCO, 6, "100.0 0.0 1.5 -99.0 1.0")},
@@ -1126,7 +1144,9 @@ TEST_P(RobustnessValue, IsAnInputErrorNamingFileLineAndValueOrRunsToTheEnd) {
 
 INSTANTIATE_TEST_SUITE_P(ValuesTheEquationsCannotTakeAreInputErrors, RobustnessValue,
                          ::testing::ValuesIn(value_cases()), [](const auto& info) {
-                           return row_name(info.index, describe(info.param));
+                           const ValueCase& c = info.param;
+                           return row_name(std::string(c.file) + " line " + std::to_string(c.line) +
+                                           " value " + std::to_string(c.token) + " " + c.value);
                          });
 
 // ---- The domains of the equations, completed -------------------------------------------------
@@ -1184,7 +1204,7 @@ std::vector<DomainRow> domain_rows() {
         input(S, SCO, 3,
               "DISPERSION SELECTOR DISPSEL = NaN MUST LIE BETWEEN -2147483648 AND 2147483647 (1 AND "
               "ABOVE: LENGTHS)")}},
-      {"DISPSEL_2e31",
+      {"DISPSEL_2147483648",
        {"", "example", {set_value(SCO, 3, 2, "2147483648")},
         input(S, SCO, 3,
               "DISPERSION SELECTOR DISPSEL = 2147483648 MUST LIE BETWEEN -2147483648 AND "
@@ -1356,12 +1376,7 @@ TEST_P(InputDomains, StopLineNamesFileLineFieldValueAndRule) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, InputDomains, ::testing::ValuesIn(domain_rows()),
-                         [](const auto& info) {
-                           std::string n = info.param.name;
-                           for (char& ch : n)
-                             if (ch == '-') ch = '_';
-                           return n;
-                         });
+                         [](const auto& info) { return row_name(info.param.name); });
 
 // ---- Input values at index guards, stop lines, records that are not text -----------------------
 
@@ -1505,23 +1520,6 @@ std::vector<Case> guard_cases() {
        "MUST BE BELOW THE PARTICLE DENSITY 2.65 (NO PORE SPACE)"},
       // Every stop names the file and the line of the value it stopped on (one row per rule, the
       // whole stop line).
-      {"no years",
-       "fixture",
-       {columns(INP, 1, 1, 3, "0")},
-       "VORKA: run stopped: input error: RUN-CONTROL FILE 'VORKA.INP', LINE 1: NUMBER OF YEARS "
-       "NYEAR = 0 MUST BE AT LEAST 1\n"},
-      {"dispersion selector NaN",
-       "fixture",
-       {set_value(SCO, 3, 2, "NaN")},
-       "VORKA: run stopped: input error: SCENARIO FILE 'scen_test.sco', LINE 3: DISPERSION "
-       "SELECTOR DISPSEL = NaN MUST LIE BETWEEN -2147483648 AND 2147483647 (1 AND ABOVE: "
-       "LENGTHS); see ECHO.VRK\n"},
-      {"dispersion selector 2^31",
-       "fixture",
-       {set_value(SCO, 3, 2, "2147483648")},
-       "VORKA: run stopped: input error: SCENARIO FILE 'scen_test.sco', LINE 3: DISPERSION "
-       "SELECTOR DISPSEL = 2147483648 MUST LIE BETWEEN -2147483648 AND 2147483647 (1 AND ABOVE: "
-       "LENGTHS); see ECHO.VRK\n"},
       {"core depth -999",
        "fixture",
        {set_value(SCO, 3, 1, "-999")},
@@ -1586,13 +1584,6 @@ std::vector<Case> guard_cases() {
         del_line(CRP, 5)},
        "VORKA: run stopped: input error: substance file 'subst.sub', line 12: You cannot perform "
        "applications to the crop canopy if no crop was defined; see ECHO.VRK\n"},
-      // A value that is not a finite number names the step and its weather record (not as a fault
-      // of the weather file).
-      {"study temperature NaN",
-       "example",
-       {set_value(ESUB, 36, 2, "NaN")},
-       "VORKA: run stopped: input error: SUBSTANCE FILE 'exh25.sub', LINE 36: STUDY TEMPERATURE "
-       "TSTUDY OF COMPOUND 1 PATHWAY 1 = NaN MUST BE A FINITE NUMBER; see ECHO.VRK\n"},
       // A study temperature of -999 degrees makes the temperature factor of the rates overflow
       // the step: the balance cannot close, and the run says so before a report prints it.
       {"study temperature of -999 degrees",
