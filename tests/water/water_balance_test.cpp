@@ -232,7 +232,7 @@ TEST_P(RealWeatherBalance, EveryStepAndTheRunCloseAtRoundOff) {
   EXPECT_GT(w.drained, 0) << what;
   // The Haude factors are all 0: no evapotranspiration with method 3.
   EXPECT_EQ(w.evaporated > 0, r.etflag != 3) << what;
-  // Both stations have frost: snow occurs exactly when it can melt.
+  // Both stations have frost; a snow-melt coefficient of 0 switches snow handling off.
   EXPECT_EQ(w.snow > 0, r.smeltcof > 0) << what;
   EXPECT_EQ(w.subdaily > 0, r.stepopt != 1) << what;
   EXPECT_EQ(w.steps == w.subdaily, r.stepopt == 2) << what;
