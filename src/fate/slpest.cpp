@@ -360,11 +360,10 @@ void transport(State& s, StepCoefficients& c) {
     P.DECAY(K, i) = P.EQDEG(K, i) + P.NEQDEG(K, i);
     if (P.DECAY(K, i) <= f4(1e-20)) P.DECAY(K, i) = 0;
   };
-  // Flux out of the bottom of compartment r; below the core lies empty space.
+  // Flux out of the bottom of compartment r: dispersion and advection between r and r + 1, and at
+  // the core bottom the advection alone, the outflow the rows remove and the balance counts.
   auto Q = [&](i4 r) {
-    if (r == N)
-      return (P.DISPCOEF(N) * THN(N) * C(N) - 0.0) / ((DZ(N) + 0.0) / 2) +
-             C(N) * H.PWVEL(N) * THN(N);
+    if (r == N) return C(N) * H.PWVEL(N) * THN(N);
     return (P.DISPCOEF(r) * THN(r) * C(r) - P.DISPCOEF(r + 1) * THN(r + 1) * C(r + 1)) / hc(r) +
            C(r) * H.PWVEL(r) * THN(r);
   };

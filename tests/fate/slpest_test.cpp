@@ -453,17 +453,24 @@ TEST(Slpest, BalanceOfTheRunoffRowAndTheBottomFlux) {
   EXPECT_EQ(c.P().ROFF2(2), RUNOFF(*c.s, 2) * C2 / c.s->MISC.DT);
   EXPECT_EQ(c.P().ROFFTOT(2), c.P().ROFF2(2) + c.P().ROFF1(2));
   EXPECT_NEAR(c.P().PBALERR, 0, 1e-12 * c.storage(2));
-  // Root-zone and core fluxes are the same formula at their depth; the core has an empty space
-  // below it.
+  // The flux out of the core is the advective outflow the rows remove and the balance counts; no
+  // dispersion crosses the core bottom, whatever the dispersion coefficient of the last
+  // compartment. A root zone that ends at the core bottom has the same flux.
   const i4 N = c.N;
   const double CN = c.P().CDISS(2, N);
   EXPECT_EQ(c.P().COREFLUX(2), CN * 0.5 * 0.3);
   c.s->CROP.NRZMAX = N;
-  c.P().DISPCOEF(N) = 1;
+  for (i4 i = 1; i <= N; ++i) c.P().DISPCOEF(i) = 1;
   c.step(2);
   EXPECT_EQ(c.P().RZFLUX(2), c.P().COREFLUX(2));
-  EXPECT_NEAR(c.P().COREFLUX(2),
-              2 * 1.0 * 0.3 * c.P().CDISS(2, N) / 2.0 + c.P().CDISS(2, N) * 0.5 * 0.3, 1e-25);
+  EXPECT_EQ(c.P().COREFLUX(2), c.P().CDISS(2, N) * 0.5 * 0.3);
+  EXPECT_EQ(c.P().COREFLUX(2), c.P().ADVFLX(2, N));
+  EXPECT_NEAR(c.P().PBALERR, 0, 1e-12 * c.storage(2));
+  // Above the core bottom the root-zone flux adds the dispersion between the compartments.
+  c.s->CROP.NRZMAX = N - 1;
+  c.step(2);
+  const double C1 = c.P().CDISS(2, N - 1), C2N = c.P().CDISS(2, N);
+  EXPECT_NEAR(c.P().RZFLUX(2), (1.0 * 0.3 * C1 - 1.0 * 0.3 * C2N) / 2.0 + C1 * 0.5 * 0.3, 1e-25);
 }
 
 TEST(Slpest, MacroporeStepKeepsTheStepsAdditions) {
