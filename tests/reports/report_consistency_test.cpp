@@ -81,7 +81,7 @@ int levels_count(const Case& c) {
 }
 
 std::string site(const Case& c) {
-  char buf[160];
+  char buf[400];
   std::snprintf(buf, sizeof buf,
                 "Report consistency, %.0f cm core\n"
                 "0 1.0                          ! EROSFLG DRIFTFAC\n"
@@ -184,7 +184,9 @@ std::vector<Row> rows_of(const std::vector<std::string>& block) {
     if (!in_rows || r.size() < 119) continue;
     Row w;
     w.comp = std::stoi(r.substr(8, 4));
-    w.tol = 1e-15;
+    // The transport books a decay rate of 1e-20 g/cm2 per day or less as 0: up to 1e-15 kg/ha a
+    // day that the row misses, 31 days a month.
+    w.tol = 31e-15;
     auto g = [&](int col) {
       const double v = field(r, col, 10);
       // a printed 0 is an exact 0, or a decay sum below 1e-16 kg/ha or a negative storage
@@ -412,7 +414,9 @@ TEST_P(ReportConsistency, ReportsAgreeWithWhatTheRunMoved) {
           << c.what << ": " << name << ", first annual block, row " << w.comp << "\n"
           << w.text;
     }
-    if (k == 1) EXPECT_GT(total, 1.0) << c.what;
+    if (k == 1) {
+      EXPECT_GT(total, 1.0) << c.what;
+    }
   }
   EXPECT_GT(seen.neq_rows, 0) << c.what << ": nothing held at non-equilibrium sites";
   EXPECT_GT(seen.subdaily_days, 0) << c.what << ": no day of several steps";
