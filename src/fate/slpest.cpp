@@ -325,8 +325,11 @@ void transport(State& s, StepCoefficients& c) {
     P.TRIDR(i) = w.CAPO(i) * CLN(i) + DT * w.SRC(i);
   }
   P.TRIDA(N) = -DT * (w.Ds(N - 1) / (hc(N - 1) * DZ(N)) + THN(N - 1) * H.PWVEL(N - 1) / DZ(N));
-  P.TRIDB(N) = w.CAPN(N) +
-               DT * (w.DEGC(N) * w.k(N) + THN(N) * H.PWVEL(N) / DZ(N) + w.Ds(N) / (DZ(N) * DZ(N)));
+  // The bottom row's dispersive term is its coupling to the row above, over the same distance
+  // between centres as that row's: no dispersion or diffusion crosses the core bottom, and the two
+  // terms cancel whatever the thicknesses of the last two compartments.
+  P.TRIDB(N) = w.CAPN(N) + DT * (w.DEGC(N) * w.k(N) + THN(N) * H.PWVEL(N) / DZ(N) +
+                                 w.Ds(N) / (DZ(N) * hc(N - 1)));
   P.TRIDC(N) = 0;
   P.TRIDR(N) = w.CAPO(N) * CLN(N) + DT * w.SRC(N);
 
