@@ -65,6 +65,7 @@ struct Case {
   double core;
   std::vector<Horizon> horizons;
   int bottom;  // +1 the last compartment is thicker than the one above it, -1 thinner, 0 equal
+  bool macropores = false;  // macropores to 40 cm
 };
 
 // Initial level of the parent (mg/kg) in compartment n of the scenario file's numbering.
@@ -85,9 +86,9 @@ std::string site(const Case& c) {
   std::snprintf(buf, sizeof buf,
                 "Report consistency, %.0f cm core\n"
                 "0 1.0                          ! EROSFLG DRIFTFAC\n"
-                "%.1f 1.0 150 0 0 0            ! COREDEP DISPSEL NCOM2 BDFLAG THFLAG HYDMOD\n"
+                "%.1f 1.0 150 0 0 %d            ! COREDEP DISPSEL NCOM2 BDFLAG THFLAG HYDMOD\n"
                 "%zu 1                          ! NHORIZ CMPDFLAG\n",
-                c.core, c.core, c.horizons.size());
+                c.core, c.core, c.macropores ? 2 : 0, c.horizons.size());
   std::string out = buf;
   int h = 0;
   for (const auto& z : c.horizons) {
@@ -103,10 +104,9 @@ std::string site(const Case& c) {
     out += buf;
     if (i % 8 == 0 || i == n) out += "\n";
   }
-  return out +
-         "    WATR    YEAR       1    PEST    MNTH       1    CONC    YEAR       1\n"
-         "1 0.1 0.0 0 0.0 0.0 0.0 0.0    ! RUNFLG RRECDEP DOC DOCSW MPDEPTH MPTHRES MPFMAX MPFMIN\n"
-         "52.0\n";
+  return out + "    WATR    YEAR       1    PEST    MNTH       1    CONC    YEAR       1\n" +
+         (c.macropores ? "1 0.1 0.0 0 40.0 0.3 0.5 0.1" : "1 0.1 0.0 0 0.0 0.0 0.0 0.0") +
+         "   ! RUNFLG RRECDEP DOC DOCSW MPDEPTH MPTHRES MPFMAX MPFMIN\n52.0\n";
 }
 
 // Maize every year, roots to 40 cm, and a ploughing to 25 cm on 20 April of every year.
@@ -141,10 +141,14 @@ std::string series() {
   return out;
 }
 
-// The flow out of the bottom of the compartment that reaches 100 cm, summed over the run's steps.
+// What the steps of a run did: the flow out of the bottom of the compartment that reaches 100 cm,
+// summed over the run's steps; the months (year, month) with macropore flow, and those whose first
+// step has it.
 struct Percolation {
   i4 at = 0;  // that compartment; 0 while not known, -1 when the core is shallower
   double sum = 0;
+  std::set<std::pair<int, int>> macropore_months, macropore_starts;
+  std::pair<int, int> day{0, 0};  // year and day of the year of the last step
 };
 Percolation& percolation() {
   static Percolation p;
@@ -154,6 +158,12 @@ void percolation_step(State& s, RunClock& rc) {
   run_step(s, rc);
   auto& p = percolation();
   const auto& H = s.HYDR;
+  const std::pair<int, int> day{s.MISC.IYEAR, s.MISC.JDAY};
+  if (H.HYDMOD >= 2 && H.MPFLOW > 0) {
+    p.macropore_months.insert({s.MISC.IYEAR, s.MISC.MONTH});
+    if (s.MISC.IDAY == 1 && day != p.day) p.macropore_starts.insert({s.MISC.IYEAR, s.MISC.MONTH});
+  }
+  p.day = day;
   if (p.at == 0) {
     p.at = -1;
     double z = 0;
@@ -265,23 +275,35 @@ const char* const kReports[kCompounds] = {"CHEM.VRK", "CHEM_A1.VRK", "CHEM_B1.VR
 
 // What the checks saw, for the record of the test.
 struct Seen {
-  int rows = 0, months = 0, fluxes = 0, neq_rows = 0, thicker = 0, subdaily_days = 0;
+  int rows = 0, months = 0, fluxes = 0, neq_rows = 0, subdaily_days = 0, macropore_months = 0;
+  int stale_months = 0;  // months left out: their first step has macropore flow
   double worst_row = 0;  // largest |closure| of a row relative to its tolerance
   std::string where;
 };
 
 // Every monthly row of compound k closes as printed (the parent's from row 3 down).
 void check_rows(const Case& c, const std::string& name, int k, const std::vector<Block>& all,
-                Seen& seen) {
+                i4 mpbotc, Seen& seen) {
   for (const auto& b : all) {
     if (b.month == 13 || b.month == kTillageMonth) continue;
     const auto rows = rows_of(b.text);
     ASSERT_GT(rows.size(), 10u) << name;
     ++seen.months;
+    const bool macropore = percolation().macropore_months.count({b.year, b.month}) != 0;
+    if (macropore) ++seen.macropore_months;
+    // The previous storages of a month whose first step has macropore flow hold the
+    // non-equilibrium content as the last step without it found it (that step alone takes it):
+    // no row of such a month closes as printed.
+    if (percolation().macropore_starts.count({b.year, b.month}) != 0) {
+      ++seen.stale_months;
+      continue;
+    }
     for (size_t n = 0; n < rows.size(); ++n) {
       const Row& w = rows[n];
       if (w.neq > 0) ++seen.neq_rows;
       if (k == 1 && w.comp < 3) continue;
+      // The transfer moves substance from compartments 1 and 2 to the macropore bottom.
+      if (macropore && (w.comp <= 2 || w.comp == mpbotc)) continue;
       double balance = w.prev + w.source + w.in - w.decay - w.uptake - w.out - w.cur;
       double tol = w.tol;
       if (k == 1) {
@@ -398,7 +420,7 @@ TEST_P(ReportConsistency, ReportsAgreeWithWhatTheRunMoved) {
     const std::string report = slurp(dir / name);
     const auto all = dated_blocks(report);
     ASSERT_EQ(all.size(), 13u * static_cast<size_t>(c.years)) << c.what << ": " << name;
-    check_rows(c, name, k, all, seen);
+    check_rows(c, name, k, all, H.MPBOTC, seen);
     check_fluxes(c, plot, k, all, seen);
     check_cumulative_errors(c, name, report);
     // The first annual block starts from the initial levels: the parent's in every row, none of
@@ -420,6 +442,9 @@ TEST_P(ReportConsistency, ReportsAgreeWithWhatTheRunMoved) {
   }
   EXPECT_GT(seen.neq_rows, 0) << c.what << ": nothing held at non-equilibrium sites";
   EXPECT_GT(seen.subdaily_days, 0) << c.what << ": no day of several steps";
+  if (c.macropores) {
+    EXPECT_GT(seen.macropore_months, 0) << c.what << ": no macropore flow";
+  }
 
   // The summary's percolation: the flow out of the compartment that reaches 100 cm.
   const auto& p = percolation();
@@ -439,12 +464,13 @@ TEST_P(ReportConsistency, ReportsAgreeWithWhatTheRunMoved) {
                 fields[8].c_str(), p.sum);
   }
 
-  char line[240];
+  char line[320];
   std::snprintf(line, sizeof line,
                 "%d rows of %d monthly blocks close (worst %.2f of the printed digits' margin, %s); "
-                "%d monthly leaching sums against COFX and RZFX; %d days of several steps",
+                "%d monthly leaching sums against COFX and RZFX; %d days of several steps; %d "
+                "months with macropore flow, %d of them left out",
                 seen.rows, seen.months, seen.worst_row, seen.where.c_str(), seen.fluxes,
-                seen.subdaily_days);
+                seen.subdaily_days, seen.macropore_months, seen.stale_months);
   RecordProperty("reports", line);
   std::printf("%s: %s\n", c.what, line);
 }
@@ -456,6 +482,8 @@ const Case kCases[] = {
      {{5, 1.30, 1.0}, {35, 1.40, 0.4}, {2, 1.50, 0.2}}, 1},
     {"two years, a 1 cm last compartment below 5 cm ones", "ThinnerBottom", 2, 51,
      {{5, 1.30, 1.0}, {35, 1.40, 0.4}, {10, 1.50, 0.2}, {1, 1.50, 1.0}}, -1},
+    {"two years with macropores to 40 cm, horizons of 5, 35 and 110 cm", "Macropores", 2, 150,
+     {{5, 1.30, 1.0}, {35, 1.40, 0.4}, {110, 1.50, 0.2}}, 0, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(WholeRuns, ReportConsistency, ::testing::ValuesIn(kCases),
