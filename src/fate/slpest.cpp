@@ -360,11 +360,10 @@ void transport(State& s, StepCoefficients& c) {
     P.DECAY(K, i) = P.EQDEG(K, i) + P.NEQDEG(K, i);
     if (P.DECAY(K, i) <= f4(1e-20)) P.DECAY(K, i) = 0;
   };
-  // Flux out of the bottom of compartment r; below the core lies empty space.
+  // Flux out of the bottom of compartment r: dispersion and advection between r and r + 1, and at
+  // the core bottom the advection alone, the outflow the rows remove and the balance counts.
   auto Q = [&](i4 r) {
-    if (r == N)
-      return (P.DISPCOEF(N) * THN(N) * C(N) - 0.0) / ((DZ(N) + 0.0) / 2) +
-             C(N) * H.PWVEL(N) * THN(N);
+    if (r == N) return C(N) * H.PWVEL(N) * THN(N);
     return (P.DISPCOEF(r) * THN(r) * C(r) - P.DISPCOEF(r + 1) * THN(r + 1) * C(r + 1)) / hc(r) +
            C(r) * H.PWVEL(r) * THN(r);
   };
@@ -381,8 +380,10 @@ void transport(State& s, StepCoefficients& c) {
   for (i4 i = 2; i <= N - 1; ++i) {
     if (K == 1)
       P.GASFLX(i) = (w.H(i) * w.DG[i] * C(i) - w.H(i + 1) * w.DG[i + 1] * C(i + 1)) / hc(i) * DT;
-    P.DISPFLX(K, i) = P.DISPCOEF(i) * THN(i) * C(i) / DZ(i) -
-                      P.DISPCOEF(i + 1) * THN(i + 1) * C(i + 1) / DZ(i + 1);
+    // Over the distance between the centres, as the rows move it; each side divided on its own,
+    // which between compartments of the same thickness gives the bits of the per-side form.
+    P.DISPFLX(K, i) = P.DISPCOEF(i) * THN(i) * C(i) / hc(i) -
+                      P.DISPCOEF(i + 1) * THN(i + 1) * C(i + 1) / hc(i);
     P.ADVFLX(K, i) = H.PWVEL(i) * C(i) * THN(i);
     transformation_terms(i);
     P.UPTAKE(K, i) = (H.SWAMT(i) == 0) ? 0.0 : H.ETEXTR(i) * P.UPTROOT(K, i) * C(i);

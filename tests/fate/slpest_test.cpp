@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "fate/fate.hpp"
 #include "reports/reports.hpp"
@@ -453,17 +454,87 @@ TEST(Slpest, BalanceOfTheRunoffRowAndTheBottomFlux) {
   EXPECT_EQ(c.P().ROFF2(2), RUNOFF(*c.s, 2) * C2 / c.s->MISC.DT);
   EXPECT_EQ(c.P().ROFFTOT(2), c.P().ROFF2(2) + c.P().ROFF1(2));
   EXPECT_NEAR(c.P().PBALERR, 0, 1e-12 * c.storage(2));
-  // Root-zone and core fluxes are the same formula at their depth; the core has an empty space
-  // below it.
+  // The flux out of the core is the advective outflow the rows remove and the balance counts; no
+  // dispersion crosses the core bottom, whatever the dispersion coefficient of the last
+  // compartment. A root zone that ends at the core bottom has the same flux.
   const i4 N = c.N;
   const double CN = c.P().CDISS(2, N);
   EXPECT_EQ(c.P().COREFLUX(2), CN * 0.5 * 0.3);
   c.s->CROP.NRZMAX = N;
-  c.P().DISPCOEF(N) = 1;
+  for (i4 i = 1; i <= N; ++i) c.P().DISPCOEF(i) = 1;
   c.step(2);
   EXPECT_EQ(c.P().RZFLUX(2), c.P().COREFLUX(2));
-  EXPECT_NEAR(c.P().COREFLUX(2),
-              2 * 1.0 * 0.3 * c.P().CDISS(2, N) / 2.0 + c.P().CDISS(2, N) * 0.5 * 0.3, 1e-25);
+  EXPECT_EQ(c.P().COREFLUX(2), c.P().CDISS(2, N) * 0.5 * 0.3);
+  EXPECT_EQ(c.P().COREFLUX(2), c.P().ADVFLX(2, N));
+  EXPECT_NEAR(c.P().PBALERR, 0, 1e-12 * c.storage(2));
+  // Above the core bottom the root-zone flux adds the dispersion between the compartments.
+  c.s->CROP.NRZMAX = N - 1;
+  c.step(2);
+  const double C1 = c.P().CDISS(2, N - 1), C2N = c.P().CDISS(2, N);
+  EXPECT_NEAR(c.P().RZFLUX(2), (1.0 * 0.3 * C1 - 1.0 * 0.3 * C2N) / 2.0 + C1 * 0.5 * 0.3, 1e-25);
+}
+
+// Compartments of different thickness: the 0.1 cm surface compartment, 0.9 and 1 cm ones, a
+// horizon of 2.5 cm ones, and a last compartment thicker or thinner than the one above it. With
+// advection, dispersion and gas diffusion, each compartment's content changes by what its printed
+// fluxes move through its top and bottom (the leaching fluxes and, for the active substance, the
+// gas diffusion between compartments), nothing crosses the core bottom but the advective outflow,
+// and the balance of the step closes.
+TEST(Slpest, CompartmentsOfDifferentThicknessMoveWhatTheirFluxesSay) {
+  for (double bottom : {5.0, 1.0}) {
+    const std::vector<double> dz = {0.1, 0.9, 1, 1, 1, 2.5, 2.5, 2.5, 2.5, bottom};
+    Column c(static_cast<i4>(dz.size()), 1.0, 0.3, 1.0 / 4);
+    auto& H = c.H();
+    auto& P = c.P();
+    const double dt = c.s->MISC.DT;
+    P.HENRY(1, 1) = 5e-2;
+    P.Q10HENRY = 1;
+    P.HENTEMP(1) = 20;
+    P.DIFFAIR = 0.05 * 86400;
+    P.VOLDEPTH = 0.5;
+    for (i4 i = 1; i <= c.N; ++i) {
+      H.CMPTHK(i) = dz[static_cast<size_t>(i - 1)];
+      H.SWCNEW(i) = 0.3 - 0.004 * i;
+      H.SWAMT(i) = H.CMPTHK(i) * H.SWCNEW(i);
+      H.PWVEL(i) = 0.6 + 0.02 * i;
+      P.DISPCOEF(i) = 1.5 + 0.1 * i;
+      P.HENRYDL(1, i) = HENRYK(*c.s, 1, i);
+      for (i4 k = 1; k <= 2; ++k) c.set(k, i, 1e-6 * (1 + 0.3 * i) / k);
+    }
+    for (int n = 1; n <= 3; ++n) {
+      for (i4 k = 1; k <= 2; ++k) {
+        const std::string at = "bottom " + std::to_string(bottom) + ", compound " +
+                                std::to_string(k) + ", step " + std::to_string(n);
+        std::vector<double> before(static_cast<size_t>(c.N) + 1);
+        for (i4 i = 1; i <= c.N; ++i)
+          before[static_cast<size_t>(i)] = H.SWCOLD(i) * P.CTOTAL(k, i) * H.CMPTHK(i);
+        c.step(k);
+        EXPECT_NEAR(P.PBALERR * dt, 0, 1e-13 * c.storage(k)) << at;
+        EXPECT_EQ(P.COREFLUX(k), P.ADVFLX(k, c.N)) << at;
+        // Out of the bottom of compartment i over the step (g/cm2); gas diffusion from row 1 to
+        // row 2 is in no flux, so the active substance's row 2 is left out.
+        auto out = [&](i4 i) {
+          double q = (P.DISPFLX(k, i) + P.ADVFLX(k, i)) * dt;
+          if (k == 1 && i >= 2) q += P.GASFLX(i);
+          return q;
+        };
+        for (i4 i = k == 1 ? 3 : 2; i <= c.N; ++i) {
+          P.ISUBST = k;
+          const double th = H.SWCNEW(i);
+          const double now = (H.BULKDEN(i) * P.SNEQ(k, i) +
+                              (HENRYK(*c.s, k, i) * (H.SATWC(i) - th) +
+                               FRNKD(*c.s, i) * P.FEQ(k, i) * H.BULKDEN(i) + th) *
+                                  P.CDISS(k, i)) *
+                             H.CMPTHK(i);
+          const double moved = out(i - 1) - out(i) - P.DECAY(k, i) * dt - P.UPTAKE(k, i) +
+                               P.TRINPUT(k, i) * dt - (i == 2 ? P.ROFF2(k) * dt : 0.0);
+          EXPECT_NEAR(now - before[static_cast<size_t>(i)], moved, 1e-13 * c.storage(k))
+              << at << ", compartment " << i;
+        }
+      }
+      for (i4 k = 1; k <= 2; ++k) c.settle(k);
+    }
+  }
 }
 
 TEST(Slpest, MacroporeStepKeepsTheStepsAdditions) {
