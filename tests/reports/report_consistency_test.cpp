@@ -370,7 +370,8 @@ class ReportConsistency : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ReportConsistency, ReportsAgreeWithWhatTheRunMoved) {
   const Case& c = GetParam();
-  SKIP_LONG_RUN_IN_SANITIZER_BUILD();
+  // Twenty years: a long run, left to the plain build. The two-year runs are short.
+  if (c.years > 2) SKIP_LONG_RUN_IN_SANITIZER_BUILD();
   TempDir top("rcons");
   const fs::path dir = top.path / "run";
   fs::create_directories(dir);
