@@ -17,10 +17,12 @@
 // - The first annual block's previous storages are the initial levels.
 // - The summary record's percolation is the flow out of the compartment that reaches 100 cm over
 //   the twenty years.
-// Two short runs end the core with a compartment thicker (a 2 cm horizon holding one 5 cm
+// Two-year runs end the core with a compartment thicker (a 2 cm horizon holding one 5 cm
 // compartment below 2.5 cm ones) and thinner (a 1 cm horizon of 1 cm compartments below 5 cm
 // ones) than the one above it: they run to their end with every balance at round-off, and their
-// reports close the same way.
+// reports close the same way. A two-year run with macropores to 40 cm leaves out, in months with
+// macropore flow, the rows the transfer takes from (1 and 2) and gives to (the macropore bottom),
+// and every row of a month whose first step has macropore flow (see check_rows).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,7 +51,6 @@ namespace fs = std::filesystem;
 using testing::blocks;
 using testing::field;
 using testing::g_rounding;
-using testing::labelled;
 using testing::put;
 using testing::slurp;
 using testing::TempDir;
@@ -144,19 +145,19 @@ std::string series() {
 // What the steps of a run did: the flow out of the bottom of the compartment that reaches 100 cm,
 // summed over the run's steps; the months (year, month) with macropore flow, and those whose first
 // step has it.
-struct Percolation {
+struct RunRecord {
   i4 at = 0;  // that compartment; 0 while not known, -1 when the core is shallower
   double sum = 0;
   std::set<std::pair<int, int>> macropore_months, macropore_starts;
   std::pair<int, int> day{0, 0};  // year and day of the year of the last step
 };
-Percolation& percolation() {
-  static Percolation p;
+RunRecord& run_record() {
+  static RunRecord p;
   return p;
 }
-void percolation_step(State& s, RunClock& rc) {
+void recorded_step(State& s, RunClock& rc) {
   run_step(s, rc);
-  auto& p = percolation();
+  auto& p = run_record();
   const auto& H = s.HYDR;
   const std::pair<int, int> day{s.MISC.IYEAR, s.MISC.JDAY};
   if (H.HYDMOD >= 2 && H.MPFLOW > 0) {
@@ -289,12 +290,12 @@ void check_rows(const Case& c, const std::string& name, int k, const std::vector
     const auto rows = rows_of(b.text);
     ASSERT_GT(rows.size(), 10u) << name;
     ++seen.months;
-    const bool macropore = percolation().macropore_months.count({b.year, b.month}) != 0;
+    const bool macropore = run_record().macropore_months.count({b.year, b.month}) != 0;
     if (macropore) ++seen.macropore_months;
     // The previous storages of a month whose first step has macropore flow hold the
     // non-equilibrium content as the last step without it found it (that step alone takes it):
     // no row of such a month closes as printed.
-    if (percolation().macropore_starts.count({b.year, b.month}) != 0) {
+    if (run_record().macropore_starts.count({b.year, b.month}) != 0) {
       ++seen.stale_months;
       continue;
     }
@@ -390,11 +391,11 @@ TEST_P(ReportConsistency, ReportsAgreeWithWhatTheRunMoved) {
   }
   put(dir / "VORKA.INP", ctl + series());
 
-  percolation() = Percolation{};
+  run_record() = RunRecord{};
   auto s = std::make_unique<State>();
   s->units.set_directory(dir.string());
   s->units.capture_console(true);
-  ASSERT_EQ(run_guarded(*s, [](State& st) { VORKA(st, percolation_step); }), 0) << c.what;
+  ASSERT_EQ(run_guarded(*s, [](State& st) { VORKA(st, recorded_step); }), 0) << c.what;
   const auto& H = s->HYDR;
   const std::string echo = slurp(dir / "ECHO.VRK");
   const size_t error = echo.find("E R R O R");
@@ -448,7 +449,7 @@ TEST_P(ReportConsistency, ReportsAgreeWithWhatTheRunMoved) {
   }
 
   // The summary's percolation: the flow out of the compartment that reaches 100 cm.
-  const auto& p = percolation();
+  const auto& p = run_record();
   if (p.at > 0) {
     const auto rec = testing::split_lines(slurp(top.path / "summary.VRK")).at(0);
     std::vector<std::string> fields;
