@@ -67,6 +67,18 @@ void initial_partition(State& s) {
       if (P.CTOTAL(P.ISUBST, i) != 0) VERTEI3(s, P.ISUBST, i);
 }
 
+// The contents the run starts with as the contents of the previous step, from which the first
+// period of every report level takes its previous storages. The non-equilibrium sites start
+// empty: the whole initial content is in the equilibrium domain.
+void initial_previous_contents(State& s) {
+  auto& P = s.PEST;
+  for (i4 k = 1; k <= CAP_SUBST; ++k)
+    for (i4 i = 1; i <= s.HYDR.NCOM2; ++i) {
+      P.CEQPRV(k, i) = P.CTOTAL(k, i);
+      P.SNEQOLD(k, i) = P.SNEQ(k, i);
+    }
+}
+
 // A first weather file without a data record has no mean temperature to start from: the record
 // missing is the one after the title line.
 [[noreturn]] void no_weather_records(State& s) {
@@ -141,6 +153,7 @@ void initl_state(State& s) {
   for (i4 k = 1; k <= CAP_SUBST; ++k)
     for (i4 i = 1; i <= H.NCOM2; ++i) P.HENRYDL(k, i) = HENRYK(s, k, i);
   initial_partition(s);
+  initial_previous_contents(s);
   P.ISUBST = 1;
   P.IPATH = 1;
 }

@@ -2,6 +2,7 @@
 // last-20-years sums of the summary record, and the printed balances of whole runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -167,6 +168,67 @@ TEST(ReportRun, PrintedBalancesCloseOverWholeRuns) {
                                              : k == 2 ? "CHEM_A1.VRK"
                                                       : "CHEM_B1.VRK"),
                                      k, n_blocks);
+  }
+}
+
+// A run that starts on 1 January with 5 kg/ha of a Freundlich compound in its top 25 cm (compartments 1-26 of 0.1, 0.9 and 24 x 1 cm at bulk density 1.40): the first
+// daily, monthly and annual blocks take that content as their previous storage, row by row, and
+// every daily, monthly and annual block of the year closes as printed.
+TEST(ReportRun, FirstPeriodsStartFromTheInitialLevels) {
+  ExampleRun ex;
+  auto replace = [&](const char* name, const std::string& from, const std::string& to) {
+    std::string text = ex.file(name);
+    const size_t p = text.find(from);
+    ASSERT_NE(p, std::string::npos) << name << ": " << from;
+    put(ex.dir / name, text.replace(p, from.size(), to));
+  };
+  replace("VORKA.INP", "  6  1  1 31 12", "  1  1  1 31 12");
+  replace("VORKA.INP",
+          "meteo\\H2002.met\nmeteo\\H2003.met\nmeteo\\H2004.met\nmeteo\\H2005.met\nmeteo\\H2006.met\n",
+          "");
+  replace("VORKA.INP", "       2       0.0       0       0", "       2       0.0       0       1");
+  std::string levels = "1\n";
+  for (int n = 1; n <= 150; ++n) {
+    levels += n <= 26 ? "1.428571" : "     0.0";
+    if (n % 8 == 0 || n == 150) levels += "\n";
+  }
+  replace("loam_site.sco", "0                              ! no initial residues\n", levels);
+  replace("loam_site.sco", "    PEST    MNTH      10", "    PEST     DAY       1");
+  ASSERT_EQ(ex.run(), 0);
+  const State& s = *ex.s;
+  ASSERT_EQ(s.MISC.IYEAR, 2);  // ran to its end
+
+  const std::string chem = ex.file("CHEM.VRK");
+  check_substance_blocks_close(chem, 1, 365 + 12 + 1);
+  const auto all = blocks(chem);
+  // The initial content of compartment i (kg/ha): mg/kg x bulk density x thickness.
+  auto initial = [&](int i) {
+    return i <= 26 ? 1e5 * f4(1e-6) * 1.428571 * 1.40 * s.HYDR.CMPTHK(i) : 0.0;
+  };
+  for (const char* level : {"DAILY", "MONTHLY", "ANNUAL"}) {
+    const auto first = std::find_if(all.begin(), all.end(), [&](const auto& b) {
+      return b.at(1).find(level) != std::string::npos;
+    });
+    ASSERT_NE(first, all.end()) << level;
+    double sum = 0;
+    int rows = 0;
+    bool in_rows = false;
+    for (const auto& r : *first) {
+      if (r.rfind("  " + std::string(132, '-'), 0) == 0) {
+        in_rows = true;
+        continue;
+      }
+      if (r.find("* DECAY FOR") != std::string::npos) break;
+      if (!in_rows || r.empty()) continue;
+      const int i = static_cast<int>(testing::field(r, 9, 4));
+      const double prev = testing::field(r, 35, 10);
+      EXPECT_NEAR(prev, initial(i), testing::g_rounding(initial(i)) + 1e-12)
+          << level << " block, compartment " << i;
+      sum += prev;
+      ++rows;
+    }
+    EXPECT_EQ(rows, s.HYDR.NCOM2) << level;
+    EXPECT_NEAR(sum, 5.0, 1e-3) << level;
   }
 }
 
