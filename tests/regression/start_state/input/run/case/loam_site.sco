@@ -10,7 +10,7 @@ Example site: silt loam on loess, 150 cm core, 51 N (synthetic)
 0.29 0.13 0.30 7.1 0.3
 4 50.0 1.58 5.0 0.50 0.1       ! C   100-150 cm
 0.27 0.11 0.15 7.4 0.3
-1                              ! initial levels of the parent (mg/kg): 2.0 in the top 25 compartments
+1                              ! initial levels of the parent (mg/kg): 2.0 in the top 25 compartments; the run starts on a dry 1 November
      2.0     2.0     2.0     2.0     2.0     2.0     2.0     2.0
      2.0     2.0     2.0     2.0     2.0     2.0     2.0     2.0
      2.0     2.0     2.0     2.0     2.0     2.0     2.0     2.0
