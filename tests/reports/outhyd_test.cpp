@@ -367,19 +367,22 @@ TEST(WaterReport, LastTwentyYearsSums) {
   H.RUNWAT = 0.0625;
   H.ETPROF = 0.2;
   H.PETSTEP = 0.3;
-  M.NLAYTOPM = 3;
+  // Compartment 3 reaches from 50 to 100 cm: the percolation out of the top metre is the flow
+  // through its bottom.
+  H.CMPTHK(2) = 49.5;
+  H.CMPTHK(3) = 50;
   for (int year : {1, 5, 6, 25}) {
     set_date(*s, 10, year);
     OUTHYD(*s);
   }
-  M.NLAYTOPM = 0;  // a core shallower than 1 m: the outflow of the core
+  H.CMPTHK(3) = 10;  // a core shallower than 1 m: the outflow of the core
   OUTHYD(*s);
   const auto& A = s->ACCUM;
   EXPECT_DOUBLE_EQ(A.PRECIP20, 3 * 1.25);
   EXPECT_DOUBLE_EQ(A.IRRIG20, 3 * 0.5);
   EXPECT_DOUBLE_EQ(A.VIACAN20, 3 * 0.125);
   EXPECT_DOUBLE_EQ(A.RUNWAT20, 3 * 0.0625);
-  EXPECT_DOUBLE_EQ(A.PERC20, 30.0 + 30.0 + 50.0);
+  EXPECT_DOUBLE_EQ(A.PERC20, 40.0 + 40.0 + 50.0);
   EXPECT_DOUBLE_EQ(A.ETPROF20, 3 * 0.2);
   EXPECT_DOUBLE_EQ(A.PET20, 3 * 0.3);
 }
