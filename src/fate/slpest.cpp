@@ -382,8 +382,8 @@ void transport(State& s, StepCoefficients& c) {
       P.GASFLX(i) = (w.H(i) * w.DG[i] * C(i) - w.H(i + 1) * w.DG[i + 1] * C(i + 1)) / hc(i) * DT;
     // Over the distance between the centres, as the rows move it; each side divided on its own,
     // which between compartments of the same thickness gives the bits of the per-side form.
-    P.DISPFLX(K, i) = P.DISPCOEF(i) * THN(i) * C(i) / hc(i) -
-                      P.DISPCOEF(i + 1) * THN(i + 1) * C(i + 1) / hc(i);
+    P.DISPFLX(K, i) =
+        P.DISPCOEF(i) * THN(i) * C(i) / hc(i) - P.DISPCOEF(i + 1) * THN(i + 1) * C(i + 1) / hc(i);
     P.ADVFLX(K, i) = H.PWVEL(i) * C(i) * THN(i);
     transformation_terms(i);
     P.UPTAKE(K, i) = (H.SWAMT(i) == 0) ? 0.0 : H.ETEXTR(i) * P.UPTROOT(K, i) * C(i);

@@ -504,7 +504,7 @@ TEST(Slpest, CompartmentsOfDifferentThicknessMoveWhatTheirFluxesSay) {
     for (int n = 1; n <= 3; ++n) {
       for (i4 k = 1; k <= 2; ++k) {
         const std::string at = "bottom " + std::to_string(bottom) + ", compound " +
-                                std::to_string(k) + ", step " + std::to_string(n);
+                               std::to_string(k) + ", step " + std::to_string(n);
         std::vector<double> before(static_cast<size_t>(c.N) + 1);
         for (i4 i = 1; i <= c.N; ++i)
           before[static_cast<size_t>(i)] = H.SWCOLD(i) * P.CTOTAL(k, i) * H.CMPTHK(i);
@@ -521,11 +521,11 @@ TEST(Slpest, CompartmentsOfDifferentThicknessMoveWhatTheirFluxesSay) {
         for (i4 i = k == 1 ? 3 : 2; i <= c.N; ++i) {
           P.ISUBST = k;
           const double th = H.SWCNEW(i);
-          const double now = (H.BULKDEN(i) * P.SNEQ(k, i) +
-                              (HENRYK(*c.s, k, i) * (H.SATWC(i) - th) +
-                               FRNKD(*c.s, i) * P.FEQ(k, i) * H.BULKDEN(i) + th) *
-                                  P.CDISS(k, i)) *
-                             H.CMPTHK(i);
+          const double now =
+              (H.BULKDEN(i) * P.SNEQ(k, i) + (HENRYK(*c.s, k, i) * (H.SATWC(i) - th) +
+                                              FRNKD(*c.s, i) * P.FEQ(k, i) * H.BULKDEN(i) + th) *
+                                                 P.CDISS(k, i)) *
+              H.CMPTHK(i);
           const double moved = out(i - 1) - out(i) - P.DECAY(k, i) * dt - P.UPTAKE(k, i) +
                                P.TRINPUT(k, i) * dt - (i == 2 ? P.ROFF2(k) * dt : 0.0);
           EXPECT_NEAR(now - before[static_cast<size_t>(i)], moved, 1e-13 * c.storage(k))

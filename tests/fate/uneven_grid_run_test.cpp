@@ -32,9 +32,9 @@ using testing::TempDir;
 
 struct Grid {
   const char* what;
-  const char* soil;      // scenario file
-  i4 ncom2;              // compartments after the surface split
-  double last, above;    // thickness of the last compartment and of the one above it (cm)
+  const char* soil;    // scenario file
+  i4 ncom2;            // compartments after the surface split
+  double last, above;  // thickness of the last compartment and of the one above it (cm)
 };
 
 const Grid GRIDS[] = {
@@ -80,8 +80,8 @@ std::string series(const char* stepopt) {
   std::string out = std::string("       6       0.0       0       ") + stepopt + "\n";
   for (int k = 1; k <= 3; ++k)
     for (const char* code : {"COFX", "RZFX"})
-      out += std::string("    ") + code + "    TCUM     0.0   1.0E5       " + std::to_string(k) +
-             "\n";
+      out +=
+          std::string("    ") + code + "    TCUM     0.0   1.0E5       " + std::to_string(k) + "\n";
   return out;
 }
 
@@ -100,8 +100,8 @@ std::map<int, std::vector<double>> year_ends(const std::string& plot) {
 }
 
 void run_grid(const Grid& g, const char* stepopt) {
-  const std::string at = std::string(g.what) + (stepopt[0] == '1' ? ", daily" : ", variable") +
-                         " steps";
+  const std::string at =
+      std::string(g.what) + (stepopt[0] == '1' ? ", daily" : ", variable") + " steps";
   SCOPED_TRACE(at);
   TempDir top("uneven");
   const fs::path dir = testing::lay_out_example(top.path);

@@ -171,9 +171,10 @@ TEST(ReportRun, PrintedBalancesCloseOverWholeRuns) {
   }
 }
 
-// A run that starts on 1 January with 5 kg/ha of a Freundlich compound in its top 25 cm (compartments 1-26 of 0.1, 0.9 and 24 x 1 cm at bulk density 1.40): the first
-// daily, monthly and annual blocks take that content as their previous storage, row by row, and
-// every daily, monthly and annual block of the year closes as printed.
+// A run that starts on 1 January with 5 kg/ha of a Freundlich compound in its top 25 cm
+// (compartments 1-26 of 0.1, 0.9 and 24 x 1 cm at bulk density 1.40): the first daily, monthly and
+// annual blocks take that content as their previous storage, row by row, and every daily, monthly
+// and annual block of the year closes as printed.
 TEST(ReportRun, FirstPeriodsStartFromTheInitialLevels) {
   ExampleRun ex;
   auto replace = [&](const char* name, const std::string& from, const std::string& to) {
@@ -183,9 +184,10 @@ TEST(ReportRun, FirstPeriodsStartFromTheInitialLevels) {
     put(ex.dir / name, text.replace(p, from.size(), to));
   };
   replace("VORKA.INP", "  6  1  1 31 12", "  1  1  1 31 12");
-  replace("VORKA.INP",
-          "meteo\\H2002.met\nmeteo\\H2003.met\nmeteo\\H2004.met\nmeteo\\H2005.met\nmeteo\\H2006.met\n",
-          "");
+  replace(
+      "VORKA.INP",
+      "meteo\\H2002.met\nmeteo\\H2003.met\nmeteo\\H2004.met\nmeteo\\H2005.met\nmeteo\\H2006.met\n",
+      "");
   replace("VORKA.INP", "       2       0.0       0       0", "       2       0.0       0       1");
   std::string levels = "1\n";
   for (int n = 1; n <= 150; ++n) {
