@@ -137,8 +137,8 @@ std::string series() {
   std::string out = testing::series_header(2 * kCompounds, 0, 0);  // variable steps
   for (const char* code : {"COFX", "RZFX"})
     for (int k = 1; k <= kCompounds; ++k)
-      out += std::string("    ") + code + "    TSER   100.0   1.0E5       " + std::to_string(k) +
-             "\n";
+      out +=
+          std::string("    ") + code + "    TSER   100.0   1.0E5       " + std::to_string(k) + "\n";
   return out;
 }
 
@@ -380,10 +380,10 @@ TEST_P(ReportConsistency, ReportsAgreeWithWhatTheRunMoved) {
   fs::copy_file(fs::path(VORKA_FIXTURES) / "substance" / "neq_parent.sub", dir / "subst.sub");
   put(dir / "site.sco", site(c));
   put(dir / "crops.crp", crops(c.years));
-  std::string ctl = testing::run_header(c.years, 1, 1, 31, 12, "Version", 2) +
-                    "site.sco\ncrops.crp\nsubst.sub\n";
-  const auto weather = testing::real_weather_years(testing::real_weather_csv("Netherlands"),
-                                                   "Netherlands");
+  std::string ctl =
+      testing::run_header(c.years, 1, 1, 31, 12, "Version", 2) + "site.sco\ncrops.crp\nsubst.sub\n";
+  const auto weather =
+      testing::real_weather_years(testing::real_weather_csv("Netherlands"), "Netherlands");
   for (int y = 1990; y < 1990 + c.years; ++y) {
     const std::string name = "NL" + std::to_string(y) + ".met";
     put(dir / name, weather.at(y));
@@ -467,25 +467,43 @@ TEST_P(ReportConsistency, ReportsAgreeWithWhatTheRunMoved) {
   }
 
   char line[320];
-  std::snprintf(line, sizeof line,
-                "%d rows of %d monthly blocks close (worst %.2f of the printed digits' margin, %s); "
-                "%d monthly leaching sums against COFX and RZFX; %d days of several steps; %d "
-                "months with macropore flow, %d of them left out",
-                seen.rows, seen.months, seen.worst_row, seen.where.c_str(), seen.fluxes,
-                seen.subdaily_days, seen.macropore_months, seen.stale_months);
+  std::snprintf(
+      line, sizeof line,
+      "%d rows of %d monthly blocks close (worst %.2f of the printed digits' margin, %s); "
+      "%d monthly leaching sums against COFX and RZFX; %d days of several steps; %d "
+      "months with macropore flow, %d of them left out",
+      seen.rows, seen.months, seen.worst_row, seen.where.c_str(), seen.fluxes, seen.subdaily_days,
+      seen.macropore_months, seen.stale_months);
   RecordProperty("reports", line);
   std::printf("%s: %s\n", c.what, line);
 }
 
 const Case kCases[] = {
-    {"twenty years, horizons of 5, 35 and 110 cm", "TwentyYears", 20, 150,
-     {{5, 1.30, 1.0}, {35, 1.40, 0.4}, {110, 1.50, 0.2}}, 0},
-    {"two years, a 5 cm last compartment below 2.5 cm ones", "ThickerBottom", 2, 42,
-     {{5, 1.30, 1.0}, {35, 1.40, 0.4}, {2, 1.50, 0.2}}, 1},
-    {"two years, a 1 cm last compartment below 5 cm ones", "ThinnerBottom", 2, 51,
-     {{5, 1.30, 1.0}, {35, 1.40, 0.4}, {10, 1.50, 0.2}, {1, 1.50, 1.0}}, -1},
-    {"two years with macropores to 40 cm, horizons of 5, 35 and 110 cm", "Macropores", 2, 150,
-     {{5, 1.30, 1.0}, {35, 1.40, 0.4}, {110, 1.50, 0.2}}, 0, true},
+    {"twenty years, horizons of 5, 35 and 110 cm",
+     "TwentyYears",
+     20,
+     150,
+     {{5, 1.30, 1.0}, {35, 1.40, 0.4}, {110, 1.50, 0.2}},
+     0},
+    {"two years, a 5 cm last compartment below 2.5 cm ones",
+     "ThickerBottom",
+     2,
+     42,
+     {{5, 1.30, 1.0}, {35, 1.40, 0.4}, {2, 1.50, 0.2}},
+     1},
+    {"two years, a 1 cm last compartment below 5 cm ones",
+     "ThinnerBottom",
+     2,
+     51,
+     {{5, 1.30, 1.0}, {35, 1.40, 0.4}, {10, 1.50, 0.2}, {1, 1.50, 1.0}},
+     -1},
+    {"two years with macropores to 40 cm, horizons of 5, 35 and 110 cm",
+     "Macropores",
+     2,
+     150,
+     {{5, 1.30, 1.0}, {35, 1.40, 0.4}, {110, 1.50, 0.2}},
+     0,
+     true},
 };
 
 INSTANTIATE_TEST_SUITE_P(WholeRuns, ReportConsistency, ::testing::ValuesIn(kCases),
