@@ -451,12 +451,8 @@ TEST_P(ReportConsistency, ReportsAgreeWithWhatTheRunMoved) {
   // The summary's percolation: the flow out of the compartment that reaches 100 cm.
   const auto& p = run_record();
   if (p.at > 0) {
-    const auto rec = testing::split_lines(slurp(top.path / "summary.VRK")).at(0);
-    std::vector<std::string> fields;
-    size_t from = 0;
-    for (size_t t; (t = rec.find('\t', from)) != std::string::npos; from = t + 1)
-      fields.push_back(rec.substr(from, t - from));
-    ASSERT_EQ(fields.size(), 11u) << rec;
+    const auto fields = testing::summary_fields(slurp(top.path / "summary.VRK"));
+    ASSERT_EQ(fields.size(), 11u);
     double z = 0;
     for (i4 i = 1; i <= p.at; ++i) z += H.CMPTHK(i);
     EXPECT_NEAR(z, 100.0, 1e-6) << c.what << ": no compartment ends at 100 cm";
