@@ -47,9 +47,14 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"example", "", nullptr, 0, 0},    {"real_weather", "", "Netherlands", 1990, 3},
-    {"macropores", "", nullptr, 0, 0}, {"restricted_hourly", "", nullptr, 0, 0},
+    {"example", "", nullptr, 0, 0},
+    {"real_weather", "", "Netherlands", 1990, 3},
+    {"macropores", "", nullptr, 0, 0},
+    {"restricted_hourly", "", nullptr, 0, 0},
     {"soil", "soil", nullptr, 0, 0},
+    // Initial levels of a Freundlich parent, a sorption increase of the parent and a product, and
+    // a start above saturation under restricted drainage whose excess rises out of the profile.
+    {"start_state", "", nullptr, 0, 0},
 };
 
 fs::path case_dir(const Case& c) {

@@ -113,12 +113,8 @@ TEST(ReportRun, SummaryRecordCarriesTheLastTwentyYears) {
   s->units.capture_console(true);
   ASSERT_EQ(run_program(*s), 0);
   EXPECT_NEAR(s->ACCUM.PRECIP20, expected, 1e-4);  // a step's share is held in single precision
-  const auto rec = testing::split_lines(slurp(top.path / "summary.VRK")).at(0);
-  std::vector<std::string> fields;
-  size_t p = 0;
-  for (size_t t; (t = rec.find('\t', p)) != std::string::npos; p = t + 1)
-    fields.push_back(rec.substr(p, t - p));
-  ASSERT_EQ(fields.size(), 11u) << rec;
+  const auto fields = testing::summary_fields(slurp(top.path / "summary.VRK"));
+  ASSERT_EQ(fields.size(), 11u);
   const auto& A = s->ACCUM;
   const double sums[] = {A.PRECIP20, A.IRRIG20,  A.PRECIP20 + A.IRRIG20,
                          A.VIACAN20, A.RUNWAT20, A.PERC20,

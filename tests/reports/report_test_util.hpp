@@ -107,6 +107,16 @@ inline double summary(const std::vector<std::string>& block, const std::string& 
   return field(r, 40, 10);
 }
 
+// The tab-separated fields of the first record of a summary file (each value followed by a tab).
+inline std::vector<std::string> summary_fields(const std::string& text) {
+  const auto rec = split_lines(text).at(0);
+  std::vector<std::string> fields;
+  size_t p = 0;
+  for (size_t t; (t = rec.find('\t', p)) != std::string::npos; p = t + 1)
+    fields.push_back(rec.substr(p, t - p));
+  return fields;
+}
+
 // Half a unit of the last digit of a value printed with `digits` significant digits (G editing).
 inline double g_rounding(double v, int digits = 4) {
   if (v == 0) return 0;

@@ -1,0 +1,509 @@
+// The reports read against each other over whole runs on real weather: a Freundlich parent with
+// non-equilibrium sites, initial levels and three products, on a grid that follows the horizons
+// (1, 2.5 and 5 cm compartments), with variable steps and monthly substance reports.
+//
+// - Every monthly row of every product's substance report closes as printed, within the printed
+//   digits: previous storage + formation + leaching input - decay - uptake - leaching output =
+//   current storage. Months with tillage are left out (the mixing moves substance between rows
+//   without a column for it).
+// - The parent's rows from 3 down close the same way with soil application in place of formation
+//   and the gas-diffusion column chained: a row gains what its own column prints (the column shows
+//   the diffusion out of its bottom with reversed sign) and loses what the row above prints. The
+//   column of row 1 is the volatilisation, and the diffusion from row 1 to row 2 appears in no
+//   column, so rows 1 and 2 cannot close as printed.
+// - The monthly sums of the time series "COFX" and "RZFX" times the step length equal the
+//   month's "LEACHED BELOW CORE" and "LEACHED BELOW ROOT ZONE" of every compound; the root zone
+//   ends where the compartments change from 2.5 to 5 cm.
+// - The first annual block's previous storages are the initial levels.
+// - The summary record's percolation is the flow out of the compartment that reaches 100 cm over
+//   the twenty years.
+// Two-year runs end the core with a compartment thicker (a 2 cm horizon holding one 5 cm
+// compartment below 2.5 cm ones) and thinner (a 1 cm horizon of 1 cm compartments below 5 cm
+// ones) than the one above it: they run to their end with every balance at round-off, and their
+// reports close the same way. A two-year run with macropores to 40 cm leaves out, in months with
+// macropore flow, the rows the transfer takes from (1 and 2) and gives to (the macropore bottom),
+// and every row of a month whose first step has macropore flow (see check_rows).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "control/control.hpp"
+#include "report_test_util.hpp"
+#include "support/files.hpp"
+#include "support/long_run.hpp"
+#include "support/real_weather.hpp"
+#include "support/scenario.hpp"
+
+namespace vorka {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::blocks;
+using testing::field;
+using testing::g_rounding;
+using testing::put;
+using testing::slurp;
+using testing::TempDir;
+
+struct Horizon {
+  double thick, bulkden, biodegf;  // 1.0: 1 cm compartments, 0.4: 2.5 cm, 0.2: 5 cm
+};
+
+struct Case {
+  const char* what;
+  const char* name;
+  int years;
+  double core;
+  std::vector<Horizon> horizons;
+  int bottom;  // +1 the last compartment is thicker than the one above it, -1 thinner, 0 equal
+  bool macropores = false;  // macropores to 40 cm
+};
+
+// Initial level of the parent (mg/kg) in compartment n of the scenario file's numbering.
+double initial_level(int n) { return n <= 10 ? 2.0 : 0.0; }
+
+// Compartments the scenario file counts for a grid that follows the horizons (its initial levels).
+int levels_count(const Case& c) {
+  int n = 1;
+  for (const auto& h : c.horizons) {
+    const double dz = h.biodegf <= 0.3 ? 5.0 : h.biodegf <= 0.5 ? 2.5 : 1.0;
+    n = static_cast<int>(n + h.thick * (1 / dz));
+  }
+  return n;
+}
+
+std::string site(const Case& c) {
+  char buf[400];
+  std::snprintf(buf, sizeof buf,
+                "Report consistency, %.0f cm core\n"
+                "0 1.0                          ! EROSFLG DRIFTFAC\n"
+                "%.1f 1.0 150 0 0 %d            ! COREDEP DISPSEL NCOM2 BDFLAG THFLAG HYDMOD\n"
+                "%zu 1                          ! NHORIZ CMPDFLAG\n",
+                c.core, c.core, c.macropores ? 2 : 0, c.horizons.size());
+  std::string out = buf;
+  int h = 0;
+  for (const auto& z : c.horizons) {
+    ++h;
+    std::snprintf(buf, sizeof buf, "%d %.1f %.2f 5.0 0.30 0.0\n%.2f 0.12 %.2f -99.0 %.1f\n", h,
+                  z.thick, z.bulkden, 0.34 - 0.01 * h, 2.0 / h, z.biodegf);
+    out += buf;
+  }
+  out += "1                              ! initial levels\n";
+  const int n = levels_count(c);
+  for (int i = 1; i <= n; ++i) {
+    std::snprintf(buf, sizeof buf, "%8.1f", initial_level(i));
+    out += buf;
+    if (i % 8 == 0 || i == n) out += "\n";
+  }
+  return out + "    WATR    YEAR       1    PEST    MNTH       1    CONC    YEAR       1\n" +
+         (c.macropores ? "1 0.1 0.0 0 40.0 0.3 0.5 0.1" : "1 0.1 0.0 0 0.0 0.0 0.0 0.0") +
+         "   ! RUNFLG RRECDEP DOC DOCSW MPDEPTH MPTHRES MPFMAX MPFMIN\n52.0\n";
+}
+
+// Maize every year, roots to 40 cm, and a ploughing to 25 cm on 20 April of every year.
+std::string crops(int nyear) {
+  std::string out =
+      "Maize every year, ploughed in April\n"
+      "0.8 0.3 2 30.0 0 1 0.9 0.7\n"
+      "--- crop types ---\n1\n"
+      "1 0.25 40.0 4.5 3  86 78 82  0.45 0.30 0.20  1.5  1.0 1.0 1.0 1.0  0 0  1.0 0.8  0.6 0.0  "
+      "0\n"
+      "--- crop periods ---\n--- emergence / maturation / harvest / crop / senescence\n" +
+      std::to_string(nyear) + " " + std::to_string(nyear) + "\n";
+  char buf[96];
+  for (int y = 1; y <= nyear; ++y) {
+    std::snprintf(buf, sizeof buf, "1 5 %d  15 8 %d  30 9 %d  1  1 9 %d\n", y, y, y, y);
+    out += buf;
+  }
+  out += "--- mechanical treatments ---\n--- day month year depth ---\n";
+  for (int y = 1; y <= nyear; ++y) out += "20 4 " + std::to_string(y) + " 25.0\n";
+  return out + "--- end ---\n";
+}
+constexpr int kTillageMonth = 4;
+
+// Time series: "COFX" of compounds 1..4, then "RZFX" of compounds 1..4, in kg/ha per day.
+constexpr int kCompounds = 4;
+std::string series() {
+  std::string out = testing::series_header(2 * kCompounds, 0, 0);  // variable steps
+  for (const char* code : {"COFX", "RZFX"})
+    for (int k = 1; k <= kCompounds; ++k)
+      out +=
+          std::string("    ") + code + "    TSER   100.0   1.0E5       " + std::to_string(k) + "\n";
+  return out;
+}
+
+// What the steps of a run did: the flow out of the bottom of the compartment that reaches 100 cm,
+// summed over the run's steps; the months (year, month) with macropore flow, and those whose first
+// step has it.
+struct RunRecord {
+  i4 at = 0;  // that compartment; 0 while not known, -1 when the core is shallower
+  double sum = 0;
+  std::set<std::pair<int, int>> macropore_months, macropore_starts;
+  std::pair<int, int> day{0, 0};  // year and day of the year of the last step
+};
+RunRecord& run_record() {
+  static RunRecord p;
+  return p;
+}
+void recorded_step(State& s, RunClock& rc) {
+  run_step(s, rc);
+  auto& p = run_record();
+  const auto& H = s.HYDR;
+  const std::pair<int, int> day{s.MISC.IYEAR, s.MISC.JDAY};
+  if (H.HYDMOD >= 2 && H.MPFLOW > 0) {
+    p.macropore_months.insert({s.MISC.IYEAR, s.MISC.MONTH});
+    if (s.MISC.IDAY == 1 && day != p.day) p.macropore_starts.insert({s.MISC.IYEAR, s.MISC.MONTH});
+  }
+  p.day = day;
+  if (p.at == 0) {
+    p.at = -1;
+    double z = 0;
+    for (i4 i = 1; i <= H.NCOM2 && p.at < 0; ++i)
+      if ((z += H.CMPTHK(i)) >= 100 - 1e-6) p.at = i;
+  }
+  if (p.at > 0) p.sum += H.WFLUXIN(p.at + 1);
+}
+
+// One row of a substance block.
+struct Row {
+  int comp = 0;
+  double source, prev, in, decay, gas, uptake, out, cur, neq;
+  double tol;  // half a unit of the last printed digit of every term
+  std::string text;
+};
+
+// The soil rows of a block.
+std::vector<Row> rows_of(const std::vector<std::string>& block) {
+  std::vector<Row> out;
+  bool in_rows = false;
+  for (const auto& r : block) {
+    if (r.rfind("  " + std::string(132, '-'), 0) == 0) {
+      in_rows = true;
+      continue;
+    }
+    if (r.find("* DECAY FOR") != std::string::npos) break;
+    if (!in_rows || r.size() < 119) continue;
+    Row w;
+    w.comp = std::stoi(r.substr(8, 4));
+    // The transport books a decay rate of 1e-20 g/cm2 per day or less as 0: up to 1e-15 kg/ha a
+    // day that the row misses, 31 days a month.
+    w.tol = 31e-15;
+    auto g = [&](int col) {
+      const double v = field(r, col, 10);
+      // a printed 0 is an exact 0, or a decay sum below 1e-16 kg/ha or a negative storage
+      // the report clips
+      w.tol += v == 0 ? 1e-16 : g_rounding(v);
+      return v;
+    };
+    w.source = g(21);
+    w.prev = g(35);
+    w.in = g(49);
+    w.decay = g(62);
+    w.gas = g(74);
+    w.uptake = g(86);
+    w.out = g(98);
+    w.cur = g(110);
+    w.neq = g(124);
+    w.text = r;
+    out.push_back(w);
+  }
+  return out;
+}
+
+// The monthly and annual blocks of a substance report, each with its year and month (13: annual).
+struct Block {
+  int year, month;
+  std::vector<std::string> text;
+};
+std::vector<Block> dated_blocks(const std::string& report) {
+  std::vector<Block> out;
+  int year = 1, month = 1;
+  for (auto& b : blocks(report)) {
+    const bool annual = b.at(1).find("ANNUAL") != std::string::npos;
+    out.push_back({year, annual ? 13 : month, std::move(b)});
+    if (annual) {
+      ++year;
+      month = 1;
+    } else {
+      ++month;
+    }
+  }
+  return out;
+}
+
+// The records of the time-series file: date, step length and values.
+struct PlotRecord {
+  int day, month, year;
+  double dt;
+  std::vector<double> v;
+  std::vector<double> tol;  // half a unit of the last digit of each E12.5 value
+};
+std::vector<PlotRecord> plot_records(const std::string& text, size_t n) {
+  std::vector<PlotRecord> out;
+  int last_day = 0, last_hour = 0;
+  for (const auto& r : testing::split_lines(text)) {
+    if (r.size() != 18 + 12 * n || r.substr(0, 18).find_first_not_of(' ') == std::string::npos)
+      continue;
+    PlotRecord p;
+    p.day = std::stoi(r.substr(0, 3));
+    p.month = std::stoi(r.substr(3, 3));
+    p.year = std::stoi(r.substr(6, 3));
+    const int daycnt = std::stoi(r.substr(9, 6)), hour = std::stoi(r.substr(15, 3));
+    p.dt = (daycnt == last_day ? hour - last_hour : hour) / 24.0;
+    last_day = daycnt;
+    last_hour = hour;
+    for (size_t k = 0; k < n; ++k) {
+      const double v = std::stod(r.substr(18 + 12 * k, 12));
+      p.v.push_back(v);
+      p.tol.push_back(v == 0 ? 0 : 0.5 * std::pow(10.0, std::floor(std::log10(std::fabs(v))) - 4));
+    }
+    out.push_back(std::move(p));
+  }
+  return out;
+}
+
+const char* const kReports[kCompounds] = {"CHEM.VRK", "CHEM_A1.VRK", "CHEM_B1.VRK", "CHEM_C1.VRK"};
+
+// What the checks saw, for the record of the test.
+struct Seen {
+  int rows = 0, months = 0, fluxes = 0, neq_rows = 0, subdaily_days = 0, macropore_months = 0;
+  int stale_months = 0;  // months left out: their first step has macropore flow
+  double worst_row = 0;  // largest |closure| of a row relative to its tolerance
+  std::string where;
+};
+
+// Every monthly row of compound k closes as printed (the parent's from row 3 down).
+void check_rows(const Case& c, const std::string& name, int k, const std::vector<Block>& all,
+                i4 mpbotc, Seen& seen) {
+  for (const auto& b : all) {
+    if (b.month == 13 || b.month == kTillageMonth) continue;
+    const auto rows = rows_of(b.text);
+    ASSERT_GT(rows.size(), 10u) << name;
+    ++seen.months;
+    const bool macropore = run_record().macropore_months.count({b.year, b.month}) != 0;
+    if (macropore) ++seen.macropore_months;
+    // The previous storages of a month whose first step has macropore flow hold the
+    // non-equilibrium content as the last step without it found it (that step alone takes it):
+    // no row of such a month closes as printed.
+    if (run_record().macropore_starts.count({b.year, b.month}) != 0) {
+      ++seen.stale_months;
+      continue;
+    }
+    for (size_t n = 0; n < rows.size(); ++n) {
+      const Row& w = rows[n];
+      if (w.neq > 0) ++seen.neq_rows;
+      if (k == 1 && w.comp < 3) continue;
+      // The transfer moves substance from compartments 1 and 2 to the macropore bottom.
+      if (macropore && (w.comp <= 2 || w.comp == mpbotc)) continue;
+      double balance = w.prev + w.source + w.in - w.decay - w.uptake - w.out - w.cur;
+      double tol = w.tol;
+      if (k == 1) {
+        balance += w.gas - rows.at(n - 1).gas;
+        tol += g_rounding(rows[n - 1].gas);
+      }
+      ++seen.rows;
+      const double r = std::fabs(balance) / tol;
+      if (r > seen.worst_row) {
+        seen.worst_row = r;
+        seen.where = name + " year " + std::to_string(b.year) + " month " +
+                     std::to_string(b.month) + " row " + std::to_string(w.comp);
+      }
+      EXPECT_LE(std::fabs(balance), tol)
+          << c.what << ": " << name << ", year " << b.year << " month " << b.month << ", row "
+          << w.comp << " misses " << balance << " kg/ha\n"
+          << w.text;
+    }
+  }
+}
+
+// The monthly sums of "COFX" and "RZFX" x DT equal the leaching below the core and the root zone.
+void check_fluxes(const Case& c, const std::vector<PlotRecord>& plot, int k,
+                  const std::vector<Block>& all, Seen& seen) {
+  std::map<std::pair<int, int>, std::pair<double, double>> core, root;  // sum, tolerance
+  for (const auto& p : plot) {
+    auto& co = core[{p.year, p.month}];
+    auto& rz = root[{p.year, p.month}];
+    co.first += p.v.at(static_cast<size_t>(k - 1)) * p.dt;
+    co.second += p.tol[static_cast<size_t>(k - 1)] * p.dt;
+    rz.first += p.v.at(static_cast<size_t>(kCompounds + k - 1)) * p.dt;
+    rz.second += p.tol[static_cast<size_t>(kCompounds + k - 1)] * p.dt;
+  }
+  for (const auto& b : all) {
+    if (b.month == 13) continue;
+    ++seen.fluxes;
+    const auto& co = core.at({b.year, b.month});
+    const auto& rz = root.at({b.year, b.month});
+    const double below_core = testing::summary(b.text, "PESTICIDE LEACHED BELOW CORE");
+    const double below_root = testing::summary(b.text, "PESTICIDE LEACHED BELOW ROOT ZONE");
+    EXPECT_NEAR(co.first, below_core, co.second + g_rounding(below_core) + 1e-15)
+        << c.what << ": compound " << k << ", year " << b.year << " month " << b.month
+        << ": COFX x DT against LEACHED BELOW CORE";
+    EXPECT_NEAR(rz.first, below_root, rz.second + g_rounding(below_root) + 1e-15)
+        << c.what << ": compound " << k << ", year " << b.year << " month " << b.month
+        << ": RZFX x DT against LEACHED BELOW ROOT ZONE";
+  }
+}
+
+// Every cumulative error the substance report prints stays at round-off of the largest storage.
+void check_cumulative_errors(const Case& c, const std::string& name, const std::string& report) {
+  double top = 0, worst = 0;
+  for (const auto& b : blocks(report)) {
+    top = std::max(top, testing::summary(b, "TOTAL PESTICIDE IN CORE"));
+    worst = std::max(worst, std::fabs(testing::summary(b, "CUMULATIVE ERROR")));
+  }
+  EXPECT_GT(top, 0) << c.what << ": " << name;
+  EXPECT_LE(worst, 1e-9 * top) << c.what << ": " << name;
+}
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
+
+class ReportConsistency : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ReportConsistency, ReportsAgreeWithWhatTheRunMoved) {
+  const Case& c = GetParam();
+  // Twenty years: a long run, left to the plain build. The two-year runs are short.
+  if (c.years > 2) SKIP_LONG_RUN_IN_SANITIZER_BUILD();
+  TempDir top("rcons");
+  const fs::path dir = top.path / "run";
+  fs::create_directories(dir);
+  fs::copy_file(fs::path(VORKA_FIXTURES) / "run" / "INPUT.DAT", dir / "INPUT.DAT");
+  fs::copy_file(fs::path(VORKA_FIXTURES) / "substance" / "neq_parent.sub", dir / "subst.sub");
+  put(dir / "site.sco", site(c));
+  put(dir / "crops.crp", crops(c.years));
+  std::string ctl =
+      testing::run_header(c.years, 1, 1, 31, 12, "Version", 2) + "site.sco\ncrops.crp\nsubst.sub\n";
+  const auto weather =
+      testing::real_weather_years(testing::real_weather_csv("Netherlands"), "Netherlands");
+  for (int y = 1990; y < 1990 + c.years; ++y) {
+    const std::string name = "NL" + std::to_string(y) + ".met";
+    put(dir / name, weather.at(y));
+    ctl += name + "\n";
+  }
+  put(dir / "VORKA.INP", ctl + series());
+
+  run_record() = RunRecord{};
+  auto s = std::make_unique<State>();
+  s->units.set_directory(dir.string());
+  s->units.capture_console(true);
+  ASSERT_EQ(run_guarded(*s, [](State& st) { VORKA(st, recorded_step); }), 0) << c.what;
+  const auto& H = s->HYDR;
+  const std::string echo = slurp(dir / "ECHO.VRK");
+  const size_t error = echo.find("E R R O R");
+  ASSERT_EQ(s->MISC.IYEAR, c.years + 1)
+      << c.what << ": the run ended early" << (error == std::string::npos ? "" : "\n")
+      << (error == std::string::npos ? "" : echo.substr(error, 800));
+  EXPECT_EQ(error, std::string::npos) << c.what << "\n" << echo.substr(error, 800);
+
+  // The grid: a thickness change at the root-zone bottom, the bottom as the case says.
+  const i4 N = H.NCOM2;
+  EXPECT_NE(H.CMPTHK(s->CROP.NRZMAX), H.CMPTHK(s->CROP.NRZMAX + 1)) << c.what;
+  const double step = H.CMPTHK(N) - H.CMPTHK(N - 1);
+  EXPECT_EQ(step > 0 ? 1 : step < 0 ? -1 : 0, c.bottom) << c.what;
+
+  Seen seen;
+  const auto plot = plot_records(slurp(dir / "PLOT.VRK"), 2 * kCompounds);
+  ASSERT_GT(plot.size(), 365u * static_cast<size_t>(c.years)) << c.what;
+  for (size_t n = 1; n < plot.size(); ++n)
+    if (plot[n].dt < 1 && (plot[n - 1].day != plot[n].day || plot[n - 1].month != plot[n].month))
+      ++seen.subdaily_days;
+
+  for (int k = 1; k <= kCompounds; ++k) {
+    const std::string name = kReports[k - 1];
+    const std::string report = slurp(dir / name);
+    const auto all = dated_blocks(report);
+    ASSERT_EQ(all.size(), 13u * static_cast<size_t>(c.years)) << c.what << ": " << name;
+    check_rows(c, name, k, all, H.MPBOTC, seen);
+    check_fluxes(c, plot, k, all, seen);
+    check_cumulative_errors(c, name, report);
+    // The first annual block starts from the initial levels: the parent's in every row, none of
+    // the products'.
+    const auto first = rows_of(all.at(12).text);
+    ASSERT_EQ(first.size(), static_cast<size_t>(N)) << c.what << ": " << name;
+    double total = 0;
+    for (const auto& w : first) {
+      const double want =
+          k == 1 ? 0.1 * initial_level(w.comp) * H.BULKDEN(w.comp) * H.CMPTHK(w.comp) : 0.0;
+      total += want;
+      EXPECT_NEAR(w.prev, want, g_rounding(want) + 1e-15)
+          << c.what << ": " << name << ", first annual block, row " << w.comp << "\n"
+          << w.text;
+    }
+    if (k == 1) {
+      EXPECT_GT(total, 1.0) << c.what;
+    }
+  }
+  EXPECT_GT(seen.neq_rows, 0) << c.what << ": nothing held at non-equilibrium sites";
+  EXPECT_GT(seen.subdaily_days, 0) << c.what << ": no day of several steps";
+  if (c.macropores) {
+    EXPECT_GT(seen.macropore_months, 0) << c.what << ": no macropore flow";
+  }
+
+  // The summary's percolation: the flow out of the compartment that reaches 100 cm.
+  const auto& p = run_record();
+  if (p.at > 0) {
+    const auto fields = testing::summary_fields(slurp(top.path / "summary.VRK"));
+    ASSERT_EQ(fields.size(), 11u);
+    double z = 0;
+    for (i4 i = 1; i <= p.at; ++i) z += H.CMPTHK(i);
+    EXPECT_NEAR(z, 100.0, 1e-6) << c.what << ": no compartment ends at 100 cm";
+    EXPECT_NEAR(std::stod(fields[8]), p.sum, 0.0005 + 1e-9 * p.sum)
+        << c.what << ": percolation of the summary record against the flow at 100 cm";
+    std::printf("%s: percolation %s cm in the summary, %.3f cm at 100 cm\n", c.what,
+                fields[8].c_str(), p.sum);
+  }
+
+  char line[320];
+  std::snprintf(
+      line, sizeof line,
+      "%d rows of %d monthly blocks close (worst %.2f of the printed digits' margin, %s); "
+      "%d monthly leaching sums against COFX and RZFX; %d days of several steps; %d "
+      "months with macropore flow, %d of them left out",
+      seen.rows, seen.months, seen.worst_row, seen.where.c_str(), seen.fluxes, seen.subdaily_days,
+      seen.macropore_months, seen.stale_months);
+  RecordProperty("reports", line);
+  std::printf("%s: %s\n", c.what, line);
+}
+
+const Case kCases[] = {
+    {"twenty years, horizons of 5, 35 and 110 cm",
+     "TwentyYears",
+     20,
+     150,
+     {{5, 1.30, 1.0}, {35, 1.40, 0.4}, {110, 1.50, 0.2}},
+     0},
+    {"two years, a 5 cm last compartment below 2.5 cm ones",
+     "ThickerBottom",
+     2,
+     42,
+     {{5, 1.30, 1.0}, {35, 1.40, 0.4}, {2, 1.50, 0.2}},
+     1},
+    {"two years, a 1 cm last compartment below 5 cm ones",
+     "ThinnerBottom",
+     2,
+     51,
+     {{5, 1.30, 1.0}, {35, 1.40, 0.4}, {10, 1.50, 0.2}, {1, 1.50, 1.0}},
+     -1},
+    {"two years with macropores to 40 cm, horizons of 5, 35 and 110 cm",
+     "Macropores",
+     2,
+     150,
+     {{5, 1.30, 1.0}, {35, 1.40, 0.4}, {110, 1.50, 0.2}},
+     0,
+     true},
+};
+
+INSTANTIATE_TEST_SUITE_P(WholeRuns, ReportConsistency, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vorka
