@@ -133,6 +133,10 @@ void macropore_transfer(State& s, i4 K) {
   const i4 N = H.NCOM2;
   const i4 MB = H.MPBOTC;
   if (MB < 1 || MB > N) index_fail("MPBOTC", MB, 1, N, std::source_location::current());
+  // No exchange on a macropore step: the non-equilibrium content is carried as it is, and the
+  // start-of-step content that the period-start storages read is that content, not the one the
+  // last step with exchange began from.
+  for (i4 i = 1; i <= N; ++i) P.SNEQOLD(K, i) = P.SNEQ(K, i);
   // What the step's application and daily input added is held in CTOTAL only: the transfer
   // starts from the whole equilibrium-domain content.
   for (i4 i : {1, 2, MB})

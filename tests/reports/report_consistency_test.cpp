@@ -21,8 +21,8 @@
 // compartment below 2.5 cm ones) and thinner (a 1 cm horizon of 1 cm compartments below 5 cm
 // ones) than the one above it: they run to their end with every balance at round-off, and their
 // reports close the same way. A two-year run with macropores to 40 cm leaves out, in months with
-// macropore flow, the rows the transfer takes from (1 and 2) and gives to (the macropore bottom),
-// and every row of a month whose first step has macropore flow (see check_rows).
+// macropore flow, the rows the transfer takes from (1 and 2) and gives to (the macropore bottom);
+// months whose first step has macropore flow close from the storages that step starts from.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -277,7 +277,7 @@ const char* const kReports[kCompounds] = {"CHEM.VRK", "CHEM_A1.VRK", "CHEM_B1.VR
 // What the checks saw, for the record of the test.
 struct Seen {
   int rows = 0, months = 0, fluxes = 0, neq_rows = 0, subdaily_days = 0, macropore_months = 0;
-  int stale_months = 0;  // months left out: their first step has macropore flow
+  int macropore_starts = 0;  // months whose first step has macropore flow
   double worst_row = 0;  // largest |closure| of a row relative to its tolerance
   std::string where;
 };
@@ -292,13 +292,7 @@ void check_rows(const Case& c, const std::string& name, int k, const std::vector
     ++seen.months;
     const bool macropore = run_record().macropore_months.count({b.year, b.month}) != 0;
     if (macropore) ++seen.macropore_months;
-    // The previous storages of a month whose first step has macropore flow hold the
-    // non-equilibrium content as the last step without it found it (that step alone takes it):
-    // no row of such a month closes as printed.
-    if (run_record().macropore_starts.count({b.year, b.month}) != 0) {
-      ++seen.stale_months;
-      continue;
-    }
+    if (run_record().macropore_starts.count({b.year, b.month}) != 0) ++seen.macropore_starts;
     for (size_t n = 0; n < rows.size(); ++n) {
       const Row& w = rows[n];
       if (w.neq > 0) ++seen.neq_rows;
@@ -446,6 +440,7 @@ TEST_P(ReportConsistency, ReportsAgreeWithWhatTheRunMoved) {
   EXPECT_GT(seen.subdaily_days, 0) << c.what << ": no day of several steps";
   if (c.macropores) {
     EXPECT_GT(seen.macropore_months, 0) << c.what << ": no macropore flow";
+    EXPECT_GT(seen.macropore_starts, 0) << c.what << ": no month starts with macropore flow";
   }
 
   // The summary's percolation: the flow out of the compartment that reaches 100 cm.
@@ -467,9 +462,9 @@ TEST_P(ReportConsistency, ReportsAgreeWithWhatTheRunMoved) {
       line, sizeof line,
       "%d rows of %d monthly blocks close (worst %.2f of the printed digits' margin, %s); "
       "%d monthly leaching sums against COFX and RZFX; %d days of several steps; %d "
-      "months with macropore flow, %d of them left out",
+      "months with macropore flow, %d of them from their first step",
       seen.rows, seen.months, seen.worst_row, seen.where.c_str(), seen.fluxes, seen.subdaily_days,
-      seen.macropore_months, seen.stale_months);
+      seen.macropore_months, seen.macropore_starts);
   RecordProperty("reports", line);
   std::printf("%s: %s\n", c.what, line);
 }
