@@ -493,6 +493,14 @@ std::vector<std::string> table_fields() {
                         "nan(q)x", "nan()(", "nan (q)", "nan(q )", "inf()", "nan)", "nan()x",
                         "NaN(Q)", "inf x", "nan x", "-nan(q)", "nan(q", "nan(a b)", "infinity()"})
     add(f);
+  // Strings drawn from the bytes a number is made of, with blanks and a letter, 1 to 12 long.
+  std::mt19937 rng(3517);
+  const char alphabet[] = "0123456789..++--eEdD    a";
+  for (int k = 0; k < 1200; ++k) {
+    std::string f(1 + rng() % 12, ' ');
+    for (char& c : f) c = alphabet[rng() % (sizeof alphabet - 1)];
+    add(f);
+  }
   add("");
   add(" ");
   add("          ");
@@ -504,6 +512,8 @@ struct FieldRow {
   const FieldDesc* desc;
   std::string field;
 };
+
+bool is_list(const FieldRow& r) { return std::strcmp(r.desc->fmt, "*") == 0; }
 
 bool blank_only(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
 
@@ -535,16 +545,12 @@ std::string row_label(size_t n, const FieldRow& r) {
          shown(r.field) + "]";
 }
 
-// A formatted read takes exactly its record, even when the field is unreadable. Where the next read
-// starts after a free-format read that failed is the model's own rule (the line after the one
-// where the read stopped), while gfortran may leave the rest of the record or take the next one
-// as well: such a row reads a file of its own, so that no row depends on where the one before it
-// left off, and only its verdict is compared.
-bool is_list(const FieldRow& r) { return std::strcmp(r.desc->fmt, "*") == 0; }
-std::string list_file(const std::string& dir, size_t n) {
-  return dir + "/list_" + std::to_string(n) + ".txt";
-}
-
+// Every row reads its field's record, followed by two marker records, "#n" and "%n". A formatted
+// read takes exactly the field's record, even when the field is unreadable, so that "#n" comes
+// next. Where the next read starts after a free-format read that failed is the model's own rule
+// (the line after the one where the read stopped), while gfortran may leave the rest of the record
+// or take the next record as well: after such a read only the verdict is compared. Both sides then
+// pass over the records up to "%n", so that no row depends on where the one before it left off.
 void write_field_inputs(const std::string& dir) {
   auto rows = field_rows();
   std::ofstream data(dir + "/fields.txt", std::ios::binary);
@@ -552,12 +558,7 @@ void write_field_inputs(const std::string& dir) {
   cases << rows.size() << "\n";
   for (size_t n = 0; n < rows.size(); ++n) {
     const auto& r = rows[n];
-    if (is_list(r)) {
-      std::ofstream one(list_file(dir, n), std::ios::binary);
-      one << r.field << "\n#" << n << "\n";
-    } else {
-      data << r.desc->prefix << r.field << "\n#" << n << "\n";
-    }
+    data << r.desc->prefix << r.field << "\n#" << n << "\n%" << n << "\n";
     cases << r.desc->target << "\n" << r.desc->fmt << "\n" << row_label(n, r) << "\n";
   }
 }
@@ -726,11 +727,11 @@ void emit_fortran_fields(const std::string& dir) {
   std::ofstream o(dir + "/oracle.f90");
   o << R"(program fields
   implicit none
-  integer :: ios, ios2, n, k, iv, clen, u
+  integer :: ios, ios2, n, k, iv, clen, nl
   real(8) :: dv
   real :: fv
   character(len=64) :: cv
-  character(len=16) :: tgt, mk
+  character(len=16) :: tgt, mk, mk2
   character(len=64) :: fm
   character(len=300) :: lab, ln
   open(10, file='expected.txt', status='replace', action='write')
@@ -741,18 +742,12 @@ void emit_fortran_fields(const std::string& dir) {
     read(11, '(A)') tgt
     read(11, '(A)') fm
     read(11, '(A)') lab
-    u = 12
-    if (fm == '*') then
-      u = 13
-      write(ln, '(A,I0,A)') 'list_', k, '.txt'
-      open(13, file=trim(ln), status='old', action='read')
-    end if
     select case (tgt(1:1))
     case ('i')
       iv = )" << kSentI
     << R"(
       if (fm == '*') then
-        read(u, *, iostat=ios) iv
+        read(12, *, iostat=ios) iv
       else
         read(12, fm, iostat=ios) iv
       end if
@@ -761,7 +756,7 @@ void emit_fortran_fields(const std::string& dir) {
       dv = transfer()"
     << i64lit(kSentD) << R"(, 0d0)
       if (fm == '*') then
-        read(u, *, iostat=ios) dv
+        read(12, *, iostat=ios) dv
       else
         read(12, fm, iostat=ios) dv
       end if
@@ -770,7 +765,7 @@ void emit_fortran_fields(const std::string& dir) {
       fv = transfer()"
     << i32lit(kSentF) << R"(, 0.0)
       if (fm == '*') then
-        read(u, *, iostat=ios) fv
+        read(12, *, iostat=ios) fv
       else
         read(12, fm, iostat=ios) fv
       end if
@@ -779,7 +774,7 @@ void emit_fortran_fields(const std::string& dir) {
       read(tgt(2:), *) clen
       cv = repeat('#', clen)
       if (fm == '*') then
-        read(u, *, iostat=ios) cv(1:clen)
+        read(12, *, iostat=ios) cv(1:clen)
       else
         read(12, fm, iostat=ios) cv(1:clen)
       end if
@@ -788,21 +783,19 @@ void emit_fortran_fields(const std::string& dir) {
     if (ios > 0) write(10, '(A)') trim(lab) // ' error'
     if (ios < 0) write(10, '(A)') trim(lab) // ' end'
     write(mk, '(A,I0)') '#', k
-    ln = ' '
-    if (u == 13 .and. ios /= 0) ln = mk
-    do while (ln /= mk)
-      read(u, '(A)', iostat=ios2) ln
+    write(mk2, '(A,I0)') '%', k
+    nl = 0
+    do
+      read(12, '(A)', iostat=ios2) ln
       if (ios2 /= 0) then
         write(10, '(A)') '  next=<eof>'
         exit
       end if
-      if (ln(1:1) == '#') then
-        if (ln /= mk) write(10, '(A)') '  marker=[' // trim(ln) // ']'
-        exit
-      end if
-      write(10, '(A)') '  next=[' // trim(ln) // ']'
+      if (ln == mk2) exit
+      nl = nl + 1
+      if ((fm /= '*' .or. ios == 0) .and. (nl > 1 .or. ln /= mk)) &
+        write(10, '(A)') '  next=[' // trim(ln) // ']'
     end do
-    if (u == 13) close(13)
   end do
   close(10)
 end program fields
@@ -923,9 +916,7 @@ void emit_ours_fields(const std::string& dir) {
       cv.assign(std::stoul(t.substr(1)), '#');
       it = {InItem::Text, cv.data(), cv.size()};
     }
-    const int unit = is_list(r) ? 13 : 12;
-    if (unit == 13) u.open(13, list_file(dir, n), OpenMode::Old);
-    IoStat st = read_items(u, unit, Fmt(r.desc->fmt), std::span<const InItem>(&it, 1));
+    IoStat st = read_items(u, 12, Fmt(r.desc->fmt), std::span<const InItem>(&it, 1));
     std::string out = row_label(n, r);
     if (st == IoStat::Ok) {
       char buf[64];
@@ -944,22 +935,19 @@ void emit_ours_fields(const std::string& dir) {
       out += st == IoStat::End ? " end" : " error";
     }
     line(u, out);
-    // Records up to the next marker: none where the read took exactly the field's record.
+    // The records up to "%n": "#n" alone where the read took exactly the field's record.
+    const bool check = !is_list(r) || st == IoStat::Ok;
+    const std::string mk = "#" + std::to_string(n), mk2 = "%" + std::to_string(n);
     FStr<300> ln;
-    const bool check = unit == 12 || st == IoStat::Ok;
-    while (check) {
-      if (read(u, unit, "(A)", ln) != IoStat::Ok) {
+    for (int nl = 1;; ++nl) {
+      if (read(u, 12, "(A)", ln) != IoStat::Ok) {
         line(u, "  next=<eof>");
         break;
       }
-      if (ln.c[0] == '#') {
-        if (ln.trimmed() != "#" + std::to_string(n))
-          line(u, "  marker=[" + std::string(ln.trimmed()) + "]");
-        break;
-      }
-      line(u, "  next=[" + std::string(ln.trimmed()) + "]");
+      if (ln.trimmed() == mk2) break;
+      if (check && (nl > 1 || ln.trimmed() != mk))
+        line(u, "  next=[" + std::string(ln.trimmed()) + "]");
     }
-    if (unit == 13) u.close(13);
   }
   u.close(12);
   u.close(10);
