@@ -99,8 +99,8 @@ bool read_int_field(std::string_view field, i4& out);
 bool read_real_field(std::string_view field, int implied, const InItem& it);
 // Free-format values (one value, without separators or quotes): an integer is a sign and at least
 // one digit; a real is [sign] digits [. digits] [exponent] with at least one digit before the
-// exponent, whose letter (E, D, Q) may be left out before its sign, and at least one exponent digit;
-// or Inf, Infinity, NaN, NaN(...).
+// exponent, whose letter (E, D, Q) may be left out before its sign, and at least one exponent
+// digit; or Inf, Infinity, NaN, NaN(...).
 bool parse_int(std::string_view s, i4& out);
 bool parse_real(std::string_view s, const InItem& it);
 

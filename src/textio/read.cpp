@@ -40,7 +40,8 @@ void store_value(const InItem& it, double v) {
 }
 
 void store_special(const InItem& it, bool nan, bool neg) {
-  double v = nan ? std::numeric_limits<double>::quiet_NaN() : std::numeric_limits<double>::infinity();
+  double v =
+      nan ? std::numeric_limits<double>::quiet_NaN() : std::numeric_limits<double>::infinity();
   store_value(it, std::copysign(v, neg ? -1.0 : 1.0));
 }
 
