@@ -733,7 +733,7 @@ void emit_fortran_fields(const std::string& dir) {
   character(len=64) :: cv
   character(len=16) :: tgt, mk, mk2
   character(len=64) :: fm
-  character(len=300) :: lab, ln
+  character(len=300) :: lab, ln, num
   open(10, file='expected.txt', status='replace', action='write')
   open(11, file='field_cases.txt', status='old', action='read')
   open(12, file='fields.txt', status='old', action='read')
@@ -742,44 +742,25 @@ void emit_fortran_fields(const std::string& dir) {
     read(11, '(A)') tgt
     read(11, '(A)') fm
     read(11, '(A)') lab
-    select case (tgt(1:1))
-    case ('i')
-      iv = )" << kSentI
-    << R"(
-      if (fm == '*') then
-        read(12, *, iostat=ios) iv
-      else
-        read(12, fm, iostat=ios) iv
-      end if
-      if (ios == 0) write(10, '(A,A,I0)') trim(lab), ' ok i=', iv
-    case ('d')
-      dv = transfer()"
-    << i64lit(kSentD) << R"(, 0d0)
-      if (fm == '*') then
-        read(12, *, iostat=ios) dv
-      else
-        read(12, fm, iostat=ios) dv
-      end if
-      if (ios == 0) write(10, '(A,A,Z16.16)') trim(lab), ' ok d=', transfer(dv, 0_8)
-    case ('f')
-      fv = transfer()"
-    << i32lit(kSentF) << R"(, 0.0)
-      if (fm == '*') then
-        read(12, *, iostat=ios) fv
-      else
-        read(12, fm, iostat=ios) fv
-      end if
-      if (ios == 0) write(10, '(A,A,Z8.8)') trim(lab), ' ok f=', transfer(fv, 0)
-    case default
-      read(tgt(2:), *) clen
-      cv = repeat('#', clen)
-      if (fm == '*') then
-        read(12, *, iostat=ios) cv(1:clen)
-      else
-        read(12, fm, iostat=ios) cv(1:clen)
-      end if
-      if (ios == 0) write(10, '(A)') trim(lab) // ' ok t=[' // cv(1:clen) // ']'
+    select case (tgt(1:1)))";
+  // One case per kind of target: its start value, the read, and the value written when it is read.
+  auto target_case = [&](const char* sel, const std::string& start, const char* var,
+                         const char* edit, const char* value) {
+    o << "\n    case " << sel << "\n"
+      << start << "      if (fm == '*') then\n        read(12, *, iostat=ios) " << var
+      << "\n      else\n        read(12, fm, iostat=ios) " << var << "\n      end if\n"
+      << "      if (ios == 0) write(num, '" << edit << "') " << value;
+  };
+  target_case("('i')", "      iv = " + std::to_string(kSentI) + "\n", "iv", "(A,I0)", "'i=', iv");
+  target_case("('d')", "      dv = transfer(" + i64lit(kSentD) + ", 0d0)\n", "dv", "(A,Z16.16)",
+              "'d=', transfer(dv, 0_8)");
+  target_case("('f')", "      fv = transfer(" + i32lit(kSentF) + ", 0.0)\n", "fv", "(A,Z8.8)",
+              "'f=', transfer(fv, 0)");
+  target_case("default", "      read(tgt(2:), *) clen\n      cv = repeat('#', clen)\n", "cv(1:clen)",
+              "(A)", "'t=[' // cv(1:clen) // ']'");
+  o << R"(
     end select
+    if (ios == 0) write(10, '(A)') trim(lab) // ' ok ' // trim(num)
     if (ios > 0) write(10, '(A)') trim(lab) // ' error'
     if (ios < 0) write(10, '(A)') trim(lab) // ' end'
     write(mk, '(A,I0)') '#', k
