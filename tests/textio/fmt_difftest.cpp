@@ -491,7 +491,8 @@ std::vector<std::string> table_fields() {
                         "1 + 5", "1e5 5", "1e5 x", "1.5 e", "1e- ", " -,", "-,5", "+,", " ,",
                         "1e,5", "1e5,", "nan(a.b)", "nan(-)", "nan(()", "nan())", "nan((q))",
                         "nan(q)x", "nan()(", "nan (q)", "nan(q )", "inf()", "nan)", "nan()x",
-                        "NaN(Q)", "inf x", "nan x", "-nan(q)", "nan(q", "nan(a b)", "infinity()"})
+                        "NaN(Q)", "inf x", "nan x", "-nan(q)", "nan(q", "nan(a b)", "infinity()",
+                        "\xB0", "1\xB0", "inf\xB0", "nan \xB0", "\x01", "1\x7F"})
     add(f);
   // Strings drawn from the bytes a number is made of, with blanks and a letter, 1 to 12 long.
   std::mt19937 rng(3517);
