@@ -83,13 +83,26 @@ void edit_E(char* out, int w, int d, double v);
 void edit_G(char* out, int w, int d, double v);
 void edit_G(char* out, int w, int d, float v);  // thresholds formed in single precision
 
-// Number parsing for reads. A real is [sign] digits [. digits] [exponent], the exponent being a
-// letter (E, D, Q) with an optional sign, or a sign alone, followed by digits; Inf, Infinity and
-// NaN are accepted. `implied` decimals apply when the text has no point (fixed fields; 0 in free
-// format). With `lenient`, a text holding no digits at all (empty, a sign, a point) reads as zero.
-// The result goes to the Real or Real4 target (parsed directly in its own precision).
-bool parse_real(std::string_view s, int implied, bool lenient, const InItem& it);
-bool parse_int(std::string_view s, bool lenient, i4& out);
+// Numbers of fixed fields (Iw; Fw.d, Ew.d, Gw.d), read from the field as it stands in the record,
+// as gfortran reads them from a file opened without a BLANK= choice:
+// - blanks before, inside and after the number are ignored; an empty or blank field is zero;
+// - Iw: an optional sign and digits; a sign that is the field's last byte is an error, as is a
+//   value outside the 4-byte range;
+// - a real: an optional sign, then "Inf", "Infinity" or "NaN" (see read.cpp), or digits with at
+//   most one point and an optional exponent: a letter E, D or Q with an optional sign, or a sign
+//   alone, followed by digits (blanks skipped; a letter or sign with nothing after it is an error).
+//   A sign alone reads as zero; a point or an exponent without digits before it reads as a zero
+//   with the sign. `implied` decimals apply when there is no point. An exponent of more than four
+//   digits, after the implied decimals, is an error.
+// The result goes to the Int, Real or Real4 target (a real parsed directly in its own precision).
+bool read_int_field(std::string_view field, i4& out);
+bool read_real_field(std::string_view field, int implied, const InItem& it);
+// Free-format values (one value, without separators or quotes): an integer is a sign and at least
+// one digit; a real is [sign] digits [. digits] [exponent] with at least one digit before the
+// exponent, whose letter (E, D, Q) may be left out before its sign, and at least one exponent
+// digit; or Inf, Infinity, NaN, NaN(...).
+bool parse_int(std::string_view s, i4& out);
+bool parse_real(std::string_view s, const InItem& it);
 
 // List-directed (free-format) read; `items` is not empty.
 IoStat list_read(Units::Impl& u, int unit, const Fmt& f, std::span<const InItem> items);

@@ -74,10 +74,10 @@ Got read_value(Cursor& c, std::string& value, bool& quoted) {
 bool assign(const InItem& it, const std::string& value, bool quoted) {
   switch (it.kind) {
     case InItem::Int:
-      return !quoted && parse_int(value, false, *static_cast<i4*>(it.p));
+      return !quoted && parse_int(value, *static_cast<i4*>(it.p));
     case InItem::Real:
     case InItem::Real4:
-      return !quoted && parse_real(value, 0, false, it);
+      return !quoted && parse_real(value, it);
     case InItem::Text: {
       char* dst = static_cast<char*>(it.p);
       for (size_t j = 0; j < it.len; ++j) dst[j] = j < value.size() ? value[j] : ' ';

@@ -935,6 +935,7 @@ std::vector<Case> named_cases() {
        "fixture",
        {set_line("INPUT.DAT", 1, " 0"), del_line("INPUT.DAT", 3), del_line("INPUT.DAT", 3)},
        "normal end"},
+      {"a count of a sign alone", "fixture", {set_line("INPUT.DAT", 1, " --")}, "' -'"},
       {"51 crop names",
        "fixture",
        {set_line("INPUT.DAT", 1, "51"), ins_line("INPUT.DAT", 5, NAMES.c_str())},

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -391,6 +392,178 @@ std::vector<ReadCase> read_cases() {
   return c;
 }
 
+// ---- field table -------------------------------------------------------------------------------
+// Malformed and well-formed fields, generated from their parts, read under every kind of descriptor
+// the input files use: the verdict (read or error) and the value read must be gfortran's.
+
+struct FieldDesc {
+  const char* fmt;
+  const char* target;  // i, d, f or cN
+  const char* prefix;  // record bytes before the field (skipped by the format's X or T)
+};
+
+const FieldDesc kFieldDescs[] = {
+    {"(I1)", "i", ""},        {"(I2)", "i", ""},         {"(I3)", "i", ""},
+    {"(I5)", "i", ""},        {"(I8)", "i", ""},         {"(I12)", "i", ""},
+    {"(I25)", "i", ""},       {"(4X,I2)", "i", "ABCD"},  {"(T3,I3)", "i", "xy"},
+    {"(F1.0)", "d", ""},      {"(F3.0)", "d", ""},       {"(F5.0)", "d", ""},
+    {"(F8.0)", "d", ""},      {"(F10.0)", "d", ""},      {"(F10.5)", "d", ""},
+    {"(F6.2)", "d", ""},      {"(F40.0)", "d", ""},      {"(F40.3)", "d", ""},
+    {"(F8.0)", "f", ""},      {"(F10.0)", "f", ""},      {"(F40.0)", "f", ""},
+    {"(1X,F8.0)", "d", "z"},  {"(T4,F10.0)", "d", "abc"}, {"(E10.3)", "d", ""},
+    {"(E40.3)", "d", ""},     {"(G10.4)", "d", ""},      {"(G40.2)", "f", ""},
+    {"(A2)", "c4", ""},       {"(A4)", "c4", ""},        {"(A8)", "c4", ""},
+    {"(A)", "c8", ""},        {"(A15)", "c15", ""},      {"(4X,A4)", "c4", "ABCD"},
+    {"*", "i", ""},           {"*", "d", ""},            {"*", "f", ""},
+    {"*", "c8", ""},
+};
+
+std::vector<std::string> table_fields() {
+  std::vector<std::string> out;
+  std::set<std::string> seen;
+  auto add = [&](const std::string& f) {
+    if (seen.insert(f).second) out.push_back(f);
+  };
+  const char* signs[] = {"", "+", "-"};
+  const char* mants[] = {"",    "0",   "7",     "12", "007", "123456789", ".",  "1.",
+                         ".5",  "1.5", "12.25", "1.2.3", "..",  "1a",        "a",  "1x5"};
+  const char* exps[] = {"",   "e",   "E",  "d",  "D",   "q",   "e5",  "E+05",
+                        "e-2", "d2", "D-1", "Q1", "+2",  "-2",  "e+",  "e-",
+                        "+",   "-",  "e5.", "e1e", "ex", "e+-1", "ee1", "e5-"};
+  // Every sign, mantissa and exponent, as the whole record.
+  for (const char* sg : signs)
+    for (const char* m : mants)
+      for (const char* e : exps) add(std::string(sg) + m + e);
+  // Blanks before, inside and after the parts of a smaller set.
+  const char* bmants[] = {"", "7", "12", ".", "1.5", ".5"};
+  const char* bexps[] = {"", "e5", "+2", "e", "e+"};
+  for (const char* sg : signs)
+    for (const char* m : bmants)
+      for (const char* e : bexps) {
+        std::string S = sg, M = m, E = e;
+        add(" " + S + M + E);
+        add(S + M + E + " ");
+        add("   " + S + M + E + "  ");
+        add(S + " " + M + E);
+        add(S + M + " " + E);
+        if (M.size() >= 2) add(S + M.substr(0, 1) + " " + M.substr(1) + E);
+        if (E.size() >= 2) add(S + M + E.substr(0, 1) + " " + E.substr(1));
+        std::string t = S + M + E;
+        if (t.size() < 10) add(std::string(10 - t.size(), ' ') + t);
+      }
+  // Signs in odd places.
+  for (const char* f : {"--1", "+-1", "-+", "++", "1-", "1+", "1.5-", ".-5", "+.", "-.", "-.e5",
+                        "+e5", "e5", "-e", "1-+2", "1e5+", "1 -", "1 +", "- ", "+ ", " -", " +",
+                        "-  ", "  -", " - ", " --", "--", " -1", "- 1"})
+    add(f);
+  // Infinity and NaN spellings.
+  for (const char* sg : signs)
+    for (const char* w : {"inf", "Inf", "INF", "infinity", "Infinity", "INFINITY", "infin",
+                          "infinit", "infinityx", "infx", "inf.", "infe5", "in", "i", "n", "na",
+                          "nan", "NaN", "NAN", "nan()", "nan(q)", "nan(1a_)", "nan(", "nanx",
+                          "i nf", "inf 5", "in f", "infinity 1", "nan 1", "n an"}) {
+      std::string t = std::string(sg) + w;
+      add(t);
+      add(" " + t);
+      add(t + " ");
+    }
+  // Integer and real magnitudes at the limits of the targets.
+  for (const char* f :
+       {"2147483647", "2147483648", "-2147483648", "-2147483649", "+2147483647", "4294967296",
+        "99999999999999999999", "0000000000000000000001", "00000000002147483647", "21474836470",
+        "1e38", "3.4028235e38", "3.4028236e38", "1e39", "-1e39", "1e-38", "1e-45", "1e-46",
+        "1.4e-45", "7e-46", "1e308", "1.7976931348623157e308", "1.8e308", "1e309", "-1e309",
+        "4.9e-324", "2e-324", "3e-324", "1e-400", "1e999999999", "1e-999999999", "1e2147483648",
+        "1e-2147483649", "1e99999999999999999999", "0.000000000000000000000000000001e30",
+        "123456789012345678901234567890", "0.1000000000000000055511151231257827",
+        "0.10000000149011611938476562", "16777217", "9007199254740993", "1.00000005960464477539",
+        ".00000000000000000000000000000000000000000000000001", "1e9999", "1e10000", "1e-9999",
+        "1e-10000", "1.e10000", "1.e-9999", "e10000", "0e10000", "1e10003", "1e-9995", "1d9999",
+        "1+9999", "1-10000", ".1e10000", "1e4294967296", "1e4294967297", "1e-4294967296",
+        "1e2147483647", "1e-2147483648", "1e-2147483647", "-1e-2147483648", "1.e2147483648"})
+    add(f);
+  // Commas, tabs, repeat counts, quotes and other bytes.
+  for (const char* f : {"1,5", ",", "1,", ",1", "1.5,e3", " 1 ,2", "1\t2", "\t1", "1\t", "\t",
+                        "2*5", "1*", "2*", "*5", "0*5", "2*1.5", "3*x", "1*-", "'5'", "\"5\"",
+                        "'ab'", "1;2", "1:2", "1_2", "1/", "0x1A", "1e5e", "1.5e0.5", "5.e",
+                        "5.e+", ".e", ".e5", "+.e5", "1.d", "1.5q", "1.5q-", "1 e 5", "1e 5 ",
+                        "1 . 5", "1 2 3", "12 34 56 78 90", "1e +5", "1e+ 5", "1 e5", "1+ 5",
+                        "1 + 5", "1e5 5", "1e5 x", "1.5 e", "1e- ", " -,", "-,5", "+,", " ,",
+                        "1e,5", "1e5,", "nan(a.b)", "nan(-)", "nan(()", "nan())", "nan((q))",
+                        "nan(q)x", "nan()(", "nan (q)", "nan(q )", "inf()", "nan)", "nan()x",
+                        "NaN(Q)", "inf x", "nan x", "-nan(q)", "nan(q", "nan(a b)", "infinity()",
+                        "\xB0", "1\xB0", "inf\xB0", "nan \xB0", "\x01", "1\x7F"})
+    add(f);
+  // Strings drawn from the bytes a number is made of, with blanks and a letter, 1 to 12 long.
+  std::mt19937 rng(3517);
+  const char alphabet[] = "0123456789..++--eEdD    a";
+  for (int k = 0; k < 1200; ++k) {
+    std::string f(1 + rng() % 12, ' ');
+    for (char& c : f) c = alphabet[rng() % (sizeof alphabet - 1)];
+    add(f);
+  }
+  add("");
+  add(" ");
+  add("          ");
+  return out;
+}
+
+// One row: a field read under a descriptor into a target.
+struct FieldRow {
+  const FieldDesc* desc;
+  std::string field;
+};
+
+bool is_list(const FieldRow& r) { return std::strcmp(r.desc->fmt, "*") == 0; }
+
+bool blank_only(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
+
+std::vector<FieldRow> field_rows() {
+  std::vector<FieldRow> rows;
+  auto fields = table_fields();
+  for (const auto& d : kFieldDescs) {
+    bool list = std::strcmp(d.fmt, "*") == 0;
+    for (const auto& f : fields) {
+      // A free-format read of a record without a value goes on to the next record: no field.
+      // A quote opens a text that may run on over the next records. The model names the
+      // separators of free-format records (blank, tab, comma; a slash ends the read): a semicolon
+      // is none, while gfortran takes it for one (format_test holds that case).
+      if (list && (blank_only(f) || f.find_first_of("'\"/;") != std::string::npos)) continue;
+      rows.push_back({&d, f});
+    }
+  }
+  return rows;
+}
+
+std::string shown(const std::string& s) {
+  std::string o;
+  for (char c : s) o += c == '\t' ? std::string("\\t") : std::string(1, c);
+  return o;
+}
+
+std::string row_label(size_t n, const FieldRow& r) {
+  return "R" + std::to_string(n) + " " + r.desc->fmt + " " + r.desc->target + " [" +
+         shown(r.field) + "]";
+}
+
+// Every row reads its field's record, followed by two marker records, "#n" and "%n". A formatted
+// read takes exactly the field's record, even when the field is unreadable, so that "#n" comes
+// next. Where the next read starts after a free-format read that failed is the model's own rule
+// (the line after the one where the read stopped), while gfortran may leave the rest of the record
+// or take the next record as well: after such a read only the verdict is compared. Both sides then
+// pass over the records up to "%n", so that no row depends on where the one before it left off.
+void write_field_inputs(const std::string& dir) {
+  auto rows = field_rows();
+  std::ofstream data(dir + "/fields.txt", std::ios::binary);
+  std::ofstream cases(dir + "/field_cases.txt", std::ios::binary);
+  cases << rows.size() << "\n";
+  for (size_t n = 0; n < rows.size(); ++n) {
+    const auto& r = rows[n];
+    data << r.desc->prefix << r.field << "\n#" << n << "\n%" << n << "\n";
+    cases << r.desc->target << "\n" << r.desc->fmt << "\n" << row_label(n, r) << "\n";
+  }
+}
+
 // ---- Fortran text
 // --------------------------------------------------------------------------------
 
@@ -548,6 +721,69 @@ void emit_fortran(const std::string& dir) {
   o << "  close(10)\nend program oracle\n";
 }
 
+// The reference program of the field table: one read per row from one file of records, each
+// field's record followed by a marker record that the read must leave next.
+void emit_fortran_fields(const std::string& dir) {
+  write_field_inputs(dir);
+  std::ofstream o(dir + "/oracle.f90");
+  o << R"(program fields
+  implicit none
+  integer :: ios, ios2, n, k, iv, clen, nl
+  real(8) :: dv
+  real :: fv
+  character(len=64) :: cv
+  character(len=16) :: tgt, mk, mk2
+  character(len=64) :: fm
+  character(len=300) :: lab, ln, num
+  open(10, file='expected.txt', status='replace', action='write')
+  open(11, file='field_cases.txt', status='old', action='read')
+  open(12, file='fields.txt', status='old', action='read')
+  read(11, *) n
+  do k = 0, n - 1
+    read(11, '(A)') tgt
+    read(11, '(A)') fm
+    read(11, '(A)') lab
+    select case (tgt(1:1)))";
+  // One case per kind of target: its start value, the read, and the value written when it is read.
+  auto target_case = [&](const char* sel, const std::string& start, const char* var,
+                         const char* edit, const char* value) {
+    o << "\n    case " << sel << "\n"
+      << start << "      if (fm == '*') then\n        read(12, *, iostat=ios) " << var
+      << "\n      else\n        read(12, fm, iostat=ios) " << var << "\n      end if\n"
+      << "      if (ios == 0) write(num, '" << edit << "') " << value;
+  };
+  target_case("('i')", "      iv = " + std::to_string(kSentI) + "\n", "iv", "(A,I0)", "'i=', iv");
+  target_case("('d')", "      dv = transfer(" + i64lit(kSentD) + ", 0d0)\n", "dv", "(A,Z16.16)",
+              "'d=', transfer(dv, 0_8)");
+  target_case("('f')", "      fv = transfer(" + i32lit(kSentF) + ", 0.0)\n", "fv", "(A,Z8.8)",
+              "'f=', transfer(fv, 0)");
+  target_case("default", "      read(tgt(2:), *) clen\n      cv = repeat('#', clen)\n", "cv(1:clen)",
+              "(A)", "'t=[' // cv(1:clen) // ']'");
+  o << R"(
+    end select
+    if (ios == 0) write(10, '(A)') trim(lab) // ' ok ' // trim(num)
+    if (ios > 0) write(10, '(A)') trim(lab) // ' error'
+    if (ios < 0) write(10, '(A)') trim(lab) // ' end'
+    write(mk, '(A,I0)') '#', k
+    write(mk2, '(A,I0)') '%', k
+    nl = 0
+    do
+      read(12, '(A)', iostat=ios2) ln
+      if (ios2 /= 0) then
+        write(10, '(A)') '  next=<eof>'
+        exit
+      end if
+      if (ln == mk2) exit
+      nl = nl + 1
+      if ((fm /= '*' .or. ios == 0) .and. (nl > 1 .or. ln /= mk)) &
+        write(10, '(A)') '  next=[' // trim(ln) // ']'
+    end do
+  end do
+  close(10)
+end program fields
+)";
+}
+
 // ---- our side
 // ------------------------------------------------------------------------------------
 
@@ -639,19 +875,83 @@ void emit_ours(const std::string& dir) {
   u.close(10);
 }
 
+
+void emit_ours_fields(const std::string& dir) {
+  write_field_inputs(dir);
+  Units u;
+  u.open(10, dir + "/actual.txt", OpenMode::Replace);
+  u.open(12, dir + "/fields.txt", OpenMode::Old);
+  auto rows = field_rows();
+  for (size_t n = 0; n < rows.size(); ++n) {
+    const auto& r = rows[n];
+    const std::string t = r.desc->target;
+    i4 iv = static_cast<i4>(kSentI);
+    double dv = std::bit_cast<double>(kSentD);
+    float fv = std::bit_cast<float>(kSentF);
+    std::string cv;
+    InItem it{InItem::Int, &iv, 0};
+    if (t == "d") {
+      it = {InItem::Real, &dv, 0};
+    } else if (t == "f") {
+      it = {InItem::Real4, &fv, 0};
+    } else if (t[0] == 'c') {
+      cv.assign(std::stoul(t.substr(1)), '#');
+      it = {InItem::Text, cv.data(), cv.size()};
+    }
+    IoStat st = read_items(u, 12, Fmt(r.desc->fmt), std::span<const InItem>(&it, 1));
+    std::string out = row_label(n, r);
+    if (st == IoStat::Ok) {
+      char buf[64];
+      if (t == "i") {
+        out += " ok i=" + std::to_string(iv);
+      } else if (t == "d") {
+        std::snprintf(buf, sizeof buf, " ok d=%016" PRIX64, std::bit_cast<uint64_t>(dv));
+        out += buf;
+      } else if (t == "f") {
+        std::snprintf(buf, sizeof buf, " ok f=%08" PRIX32, std::bit_cast<uint32_t>(fv));
+        out += buf;
+      } else {
+        out += " ok t=[" + cv + "]";
+      }
+    } else {
+      out += st == IoStat::End ? " end" : " error";
+    }
+    line(u, out);
+    // The records up to "%n": "#n" alone where the read took exactly the field's record.
+    const bool check = !is_list(r) || st == IoStat::Ok;
+    const std::string mk = "#" + std::to_string(n), mk2 = "%" + std::to_string(n);
+    FStr<300> ln;
+    for (int nl = 1;; ++nl) {
+      if (read(u, 12, "(A)", ln) != IoStat::Ok) {
+        line(u, "  next=<eof>");
+        break;
+      }
+      if (ln.trimmed() == mk2) break;
+      if (check && (nl > 1 || ln.trimmed() != mk))
+        line(u, "  next=[" + std::string(ln.trimmed()) + "]");
+    }
+  }
+  u.close(12);
+  u.close(10);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: fmt_difftest --emit-fortran DIR | --emit-ours DIR\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: fmt_difftest --emit-fortran|--emit-ours DIR [records|fields]\n");
     return 2;
   }
   try {
     std::string mode = argv[1];
+    bool fields = argc == 4 && std::string(argv[3]) == "fields";
+    if (argc == 4 && !fields && std::string(argv[3]) != "records") {
+      std::fprintf(stderr, "unknown table %s\n", argv[3]);
+      return 2;
+    }
     if (mode == "--emit-fortran") {
-      emit_fortran(argv[2]);
+      fields ? emit_fortran_fields(argv[2]) : emit_fortran(argv[2]);
     } else if (mode == "--emit-ours") {
-      emit_ours(argv[2]);
+      fields ? emit_ours_fields(argv[2]) : emit_ours(argv[2]);
     } else {
       std::fprintf(stderr, "unknown mode %s\n", argv[1]);
       return 2;

@@ -1,12 +1,16 @@
 # Run by CTest: builds the gfortran reference for the driver's cases and compares its records with
-# the library's. Arguments: GFORTRAN (may be empty or *-NOTFOUND), DRIVER, WORKDIR.
+# the library's. Arguments: GFORTRAN (may be empty or *-NOTFOUND), DRIVER, WORKDIR, and TABLE: the
+# driver's case table ("records", the default, or "fields").
 if(NOT GFORTRAN OR NOT EXISTS "${GFORTRAN}")
   message("SKIP: gfortran not found, differential format test not run")
   return()
 endif()
+if(NOT TABLE)
+  set(TABLE records)
+endif()
 file(REMOVE_RECURSE "${WORKDIR}")
 file(MAKE_DIRECTORY "${WORKDIR}")
-execute_process(COMMAND "${DRIVER}" --emit-fortran "${WORKDIR}" RESULT_VARIABLE rc)
+execute_process(COMMAND "${DRIVER}" --emit-fortran "${WORKDIR}" ${TABLE} RESULT_VARIABLE rc)
 if(rc)
   message(FATAL_ERROR "driver --emit-fortran failed: ${rc}")
 endif()
@@ -20,7 +24,7 @@ execute_process(COMMAND "${WORKDIR}/oracle" WORKING_DIRECTORY "${WORKDIR}" RESUL
 if(rc)
   message(FATAL_ERROR "reference program failed: ${rc}")
 endif()
-execute_process(COMMAND "${DRIVER}" --emit-ours "${WORKDIR}" RESULT_VARIABLE rc)
+execute_process(COMMAND "${DRIVER}" --emit-ours "${WORKDIR}" ${TABLE} RESULT_VARIABLE rc)
 if(rc)
   message(FATAL_ERROR "driver --emit-ours failed: ${rc}")
 endif()

@@ -237,18 +237,25 @@ TEST(FormattedRead, FieldsImpliedDecimalsAndPadding) {
   EXPECT_EQ(v, 0);
 }
 
-TEST(FormattedRead, FieldOfOnlyASignOrPointReadsZero) {
+TEST(FormattedRead, FieldOfOnlyASignOrPoint) {
+  // An integer sign must be followed by something in its field (a blank will do); a real reads a
+  // sign alone as zero and a point without digits as a zero with the sign.
   Units u;
-  u.open_memory(3, " - \n+\n  .   -    \n");
+  u.open_memory(3, " - \n+\n --\n  .   -    \n-.\n");
   i4 a = -1, b = -1;
   double x = -1, y = -1;
   ASSERT_EQ(read(u, 3, "(I3)", a), IoStat::Ok);
-  ASSERT_EQ(read(u, 3, "(I3)", b), IoStat::Ok);
-  ASSERT_EQ(read(u, 3, "(2F5.2)", x, y), IoStat::Ok);
   EXPECT_EQ(a, 0);
-  EXPECT_EQ(b, 0);
+  EXPECT_EQ(read(u, 3, "(I3)", b), IoStat::Error);  // the record ends after the sign
+  EXPECT_EQ(read(u, 3, "(I2)", b), IoStat::Error);  // the field ends after the sign
+  EXPECT_EQ(b, -1);
+  ASSERT_EQ(read(u, 3, "(2F5.2)", x, y), IoStat::Ok);
   EXPECT_EQ(x, 0.0);
   EXPECT_EQ(y, 0.0);
+  EXPECT_FALSE(std::signbit(y));
+  ASSERT_EQ(read(u, 3, "(F5.2)", x), IoStat::Ok);
+  EXPECT_EQ(x, 0.0);
+  EXPECT_TRUE(std::signbit(x));
 }
 
 TEST(FormattedRead, ErrorsAndEndOfFile) {

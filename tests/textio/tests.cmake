@@ -4,10 +4,18 @@
 add_executable(fmt_difftest ${CMAKE_CURRENT_LIST_DIR}/fmt_difftest.cpp)
 target_link_libraries(fmt_difftest PRIVATE vorka_core)
 find_program(GFORTRAN_EXECUTABLE NAMES gfortran)
-add_test(NAME textio_vs_gfortran
-         COMMAND ${CMAKE_COMMAND} -DGFORTRAN=${GFORTRAN_EXECUTABLE}
-                 -DDRIVER=$<TARGET_FILE:fmt_difftest>
-                 -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR}/fmt_oracle
-                 -P ${CMAKE_CURRENT_LIST_DIR}/fmt_oracle.cmake)
-set_tests_properties(textio_vs_gfortran PROPERTIES
-                     SKIP_REGULAR_EXPRESSION "SKIP: gfortran not found" LABELS oracle)
+# Two tables: records written and read by whole formats, and fields (generated from signs, digits,
+# points, exponents, blanks and letters) read under each kind of input descriptor.
+foreach(table records fields)
+  set(name textio_vs_gfortran)
+  if(table STREQUAL "fields")
+    set(name textio_fields_vs_gfortran)
+  endif()
+  add_test(NAME ${name}
+           COMMAND ${CMAKE_COMMAND} -DGFORTRAN=${GFORTRAN_EXECUTABLE}
+                   -DDRIVER=$<TARGET_FILE:fmt_difftest>
+                   -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR}/fmt_oracle_${table} -DTABLE=${table}
+                   -P ${CMAKE_CURRENT_LIST_DIR}/fmt_oracle.cmake)
+  set_tests_properties(${name} PROPERTIES
+                       SKIP_REGULAR_EXPRESSION "SKIP: gfortran not found" LABELS oracle)
+endforeach()
