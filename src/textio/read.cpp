@@ -141,8 +141,6 @@ bool parse_real(std::string_view s, int implied, bool lenient, const InItem& it)
 
 namespace {
 
-std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
-
 IoStat formatted_read(Units::Impl& u, int unit, const Format::Impl& f, const Fmt& fmt,
                       std::span<const InItem> items) {
   std::string_view rec;
@@ -218,9 +216,10 @@ IoStat formatted_read(Units::Impl& u, int unit, const Format::Impl& f, const Fmt
                                              : parse_real(field, n.d, true, it);
             if (!ok) {
               u.set_failure(unit,
-                            "unreadable value " + quoted(raw) + " for " + n.kind +
-                                std::to_string(n.w) +
-                                (n.kind == 'I' ? "" : "." + std::to_string(n.d)),
+                            "value " + std::to_string(next + 1) + " of the record, " +
+                                quote_value(raw) + " (" + n.kind + std::to_string(n.w) +
+                                (n.kind == 'I' ? "" : "." + std::to_string(n.d)) + "), is not " +
+                                (n.kind == 'I' ? "an integer" : "a number"),
                             line, 0, raw);
               return IoStat::Error;
             }
