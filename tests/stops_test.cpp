@@ -86,7 +86,7 @@ TEST(Stops, EveryEndFlushesTheUnitsAndGivesItsStatus) {
          i4 n = 0;
          must_read(s, IU_RUNCTL, "(I3)", n);
        },
-       4, "end of file"},
+       4, "input error: file 'memory unit 7', line 1: the file is empty"},
   };
   for (const auto& c : cases) {
     TempDir d("stops");

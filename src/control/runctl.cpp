@@ -38,7 +38,7 @@ namespace {
   const std::string what = field + " = " + value + " " + rule;
   write(s, CONSOLE, "(2(1X,110('*'),/),/,/,50X,'E R R O R',/,/,10X,A,/,10X,A,/,/,/,1X,110('*'))",
         where, what);
-  throw Stop{0, false, "input error: " + where + " " + what};
+  input_stop(s, input_place(s, IU_RUNCTL, line), what);
 }
 
 // The run header: at least one simulated year; the offset added to every air temperature and the
