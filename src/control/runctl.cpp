@@ -191,9 +191,12 @@ void open_file_set(State& s) {
 
   // The lines of VORKA.INP that name the scenario, crop and substance files.
   s.units.open(IU_NAMES, "INPUT.DAT", OpenMode::Old, input_role(IU_NAMES, "INPUT.DAT"));
-  s.units.open(IU_SUBST, C.SUBFILE.view(), OpenMode::Old, input_role(IU_SUBST, C.SUBFILE.view(), 4));
-  s.units.open(IU_CROP, C.CROPFILE.view(), OpenMode::Old, input_role(IU_CROP, C.CROPFILE.view(), 3));
-  s.units.open(IU_SCEN, C.SOILFILE.view(), OpenMode::Old, input_role(IU_SCEN, C.SOILFILE.view(), 2));
+  s.units.open(IU_SUBST, C.SUBFILE.view(), OpenMode::Old,
+               input_role(IU_SUBST, C.SUBFILE.view(), 4));
+  s.units.open(IU_CROP, C.CROPFILE.view(), OpenMode::Old,
+               input_role(IU_CROP, C.CROPFILE.view(), 3));
+  s.units.open(IU_SCEN, C.SOILFILE.view(), OpenMode::Old,
+               input_role(IU_SCEN, C.SOILFILE.view(), 2));
   s.units.open(IU_WATER, "WASSER.VRK", OpenMode::Replace);
   s.units.open(IU_CANOPY, "PLNTPEST.vrk", OpenMode::Replace);
   write(s, IU_CANOPY,

@@ -62,9 +62,9 @@ std::string date_text(i4 day, i4 month, i4 year) {
         "(1X,'E R R O R: END OF WEATHER FILE ',A,' BEFORE THE RECORD OF THE SIMULATION DATE (',I2,"
         "'/',I2,'/',I3,')')",
         name, day, month, M.IYEAR);
-  input_stop(s, input_place(s, IU_WEATHER, s.units.line(IU_WEATHER) + 1),
-             "the file ends before the record of the simulation date " +
-                 date_text(day, month, M.IYEAR));
+  input_stop(
+      s, input_place(s, IU_WEATHER, s.units.line(IU_WEATHER) + 1),
+      "the file ends before the record of the simulation date " + date_text(day, month, M.IYEAR));
 }
 
 // A record that covers one step cannot drive the fixed daily step.
@@ -190,10 +190,10 @@ void weather_step(State& s, RunClock& rc) {
     if (rc.rec.month != M.MONTH || rc.rec.day != M.IDAY) {
       // The block's I2 fields show a year of three or more digits as "**"; the stop line gives
       // the dates in full.
-      const std::string message =
-          "SIMULATION DATE (" + date_text(M.IDAY, M.MONTH, M.IYEAR) +
-          ") AND DATE IN METEOROLOGICAL FILE (" +
-          date_text(rc.rec.day, rc.rec.month, rc.rec.year) + ") DO NOT MATCH";
+      const std::string message = "SIMULATION DATE (" + date_text(M.IDAY, M.MONTH, M.IYEAR) +
+                                  ") AND DATE IN METEOROLOGICAL FILE (" +
+                                  date_text(rc.rec.day, rc.rec.month, rc.rec.year) +
+                                  ") DO NOT MATCH";
       block_stop_saying(
           s, IU_ECHOF, last_record_place(s, IU_WEATHER), message,
           "(1X,110('*'),/,1X,110('*'),/,/,50X,'E R R O R',/,/,5X,'SIMULATION DATE (',I2,'/',"

@@ -90,10 +90,10 @@ void check_crop_date(State& s, i4 d, i4 y, const char* what, const char* of, i4 
   const std::string where = std::string(what) + " OF " + of + " " + std::to_string(index);
   if (d < 1 || d > 31)
     value_stop(s, IU_CROP, s.units.last_line(IU_CROP), "DAY OF " + where, std::to_string(d),
-                "MUST LIE BETWEEN 1 AND 31");
+               "MUST LIE BETWEEN 1 AND 31");
   if (y < 0)
     value_stop(s, IU_CROP, s.units.last_line(IU_CROP), "YEAR OF " + where, std::to_string(y),
-                "MUST NOT BE NEGATIVE");
+               "MUST NOT BE NEGATIVE");
 }
 
 // A date of a crop period in the order of time: (simulation year, day of the year).
@@ -256,9 +256,9 @@ void check_tillage_depths(State& s, double bottom) {
   auto too_deep = [&](const char* what, i4 n, const char* field, double depth, long line) {
     if (depth > bottom)
       input_error_stop(s, input_place(s, IU_CROP, line),
-                        "(10X,' CROP FILE, ',A,I5,': ',A,G12.5,' CM IS BELOW THE CORE BOTTOM AT ',"
-                        "G12.5,' CM')",
-                        what, n, field, depth, bottom);
+                       "(10X,' CROP FILE, ',A,I5,': ',A,G12.5,' CM IS BELOW THE CORE BOTTOM AT ',"
+                       "G12.5,' CM')",
+                       what, n, field, depth, bottom);
   };
   for (i4 p = 1; p <= C.NCPDS && p <= CAP_CROP; ++p)
     too_deep("CROP PERIOD ", p, "TILLAGE DEPTH OF ", C.PDTILDEP(p), s.RDWORK.PERLINE(p));

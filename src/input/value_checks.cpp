@@ -48,19 +48,19 @@ i4 input_day_of_year(State& s, int unit, i4 d, i4 m, i4 y) {
 void need_min(State& s, int unit, double v, double lo, const InputField& f) {
   if (v >= lo) return;
   value_stop(s, unit, s.units.last_line(unit), label(f), value_text(v),
-              lo == 0 ? "MUST NOT BE NEGATIVE" : "MUST NOT BE BELOW " + number_text(lo));
+             lo == 0 ? "MUST NOT BE NEGATIVE" : "MUST NOT BE BELOW " + number_text(lo));
 }
 
 void need_above(State& s, int unit, double v, double lo, const InputField& f) {
   if (v > lo) return;
   value_stop(s, unit, s.units.last_line(unit), label(f), value_text(v),
-              "MUST BE GREATER THAN " + number_text(lo));
+             "MUST BE GREATER THAN " + number_text(lo));
 }
 
 void need_within(State& s, int unit, double v, double lo, double hi, const InputField& f) {
   if (v >= lo && v <= hi) return;
   value_stop(s, unit, s.units.last_line(unit), label(f), value_text(v),
-              "MUST LIE BETWEEN " + number_text(lo) + " AND " + number_text(hi));
+             "MUST LIE BETWEEN " + number_text(lo) + " AND " + number_text(hi));
 }
 
 void need_finite(State& s, int unit, double v, const InputField& f) {
@@ -71,8 +71,8 @@ void need_finite(State& s, int unit, double v, const InputField& f) {
 void need_finite_min(State& s, int unit, double v, double lo, const InputField& f) {
   if (std::isfinite(v) && v >= lo) return;
   value_stop(s, unit, s.units.last_line(unit), label(f), value_text(v),
-              lo == 0 ? "MUST BE A FINITE NUMBER NOT BELOW 0"
-                      : "MUST BE A FINITE NUMBER NOT BELOW " + number_text(lo));
+             lo == 0 ? "MUST BE A FINITE NUMBER NOT BELOW 0"
+                     : "MUST BE A FINITE NUMBER NOT BELOW " + number_text(lo));
 }
 
 }  // namespace vorka

@@ -157,9 +157,7 @@ std::string cut_message(std::string why) {
 
 }  // namespace
 
-void write_failure_line(const RunFailure& e) {
-  std::fprintf(stderr, "VORKA: run failed: %s\n", cut_message(e.what()).c_str());
-}
+void write_failure_line(const RunFailure& e) { std::fprintf(stderr, "VORKA: run failed: %s\n", cut_message(e.what()).c_str()); }
 
 void write_stop_line(const State& s, const Stop& st) {
   const std::string why = cut_message(printable(stop_reason(s, st)));

@@ -70,8 +70,7 @@ void write_value_error(State& s, int unit, long line, std::string_view field, st
 // input error about the value at `place`, which the stop line tells in `message` (where the block
 // cannot show a value in full, as a year in an I2 field).
 template <class... A>
-[[noreturn]] void block_stop_saying(State& s, int unit, const std::string& place,
-                                    const std::string& message, Fmt block, const A&... items);
+[[noreturn]] void block_stop_saying(State& s, int unit, const std::string& place, const std::string& message, Fmt block, const A&... items);
 
 // Names `place` (input_place) as where the value of the error block just written stands: the stop
 // line gives "input error: <place>: <message of the block>".
@@ -91,8 +90,7 @@ template <class... A>
 }
 
 template <class... A>
-[[noreturn]] void block_stop_saying(State& s, int unit, const std::string& place,
-                                    const std::string& message, Fmt block, const A&... items) {
+[[noreturn]] void block_stop_saying(State& s, int unit, const std::string& place, const std::string& message, Fmt block, const A&... items) {
   write(s, unit, block, items...);
   input_stop(s, place, message);
 }

@@ -1,13 +1,13 @@
 // The table of open units and the file-system layer: model file names (with backslashes) mapped to
 // host paths, whole-file input split into records, buffered output, the console.
 #include <fcntl.h>
+#include <string.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <string.h>
 #include <fstream>
 #include <sstream>
 
@@ -298,8 +298,8 @@ void Units::Impl::flush(UnitFile& f, [[maybe_unused]] const std::source_location
     if (std::fwrite(f.pending.data(), 1, f.pending.size(), f.fp) != f.pending.size() ||
         std::fflush(f.fp) != 0) {
       f.pending.clear();
-      throw RunFailure(f.kind + " " + quote_value(f.name) + ": cannot write it: " +
-                       reason_text(errno ? errno : EIO));
+      throw RunFailure(f.kind + " " + quote_value(f.name) +
+                       ": cannot write it: " + reason_text(errno ? errno : EIO));
     }
   }
   f.pending.clear();

@@ -183,7 +183,7 @@ TEST(SubstanceCompounds, MoistureExponentNeedsAStudyMoisture) {
   EXPECT_EQ(
       r.s->units.contents(IU_ECHOF),
       error_frame(" COMPOUND 1 PATHWAY 2: MOISTURE EXPONENT  0.70000     BUT NO STUDY MOISTURE "
-                 "(RELATIVE AND ABSOLUTE NOT ABOVE 0)"));
+                  "(RELATIVE AND ABSOLUTE NOT ABOVE 0)"));
   // An absolute study moisture, or no exponent, is enough.
   p.rows.replace(p.rows.find("0.0 0.0   0.7"), 13, "5.0 0.0   0.7");
   EXPECT_EQ(read_compounds(p.text()).out, kReturned);

@@ -100,9 +100,10 @@ TEST(SorptionHorizon, TwoKocFailures) {
   {
     auto s = setup(6, -99);
     EXPECT_EQ(outcome_of([&] { sorption_horizon(*s, 2); }), kStopped);
-    EXPECT_EQ(s->units.contents(IU_ECHOF),
-              error_frame(" HORIZON     2: NO SORPTION CASE FOR COMPOUND 1 (TWO KOC VALUES NEED THE "
-                         "PH OF HORIZON 1)"));
+    EXPECT_EQ(
+        s->units.contents(IU_ECHOF),
+        error_frame(" HORIZON     2: NO SORPTION CASE FOR COMPOUND 1 (TWO KOC VALUES NEED THE "
+                    "PH OF HORIZON 1)"));
   }
 }
 
@@ -118,7 +119,7 @@ TEST(SorptionHorizon, OrganicCarbonNotGiven) {
   EXPECT_EQ(
       s->units.contents(IU_ECHOF),
       error_frame(" HORIZON     3: ORGANIC CARBON NOT GIVEN, BUT THE KD OF COMPOUND 2 IS DERIVED "
-                 "FROM IT"));
+                  "FROM IT"));
   EXPECT_EQ(P.KD(2, 3), -999.0);
 }
 

@@ -141,9 +141,7 @@ TEST(Units, FailuresNameWhatFailedAndTheFile) {
   std::string letters;
   while (letters.size() < 10000) letters += "abcdefghijklmnopqrstuvwxyz";
   letters.resize(10000);
-  {
-    std::ofstream(d.path / "one.inp") << "1 " << letters << "\n";
-  }
+  { std::ofstream(d.path / "one.inp") << "1 " << letters << "\n"; }
   for (const auto& c : cases) {
     if (std::string(c.what).find("flushed") != std::string::npos && !fs::exists("/dev/full"))
       continue;
