@@ -207,7 +207,7 @@ void read_soil_block(State& s) {
         input_unusable(s, IU_SCEN, s.RDWORK.HORLINE(i),
                        "thickness " + value_text(M.HORTHICK(i)) + " cm of horizon " +
                            std::to_string(i) + " gives " + value_text(n) +
-                           " compartments, which does not fit a 4-byte integer");
+                           " compartments, more than any grid can have");
       H.NCOM2 = input_int(n);
     }
     check_ncom2_capacity(s, s.RDWORK.HORLINE(M.NHORIZ));

@@ -29,7 +29,8 @@ i4 input_int(State& s, int unit, double x, const char* what) {
   const double t = std::trunc(x);
   if (!(t >= -2147483648.0 && t <= 2147483647.0))
     input_unusable(s, unit, s.units.last_line(unit),
-                   std::string(what) + " " + value_text(x) + " does not fit a 4-byte integer");
+                   std::string(what) + " " + value_text(x) +
+                       " is no whole number from -2147483648 to 2147483647");
   return static_cast<i4>(t);
 }
 
@@ -37,7 +38,8 @@ i4 input_sum(State& s, int unit, std::int64_t a, std::int64_t b, const char* wha
   const std::int64_t t = a + b;
   if (t < INT32_MIN || t > INT32_MAX)
     input_unusable(s, unit, s.units.last_line(unit),
-                   std::string(what) + " " + std::to_string(t) + " does not fit a 4-byte integer");
+                   std::string(what) + " " + std::to_string(t) +
+                       " is no whole number from -2147483648 to 2147483647");
   return static_cast<i4>(t);
 }
 
