@@ -150,7 +150,7 @@ void Units::open(int unit, std::string_view name, OpenMode mode, const FileRole&
   // The message names the file as the user gave it (no unit, no host path).
   auto fail = [&](const char* action) {
     const std::string label = role.label.empty() ? std::string(role.kind) : role.label;
-    throw RunFailure(label + " " + quote_value(f->name) +
+    throw RunFailure(label + " '" + f->name + "'" +
                      (role.named_in.empty() ? "" : ", named in " + role.named_in) + ": " + action +
                      reason_text(errno));
   };
@@ -298,7 +298,7 @@ void Units::Impl::flush(UnitFile& f, [[maybe_unused]] const std::source_location
     if (std::fwrite(f.pending.data(), 1, f.pending.size(), f.fp) != f.pending.size() ||
         std::fflush(f.fp) != 0) {
       f.pending.clear();
-      throw RunFailure(f.kind + " " + quote_value(f.name) +
+      throw RunFailure(f.kind + " '" + f.name + "'" +
                        ": cannot write it: " + reason_text(errno ? errno : EIO));
     }
   }
@@ -458,8 +458,9 @@ std::string read_failure_text(const Units::ReadFailure& rf) {
                        : "the file ends too soon (it has " + std::to_string(rf.line - 1) +
                              (rf.line == 2 ? " line)" : " lines)");
   if (why.empty()) why = "unreadable value";
-  return "input error: " + rf.kind + " " + quote_value(rf.name) + ", line " +
-         std::to_string(rf.line) + ": " + why;
+  // A name is never cut: it is what the user looks for.
+  return "input error: " + rf.kind + " '" + rf.name + "', line " + std::to_string(rf.line) + ": " +
+         why;
 }
 
 void read_failed(Units& u, int unit, IoStat st, [[maybe_unused]] const std::source_location& loc) {
