@@ -5,16 +5,21 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "control/control.hpp"
 #include "support/files.hpp"
 #include "support/frame.hpp"
+#include "support/scenario.hpp"
 
 namespace vorka {
 namespace {
 
 using testing::slurp;
+using testing::split_lines;
 using testing::TempDir;
 
 TEST(Stops, EveryEndFlushesTheUnitsAndGivesItsStatus) {
@@ -86,7 +91,7 @@ TEST(Stops, EveryEndFlushesTheUnitsAndGivesItsStatus) {
          i4 n = 0;
          must_read(s, IU_RUNCTL, "(I3)", n);
        },
-       4, "end of file"},
+       4, "input error: file 'memory unit 7', line 1: the file is empty"},
   };
   for (const auto& c : cases) {
     TempDir d("stops");
@@ -128,6 +133,122 @@ TEST(Stops, PlacesOfValuesAndTheStepText) {
   for (int n = 0; n < 2; ++n) must_read(*s, IU_WEATHER, "*");
   EXPECT_EQ(step_text(*s),
             "the step ending 8/5/1 hour 12 (its weather record: weather file 'w1.met', line 2)");
+}
+
+// Line `n` (1-based) of the file `name` of the scenario set to `text`, or, with `copies`, repeated
+// that many times more.
+void set_line(testing::Scenario& sc, const char* name, size_t n, const std::string& text,
+              int copies = 0) {
+  std::vector<std::string> lines = split_lines(sc.file(name));
+  ASSERT_LE(n, lines.size()) << name;
+  if (copies > 0)
+    lines.insert(lines.begin() + static_cast<long>(n), static_cast<size_t>(copies), lines[n - 1]);
+  else
+    lines[n - 1] = text;
+  std::string out;
+  for (const auto& l : lines) out += l + "\n";
+  testing::put(sc.dir / name, out);
+}
+
+// Every input error a user can make says on standard error, in one line of one form, which file,
+// which line and what is wrong with it, whether the value breaks a rule of the model, cannot be
+// read or is missing because the file ends; an exit-4 failure of a file the user named says which
+// file, what it was for and which line of VORKA.INP names it. No line names a unit, a storage type
+// or a year cut to "**", and none is longer than 400 characters, whatever the file holds.
+TEST(Stops, EveryInputErrorSaysFileLineAndWhatInOneForm) {
+  using testing::run_header;
+  using testing::Scenario;
+  using testing::series_header;
+  const std::string xs(10000, 'x');
+  struct Case {
+    const char* name;
+    std::function<void(Scenario&)> edit;
+    int status;
+    std::string line;  // the whole of standard error
+  } cases[] = {
+      {"a value no rule takes",
+       [](Scenario& sc) { set_line(sc, "scen_test.sco", 5, "1 30.0 -1.40 5.0 0.25 0.0"); }, 0,
+       "VORKA: run stopped: input error: scenario file 'scen_test.sco', line 5: BULK DENSITY "
+       "BULKDEN OF HORIZON 1 = -1.4 MUST BE GREATER THAN 0; see ECHO.VRK\n"},
+      {"an unreadable count", [](Scenario& sc) { set_line(sc, "subst.sub", 9, "2x"); }, 0,
+       "VORKA: run stopped: input error: substance file 'subst.sub', line 9: value 1 of the "
+       "record, '2x', is not an integer; see ECHO.VRK\n"},
+      {"a record of 10000 bytes", [&](Scenario& sc) { set_line(sc, "subst.sub", 9, xs); }, 0,
+       "VORKA: run stopped: input error: substance file 'subst.sub', line 9: value 1 of the "
+       "record, 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...' (10000 bytes), is not an integer; "
+       "see ECHO.VRK\n"},
+      {"a file that ends too soon",
+       [](Scenario& sc) {
+         testing::put(sc.dir / "subst.sub", split_lines(sc.file("subst.sub"))[0] + "\n");
+       },
+       0,
+       "VORKA: run stopped: input error: substance file 'subst.sub', line 2: the file ends too "
+       "soon (it has 1 line); see ECHO.VRK\n"},
+      {"an unreadable count without a handler",
+       [](Scenario& sc) { set_line(sc, "INPUT.DAT", 1, "x1"); }, 4,
+       "VORKA: run failed: input error: crop-name list 'INPUT.DAT', line 1: value 1 of the "
+       "record, 'x1' (I2), is not an integer\n"},
+      {"an end without a handler",
+       [](Scenario& sc) {
+         testing::put(sc.dir / "maize.crp", split_lines(sc.file("maize.crp"))[0] + "\n" +
+                                                split_lines(sc.file("maize.crp"))[1] + "\n--\n2\n");
+       },
+       4,
+       "VORKA: run failed: input error: crop file 'maize.crp', line 5: the file ends too soon "
+       "(it has 4 lines)\n"},
+      {"a crop period written twice", [](Scenario& sc) { set_line(sc, "maize.crp", 12, "", 1); }, 0,
+       "VORKA: run stopped: input error: crop file 'maize.crp', line 13: CROP PERIOD 2 EMERGES ON "
+       "1/5/1, BEFORE CROP PERIOD 1 IS HARVESTED ON 30/9/1; see ECHO.VRK\n"},
+      {"a weather record of another day",
+       [](Scenario& sc) {
+         set_line(sc, "weather01.met", 31, "31  1 1901 0.0 0.1 10.0 8.0 6.0 80.0 1000 0");
+       },
+       0,
+       "VORKA: run stopped: input error: weather file 'weather01.met', line 31: SIMULATION DATE "
+       "(30/1/1) AND DATE IN METEOROLOGICAL FILE (31/1/1901) DO NOT MATCH; see ECHO.VRK\n"},
+      {"a missing weather file", [](Scenario& sc) { set_line(sc, "VORKA.INP", 5, "NOPE2013.MET"); },
+       4,
+       "VORKA: run failed: weather file of year 1 'NOPE2013.MET', named in VORKA.INP line 5: no "
+       "such file\n"},
+      {"a missing substance file", [](Scenario& sc) { set_line(sc, "VORKA.INP", 4, "nope.sub"); },
+       4,
+       "VORKA: run failed: substance file 'nope.sub', named in VORKA.INP line 4: no such file\n"},
+      {"too few weather files",
+       [](Scenario& sc) {
+         set_line(sc, "VORKA.INP", 1, run_header(3, 1, 1, 31, 12).substr(0, 62));
+       },
+       4,
+       "VORKA: run failed: input error: run-control file 'VORKA.INP', line 1: VORKA.INP names 1 "
+       "weather file for 3 years (NYEAR on line 1; the time-series header stands on line 6)\n"},
+      {"too many weather files",
+       [](Scenario& sc) {
+         sc.control(run_header(1, 1, 1, 31, 12),
+                    "weather01.met\nweather01.met\n" + series_header(0, 0, 1));
+       },
+       4,
+       "VORKA: run failed: input error: run-control file 'VORKA.INP', line 1: VORKA.INP names 3 "
+       "weather files for 1 year (NYEAR on line 1; the time-series header stands on line 8)\n"},
+  };
+  const std::regex one_form(
+      "VORKA: run (stopped|failed): input error: [a-z-]+( [a-z]+)? '[^']*', line [0-9]+: .+\n");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scenario sc;
+    sc.control(run_header(1, 1, 1, 31, 12));
+    c.edit(sc);
+    EXPECT_EQ(sc.run(), c.status);
+    EXPECT_EQ(sc.err, c.line);
+    if (std::string(c.name).find("missing") == std::string::npos) {
+      EXPECT_TRUE(std::regex_match(sc.err, one_form)) << sc.err;
+    }
+    EXPECT_LE(sc.err.size(), 400u);
+    for (const char* internal : {"unit", "byte real", "**", "LINE", "FILE '"})
+      EXPECT_EQ(sc.err.find(internal), std::string::npos) << internal;
+    // A value error is no format error: its block is the last of the echo file.
+    if (c.status == 0 && std::string(c.name).find("value") != std::string::npos) {
+      EXPECT_EQ(sc.file("ECHO.VRK").find("FORMAT ERROR"), std::string::npos);
+    }
+  }
 }
 
 }  // namespace

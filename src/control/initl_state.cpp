@@ -94,7 +94,7 @@ void initial_previous_contents(State& s) {
 // simulated year's weather file (a 4-byte sum). Leaves LEAPIX and WSTEPFLG from its last record.
 void initial_soil_temperature(State& s) {
   auto& M = s.MISC;
-  s.units.open(IU_WEATHER, s.CHA.WTHFILE(1).trimmed(), OpenMode::Old);
+  open_weather_file(s, 1);
   s.units.rewind(IU_WEATHER);
   must_read(s, IU_WEATHER, "*");
   i4 day = 0, month = 0, year = 0;

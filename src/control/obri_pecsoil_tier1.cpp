@@ -29,7 +29,7 @@ void OBRI_PECSOIL_TIER1(State& s, i4 flag) {
 
   // The run passes flag 1 (the only location in use): the zone file two directories up.
   (void)flag;
-  s.units.open(IU_ZONE, ZONE_FILE, OpenMode::Old);
+  s.units.open(IU_ZONE, ZONE_FILE, OpenMode::Old, input_role(IU_ZONE, ZONE_FILE));
   for (int r = 1; r <= 62; ++r) must_read(s, IU_ZONE, "*");
   must_read(s, IU_ZONE, "*", C.ZONECODE.range(1, 9));
   for (int r = 64; r <= 66; ++r) must_read(s, IU_ZONE, "*");
@@ -155,11 +155,23 @@ void extend_run_for_warmup(State& s) {
                      P.NAPS);
   }
 
+  // The lines of VORKA.INP that name the files move with them.
+  auto& line = s.RDWORK.WTHLINE;
   FStr<120> kept[6];
-  for (i4 n = 1; n <= 6; ++n) kept[n - 1] = C.WTHFILE(n);
-  for (i4 y = M.NYEAR; y >= 1; --y) C.WTHFILE(y + S) = C.WTHFILE(y);
+  i4 kept_line[6];
+  for (i4 n = 1; n <= 6; ++n) {
+    kept[n - 1] = C.WTHFILE(n);
+    kept_line[n - 1] = line(n);
+  }
+  for (i4 y = M.NYEAR; y >= 1; --y) {
+    C.WTHFILE(y + S) = C.WTHFILE(y);
+    line(y + S) = line(y);
+  }
   for (i4 m = 1; m <= W / 6; ++m)
-    for (i4 n = 1; n <= 6; ++n) C.WTHFILE(6 * (m - 1) + n) = kept[n - 1];
+    for (i4 n = 1; n <= 6; ++n) {
+      C.WTHFILE(6 * (m - 1) + n) = kept[n - 1];
+      line(6 * (m - 1) + n) = kept_line[n - 1];
+    }
   const i4 years_before = M.NYEAR;
   M.NYEAR = M.NYEAR + S;
 

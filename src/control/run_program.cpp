@@ -20,13 +20,13 @@ int run_guarded(State& s, void (*body)(State&)) {
     // stopped, why, and where the whole message is.
     if (!st.normal) write_stop_line(s, st);
   } catch (const RunFailure& e) {
-    std::fprintf(stderr, "VORKA: run failed: %s\n", e.what());
+    write_failure_line(e);
     status = 4;
   }
   try {
     s.units.close_all();
   } catch (const RunFailure& e) {
-    std::fprintf(stderr, "VORKA: run failed: %s\n", e.what());
+    write_failure_line(e);
     status = 4;
   }
   return status;

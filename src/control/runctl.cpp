@@ -38,7 +38,7 @@ namespace {
   const std::string what = field + " = " + value + " " + rule;
   write(s, CONSOLE, "(2(1X,110('*'),/),/,/,50X,'E R R O R',/,/,10X,A,/,10X,A,/,/,/,1X,110('*'))",
         where, what);
-  throw Stop{0, false, "input error: " + where + " " + what};
+  input_stop(s, input_place(s, IU_RUNCTL, line), what);
 }
 
 // The run header: at least one simulated year; the offset added to every air temperature and the
@@ -96,13 +96,46 @@ void check_run_dates(State& s) {
   }
 }
 
+// A line of VORKA.INP that holds nothing but numbers: the time-series header, which no weather
+// file name looks like.
+bool numbers_only(std::string_view line) {
+  bool digit = false;
+  for (char c : line) {
+    if (c >= '0' && c <= '9')
+      digit = true;
+    else if (c != ' ' && c != '.' && c != '-' && c != '+' && c != 'E' && c != 'e')
+      return false;
+  }
+  return digit;
+}
+
+// The weather file names or the time-series header that follows them could not be read. The names
+// stand on lines 5 to 4 + NYEAR; when the time-series header stands elsewhere, the number of names
+// does not match the number of years, and the message says so. Otherwise the failed read speaks.
+[[noreturn]] void weather_count_failure(State& s, IoStat st) {
+  const auto& M = s.MISC;
+  constexpr long first = 5;  // the line of the first weather file name
+  long header = first;
+  while (!s.units.record(IU_RUNCTL, header).empty() &&
+         !numbers_only(s.units.record(IU_RUNCTL, header)))
+    ++header;
+  const long named = header - first;
+  if (!numbers_only(s.units.record(IU_RUNCTL, header)) || named == M.NYEAR)
+    read_failed(s.units, IU_RUNCTL, st, std::source_location::current());
+  throw RunFailure("input error: " + input_place(s, IU_RUNCTL, 1) + ": VORKA.INP names " +
+                   std::to_string(named) + (named == 1 ? " weather file" : " weather files") +
+                   " for " + std::to_string(M.NYEAR) + (M.NYEAR == 1 ? " year" : " years") +
+                   " (NYEAR on line 1; the time-series header stands on line " +
+                   std::to_string(header) + ")");
+}
+
 }  // namespace
 
 void read_run_control(State& s) {
   auto& M = s.MISC;
   auto& C = s.CHA;
 
-  s.units.open(IU_RUNCTL, "VORKA.INP", OpenMode::Old);
+  s.units.open(IU_RUNCTL, "VORKA.INP", OpenMode::Old, input_role(IU_RUNCTL, "VORKA.INP"));
 
   // Run header. The step selector is read into DT and replaced at once; DT is set again at the
   // start of every simulated day.
@@ -125,12 +158,17 @@ void read_run_control(State& s) {
     input_guard_fail(s, IU_RUNCTL, 1,
                      "NYEAR value " + std::to_string(M.NYEAR) + " is greater than the " +
                          std::to_string(CAP_YEAR) + " weather files a run can have");
-  for (i4 y = 1; y <= M.NYEAR; ++y) must_read(s, IU_RUNCTL, "(A120)", C.WTHFILE(y));
+  for (i4 y = 1; y <= M.NYEAR; ++y) {
+    const IoStat st = read(s, IU_RUNCTL, "(A120)", C.WTHFILE(y));
+    if (st != IoStat::Ok) weather_count_failure(s, st);
+    s.RDWORK.WTHLINE(y) = s.units.line(IU_RUNCTL);
+  }
 
   // Time-series header: first count, an unused real, second count, step option.
   i4 n1 = 0;
   double unused_real = 0;
-  must_read(s, IU_RUNCTL, "(I8,F10.0,2I8)", n1, unused_real, M.NPLOTS2, M.STEPOPT);
+  const IoStat st = read(s, IU_RUNCTL, "(I8,F10.0,2I8)", n1, unused_real, M.NPLOTS2, M.STEPOPT);
+  if (st != IoStat::Ok) weather_count_failure(s, st);
   M.NPLOTS = n1 + M.NPLOTS2;
   if (M.NPLOTS > CAP_SERIES) {
     write(s, CONSOLE,
@@ -151,10 +189,14 @@ void open_file_set(State& s) {
   auto& M = s.MISC;
   auto& C = s.CHA;
 
-  s.units.open(IU_NAMES, "INPUT.DAT", OpenMode::Old);
-  s.units.open(IU_SUBST, C.SUBFILE.view(), OpenMode::Old);
-  s.units.open(IU_CROP, C.CROPFILE.view(), OpenMode::Old);
-  s.units.open(IU_SCEN, C.SOILFILE.view(), OpenMode::Old);
+  // The lines of VORKA.INP that name the scenario, crop and substance files.
+  s.units.open(IU_NAMES, "INPUT.DAT", OpenMode::Old, input_role(IU_NAMES, "INPUT.DAT"));
+  s.units.open(IU_SUBST, C.SUBFILE.view(), OpenMode::Old,
+               input_role(IU_SUBST, C.SUBFILE.view(), 4));
+  s.units.open(IU_CROP, C.CROPFILE.view(), OpenMode::Old,
+               input_role(IU_CROP, C.CROPFILE.view(), 3));
+  s.units.open(IU_SCEN, C.SOILFILE.view(), OpenMode::Old,
+               input_role(IU_SCEN, C.SOILFILE.view(), 2));
   s.units.open(IU_WATER, "WASSER.VRK", OpenMode::Replace);
   s.units.open(IU_CANOPY, "PLNTPEST.vrk", OpenMode::Replace);
   write(s, IU_CANOPY,

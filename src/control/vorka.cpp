@@ -34,14 +34,10 @@ void input_status_block(State& s, i4 status) {
 std::string input_stop_reason(State& s) {
   const auto& msg = s.units.last_error_message();
   const auto& rf = s.units.last_read_failure();
-  const bool status1 = s.MISC.READSTAT == 1;
   if (msg.stamp > rf.stamp || rf.stamp == 0)
-    return (status1 ? std::string("input file ended too soon") : std::string("input error")) +
-           (msg.place.empty() ? std::string() : ": " + msg.place) +
+    return "input error" + (msg.place.empty() ? std::string() : ": " + msg.place) +
            (msg.text.empty() ? std::string() : ": " + msg.text);
-  const std::string where = input_place(rf.unit, rf.name, rf.line);
-  if (rf.what == "end of file") return "end of " + where + " found too soon";
-  return "format error in " + where + ": " + rf.what;
+  return read_failure_text(rf);
 }
 
 // The report files of an earlier run go first: a run that stops before it opens them must not

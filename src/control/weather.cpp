@@ -44,6 +44,11 @@ void year_one_header(State& s) {
         std::span<const std::string_view>(labels, static_cast<size_t>(std::max(M.NPLOTS, 0))));
 }
 
+// A date as the stop line gives it: day/month/year, the year in full.
+std::string date_text(i4 day, i4 month, i4 year) {
+  return std::to_string(day) + "/" + std::to_string(month) + "/" + std::to_string(year);
+}
+
 // End of a weather file while a record is still needed: reported in the echo file and on the
 // console, then the run stops (the end-of-run records are skipped, the marker stays).
 [[noreturn]] void weather_file_ended(State& s, i4 day, i4 month) {
@@ -57,12 +62,9 @@ void year_one_header(State& s) {
         "(1X,'E R R O R: END OF WEATHER FILE ',A,' BEFORE THE RECORD OF THE SIMULATION DATE (',I2,"
         "'/',I2,'/',I3,')')",
         name, day, month, M.IYEAR);
-  char date[40];
-  std::snprintf(date, sizeof date, "%d/%d/%d", day, month, M.IYEAR);
-  throw Stop{0, false,
-             "end of weather file '" + std::string(name) + "' (line " +
-                 std::to_string(s.units.line(IU_WEATHER) + 1) +
-                 ") before the record of the simulation date " + date};
+  input_stop(
+      s, input_place(s, IU_WEATHER, s.units.line(IU_WEATHER) + 1),
+      "the file ends before the record of the simulation date " + date_text(day, month, M.IYEAR));
 }
 
 // A record that covers one step cannot drive the fixed daily step.
@@ -185,12 +187,20 @@ void weather_step(State& s, RunClock& rc) {
       choose_step_length(s);
       spread_record(s, rc);
     }
-    if (rc.rec.month != M.MONTH || rc.rec.day != M.IDAY)
-      block_stop(s, IU_ECHOF, last_record_place(s, IU_WEATHER),
-                 "(1X,110('*'),/,1X,110('*'),/,/,50X,'E R R O R',/,/,5X,'SIMULATION DATE (',I2,'/',"
-                 "I2,'/',I2,') AND ','DATE IN METEOROLOGICAL FILE (',I2,'/',I2,'/',I2,')',/,5X,'DO "
-                 "NOT MATCH',/,/,/,1X,110('*'))",
-                 M.IDAY, M.MONTH, M.IYEAR, rc.rec.day, rc.rec.month, rc.rec.year);
+    if (rc.rec.month != M.MONTH || rc.rec.day != M.IDAY) {
+      // The block's I2 fields show a year of three or more digits as "**"; the stop line gives
+      // the dates in full.
+      const std::string message = "SIMULATION DATE (" + date_text(M.IDAY, M.MONTH, M.IYEAR) +
+                                  ") AND DATE IN METEOROLOGICAL FILE (" +
+                                  date_text(rc.rec.day, rc.rec.month, rc.rec.year) +
+                                  ") DO NOT MATCH";
+      block_stop_saying(
+          s, IU_ECHOF, last_record_place(s, IU_WEATHER), message,
+          "(1X,110('*'),/,1X,110('*'),/,/,50X,'E R R O R',/,/,5X,'SIMULATION DATE (',I2,'/',"
+          "I2,'/',I2,') AND ','DATE IN METEOROLOGICAL FILE (',I2,'/',I2,'/',I2,')',/,5X,'DO "
+          "NOT MATCH',/,/,/,1X,110('*'))",
+          M.IDAY, M.MONTH, M.IYEAR, rc.rec.day, rc.rec.month, rc.rec.year);
+    }
   }
   W.PRECSTEP = W.IRRSTEP + rc.stepprec;
   W.RAIN = W.PRECSTEP;
@@ -239,7 +249,7 @@ void run_years(State& s, RunClock& rc, StepRoutine step) {
   auto& M = s.MISC;
   auto& C = s.CHA;
   for (M.IYEAR = 1; M.IYEAR <= M.NYEAR; ++M.IYEAR) {
-    s.units.open(IU_WEATHER, C.WTHFILE(M.IYEAR).view(), OpenMode::Old);
+    open_weather_file(s, M.IYEAR);
     s.units.rewind(IU_WEATHER);
     must_read(s, IU_WEATHER, "(40A4)", C.CLIMTITL.range(1, 40));
     if (M.IYEAR == 1) year_one_header(s);

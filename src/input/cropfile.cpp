@@ -89,11 +89,42 @@ void check_crop_type(State& s, i4 c) {
 void check_crop_date(State& s, i4 d, i4 y, const char* what, const char* of, i4 index) {
   const std::string where = std::string(what) + " OF " + of + " " + std::to_string(index);
   if (d < 1 || d > 31)
-    value_error(s, IU_CROP, s.units.last_line(IU_CROP), "DAY OF " + where, std::to_string(d),
-                "MUST LIE BETWEEN 1 AND 31");
+    value_stop(s, IU_CROP, s.units.last_line(IU_CROP), "DAY OF " + where, std::to_string(d),
+               "MUST LIE BETWEEN 1 AND 31");
   if (y < 0)
-    value_error(s, IU_CROP, s.units.last_line(IU_CROP), "YEAR OF " + where, std::to_string(y),
-                "MUST NOT BE NEGATIVE");
+    value_stop(s, IU_CROP, s.units.last_line(IU_CROP), "YEAR OF " + where, std::to_string(y),
+               "MUST NOT BE NEGATIVE");
+}
+
+// A date of a crop period in the order of time: (simulation year, day of the year).
+struct PeriodDate {
+  i4 year, jday;
+  i4 day, month;  // as written
+  bool operator<(const PeriodDate& o) const {
+    return year < o.year || (year == o.year && jday < o.jday);
+  }
+  std::string text() const {
+    return std::to_string(day) + "/" + std::to_string(month) + "/" + std::to_string(year);
+  }
+};
+
+// A crop period the crop development can follow: its dates in the order emergence, maturation,
+// senescence, harvest, and its emergence not before the harvest of the period before it. The
+// development walks one period at a time: a later period that emerges while another grows takes
+// over, and the earlier one never reaches its maturation or harvest; a date that runs backwards
+// is never reached in its place.
+void check_period_dates(State& s, i4 p, const PeriodDate (&d)[4], const PeriodDate& prev_harvest) {
+  static constexpr const char* event[4] = {"EMERGENCE", "MATURATION", "SENESCENCE", "HARVEST"};
+  std::string msg;
+  for (int k = 1; k < 4 && msg.empty(); ++k)
+    if (d[k] < d[k - 1])
+      msg = "CROP PERIOD " + std::to_string(p) + ": " + event[k] + " ON " + d[k].text() +
+            " LIES BEFORE " + event[k - 1] + " ON " + d[k - 1].text();
+  if (msg.empty() && p > 1 && d[0] < prev_harvest)
+    msg = "CROP PERIOD " + std::to_string(p) + " EMERGES ON " + d[0].text() +
+          ", BEFORE CROP PERIOD " + std::to_string(p - 1) + " IS HARVESTED ON " +
+          prev_harvest.text();
+  if (!msg.empty()) input_error_stop(s, last_record_place(s, IU_CROP), "(10X,A)", msg);
 }
 
 }  // namespace
@@ -183,6 +214,7 @@ void read_crop_data(State& s) {
 
   // Day and month of the dates being read (work values of the reader).
   i4 ed = 0, em = 0, md = 0, mm = 0, hd = 0, hm = 0, sd = 0, sm = 0;
+  PeriodDate prev_harvest{};  // harvest of the period before
   for (i4 p = 1; p <= C.NCPDS; ++p) {
     read_handled(s, IU_CROP, "*", ed, em, C.EMERYR(p), md, mm, C.MATYR(p), hd, hm, C.HARVYR(p),
                  C.PDCROP(p), sd, sm, C.SENYR(p));
@@ -197,6 +229,12 @@ void read_crop_data(State& s) {
     C.SENDAY(p) = crop_date(s, sd, sm, C.SENYR(p));
     C.HARVDAY(p) = crop_date(s, hd, hm, C.HARVYR(p));
     C.PDTILDAY(p) = C.EMERDAY(p);
+    const PeriodDate dates[4] = {{C.EMERYR(p), C.EMERDAY(p), ed, em},
+                                 {C.MATYR(p), C.MATDAY(p), md, mm},
+                                 {C.SENYR(p), C.SENDAY(p), sd, sm},
+                                 {C.HARVYR(p), C.HARVDAY(p), hd, hm}};
+    check_period_dates(s, p, dates, prev_harvest);
+    prev_harvest = dates[3];
   }
 
   must_read(s, IU_CROP, "*");
@@ -217,10 +255,10 @@ void check_tillage_depths(State& s, double bottom) {
   // Record n of the crop periods or treatments (`what`), whose depth field is `field`.
   auto too_deep = [&](const char* what, i4 n, const char* field, double depth, long line) {
     if (depth > bottom)
-      input_value_error(s, input_place(s, IU_CROP, line),
-                        "(10X,' CROP FILE, ',A,I5,': ',A,G12.5,' CM IS BELOW THE CORE BOTTOM AT ',"
-                        "G12.5,' CM')",
-                        what, n, field, depth, bottom);
+      input_error_stop(s, input_place(s, IU_CROP, line),
+                       "(10X,' CROP FILE, ',A,I5,': ',A,G12.5,' CM IS BELOW THE CORE BOTTOM AT ',"
+                       "G12.5,' CM')",
+                       what, n, field, depth, bottom);
   };
   for (i4 p = 1; p <= C.NCPDS && p <= CAP_CROP; ++p)
     too_deep("CROP PERIOD ", p, "TILLAGE DEPTH OF ", C.PDTILDEP(p), s.RDWORK.PERLINE(p));

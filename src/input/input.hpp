@@ -71,21 +71,9 @@ i4 input_sum(State& s, int unit, std::int64_t a, std::int64_t b, const char* wha
 // (status 2).
 i4 input_day_of_year(State& s, int unit, i4 d, i4 m, i4 y);
 
-// Writes the whole ten-record block with the message record `msg` (its layout starts with 10X) and
-// ends the reader with status 2: a value that the file holds but the model cannot use, at `place`.
-template <class... A>
-[[noreturn]] void input_value_error(State& s, const std::string& place, Fmt msg,
-                                    const A&... items) {
-  input_frame_head(s);
-  write(s, IU_ECHOF, msg, items...);
-  input_frame_tail(s);
-  place_error(s, place);
-  throw InputStatus{2};
-}
-
 // Values as read that the equations cannot take. A check names the file of `unit`, the line of
 // the record last read from it, the field and the value in a framed block on the echo file, and
-// ends the reader with status 2 (the main program then stops the run).
+// stops the run (value_stop): a value error is no format error, so no format-error block follows.
 struct InputField {
   const char* name;          // the field, e.g. "BULK DENSITY BULKDEN"
   const char* of = nullptr;  // what it belongs to, e.g. "HORIZON" (none: nullptr)
@@ -101,10 +89,6 @@ void need_within(State& s, int unit, double v, double lo, double hi, const Input
 void need_finite(State& s, int unit, double v, const InputField& f);
 // v >= lo and finite.
 void need_finite_min(State& s, int unit, double v, double lo, const InputField& f);
-// The framed block of a value the model cannot take (write_value_error), then the reader ends with
-// status 2.
-[[noreturn]] void value_error(State& s, int unit, long line, std::string_view field,
-                              std::string_view value, std::string_view rule);
 
 // Depth of the bottom of the core that the initialisation builds from the soil block (cm): the
 // core depth for a uniform grid, the sum of the horizon thicknesses (which the last compartment

@@ -30,15 +30,15 @@ void check_horizon_record_a(State& s, i4 i) {
   // A horizon spans a depth range of the profile.
   const double T = s.MISC.HORTHICK(i);
   if (!(std::isfinite(T) && T > 0))
-    value_error(s, IU_SCEN, s.units.last_line(IU_SCEN),
-                "THICKNESS HORTHICK OF HORIZON " + std::to_string(i), value_text(T),
-                "MUST BE A FINITE NUMBER GREATER THAN 0");
+    value_stop(s, IU_SCEN, s.units.last_line(IU_SCEN),
+               "THICKNESS HORTHICK OF HORIZON " + std::to_string(i), value_text(T),
+               "MUST BE A FINITE NUMBER GREATER THAN 0");
   need_above(s, IU_SCEN, H.BULKDEN(i), 0, {"BULK DENSITY BULKDEN", "HORIZON", i});
   need_min(s, IU_SCEN, s.PEST.DISPCOEF(i), 0, {"DISPERSION DISPCOEF", "HORIZON", i});
   if (!(H.SWCOLD(i) > 0 && H.SWCOLD(i) <= 1))
-    value_error(s, IU_SCEN, s.units.last_line(IU_SCEN),
-                "INITIAL WATER CONTENT SWCOLD OF HORIZON " + std::to_string(i),
-                value_text(H.SWCOLD(i)), "MUST BE GREATER THAN 0 AND NOT ABOVE 1");
+    value_stop(s, IU_SCEN, s.units.last_line(IU_SCEN),
+               "INITIAL WATER CONTENT SWCOLD OF HORIZON " + std::to_string(i),
+               value_text(H.SWCOLD(i)), "MUST BE GREATER THAN 0 AND NOT ABOVE 1");
   // The texture methods derive the drainage parameter of restricted drainage themselves.
   if (H.HYDMOD == 1 && s.MISC.THFLAG <= 0)
     need_min(s, IU_SCEN, H.DRAINPAR(i), 0, {"DRAINAGE PARAMETER DRAINPAR", "HORIZON", i});
@@ -53,9 +53,9 @@ void check_water_contents(State& s, i4 i) {
   need_within(s, IU_SCEN, H.FLDCAP(i), 0, 1, {"FIELD CAPACITY FLDCAP", "HORIZON", i});
   need_within(s, IU_SCEN, H.WILTPT(i), 0, 1, {"WILTING POINT WILTPT", "HORIZON", i});
   if (!(H.WILTPT(i) < H.FLDCAP(i)))
-    value_error(s, IU_SCEN, s.units.last_line(IU_SCEN),
-                "WILTING POINT WILTPT OF HORIZON " + std::to_string(i), value_text(H.WILTPT(i)),
-                "MUST BE BELOW THE FIELD CAPACITY " + value_text(H.FLDCAP(i)));
+    value_stop(s, IU_SCEN, s.units.last_line(IU_SCEN),
+               "WILTING POINT WILTPT OF HORIZON " + std::to_string(i), value_text(H.WILTPT(i)),
+               "MUST BE BELOW THE FIELD CAPACITY " + value_text(H.FLDCAP(i)));
 }
 
 // Sand and clay of horizon i (percent of the mineral soil; the rest is silt).
@@ -64,9 +64,9 @@ void check_texture(State& s, i4 i) {
   need_within(s, IU_SCEN, H.SANDPC(i), 0, 100, {"SAND CONTENT SANDPC", "HORIZON", i});
   need_within(s, IU_SCEN, H.CLAYPC(i), 0, 100, {"CLAY CONTENT CLAYPC", "HORIZON", i});
   if (H.SANDPC(i) + H.CLAYPC(i) > 100)
-    value_error(s, IU_SCEN, s.units.last_line(IU_SCEN),
-                "CLAY CONTENT CLAYPC OF HORIZON " + std::to_string(i), value_text(H.CLAYPC(i)),
-                "AND SAND CONTENT " + value_text(H.SANDPC(i)) + " MUST NOT EXCEED 100 TOGETHER");
+    value_stop(s, IU_SCEN, s.units.last_line(IU_SCEN),
+               "CLAY CONTENT CLAYPC OF HORIZON " + std::to_string(i), value_text(H.CLAYPC(i)),
+               "AND SAND CONTENT " + value_text(H.SANDPC(i)) + " MUST NOT EXCEED 100 TOGETHER");
 }
 
 // Organic carbon (sorption coefficients from Koc), pH (-99: not given) and the transformation
@@ -76,8 +76,8 @@ void check_horizon_record_b(State& s, i4 i) {
   need_min(s, IU_SCEN, s.PEST.ORGCARB(i), 0, {"ORGANIC CARBON ORGCARB", "HORIZON", i});
   const double pH = H.SOILPH(i);
   if (!(std::abs(pH + 99) <= f4(1.0e-5)) && !(pH >= 0 && pH <= 14))
-    value_error(s, IU_SCEN, s.units.last_line(IU_SCEN), "PH SOILPH OF HORIZON " + std::to_string(i),
-                value_text(pH), "MUST BE -99 (NOT GIVEN) OR LIE BETWEEN 0 AND 14");
+    value_stop(s, IU_SCEN, s.units.last_line(IU_SCEN), "PH SOILPH OF HORIZON " + std::to_string(i),
+               value_text(pH), "MUST BE -99 (NOT GIVEN) OR LIE BETWEEN 0 AND 14");
   need_min(s, IU_SCEN, s.PEST.BIODEGF(i), 0, {"TRANSFORMATION FACTOR BIODEGF", "HORIZON", i});
   need_finite(s, IU_SCEN, s.PEST.ORGCARB(i), {"ORGANIC CARBON ORGCARB", "HORIZON", i});
   need_finite(s, IU_SCEN, s.PEST.BIODEGF(i), {"TRANSFORMATION FACTOR BIODEGF", "HORIZON", i});
@@ -90,9 +90,9 @@ void check_initial_levels(State& s) {
   const long last = s.units.last_line(IU_SCEN);
   for (i4 c = 1; c <= n; ++c)
     if (!(P.CTOTAL(1, c) >= 0))
-      value_error(s, IU_SCEN, last - (n - 1) / 8 + (c - 1) / 8,
-                  "INITIAL LEVEL OF COMPARTMENT " + std::to_string(c), value_text(P.CTOTAL(1, c)),
-                  "MUST NOT BE NEGATIVE");
+      value_stop(s, IU_SCEN, last - (n - 1) / 8 + (c - 1) / 8,
+                 "INITIAL LEVEL OF COMPARTMENT " + std::to_string(c), value_text(P.CTOTAL(1, c)),
+                 "MUST NOT BE NEGATIVE");
 }
 
 // Run-off and macropore record, read completely: the dissolved organic carbon scales the sorption
@@ -132,8 +132,8 @@ void read_soil_block(State& s) {
   const std::string general = last_record_place(s, IU_SCEN);
   const long general_line = s.units.last_line(IU_SCEN);
   if (!(DISPSEL >= -2147483648.0f && DISPSEL < 2147483648.0f))
-    value_error(s, IU_SCEN, general_line, "DISPERSION SELECTOR DISPSEL", value_text(DISPSEL),
-                "MUST LIE BETWEEN -2147483648 AND 2147483647 (1 AND ABOVE: LENGTHS)");
+    value_stop(s, IU_SCEN, general_line, "DISPERSION SELECTOR DISPSEL", value_text(DISPSEL),
+               "MUST LIE BETWEEN -2147483648 AND 2147483647 (1 AND ABOVE: LENGTHS)");
   M.DPFLAG = input_int(s, IU_SCEN, DISPSEL, "dispersion selector");
   if (DISPSEL - static_cast<float>(M.DPFLAG) > 1.0e-4f) M.DPFLAG = 0;
   check_ncom2_capacity(s, s.units.last_line(IU_SCEN));
@@ -144,9 +144,9 @@ void read_soil_block(State& s) {
   // Only the schemes 0 (free drainage), 1 (restricted drainage) and 2 (free drainage with
   // macropores) exist: without one no water would move.
   if (H.HYDMOD < 0 || H.HYDMOD > 2)
-    input_value_error(s, general,
-                      "(10X,' HYDMOD VALUE OF ',I5,' IS NOT A PERCOLATION SCHEME (0, 1 OR 2)')",
-                      H.HYDMOD);
+    input_error_stop(s, general,
+                     "(10X,' HYDMOD VALUE OF ',I5,' IS NOT A PERCOLATION SCHEME (0, 1 OR 2)')",
+                     H.HYDMOD);
   for (i4 c = 1; c <= C.NDC; ++c)
     if (H.COREDEP < C.ROOTMAX(c)) C.ROOTMAX(c) = H.COREDEP;
 
@@ -207,7 +207,7 @@ void read_soil_block(State& s) {
         input_unusable(s, IU_SCEN, s.RDWORK.HORLINE(i),
                        "thickness " + value_text(M.HORTHICK(i)) + " cm of horizon " +
                            std::to_string(i) + " gives " + value_text(n) +
-                           " compartments, which does not fit a 4-byte integer");
+                           " compartments, more than any grid can have");
       H.NCOM2 = input_int(n);
     }
     check_ncom2_capacity(s, s.RDWORK.HORLINE(M.NHORIZ));
@@ -220,10 +220,9 @@ void read_soil_block(State& s) {
   // clay particle) is no layer of soil, and the count of compartments in the top metre would not
   // fit an integer.
   if (P.CMPDFLAG != 1 && !(H.COREDEP / H.NCOM2 >= 1.0e-4))
-    value_error(s, IU_SCEN, general_line, "CORE DEPTH COREDEP", value_text(H.COREDEP),
-                "GIVES COMPARTMENTS OF " + value_text(H.COREDEP / H.NCOM2) +
-                    " CM: EACH OF THE " + std::to_string(H.NCOM2) +
-                    " COMPARTMENTS MUST BE AT LEAST 0.0001 CM THICK");
+    value_stop(s, IU_SCEN, general_line, "CORE DEPTH COREDEP", value_text(H.COREDEP),
+               "GIVES COMPARTMENTS OF " + value_text(H.COREDEP / H.NCOM2) + " CM: EACH OF THE " +
+                   std::to_string(H.NCOM2) + " COMPARTMENTS MUST BE AT LEAST 0.0001 CM THICK");
 
   for (int k = 1; k <= 9; ++k)
     for (i4 n = 1; n <= H.NCOM2 + 1; ++n) P.CTOTAL(k, n) = 0;

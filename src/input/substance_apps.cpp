@@ -118,14 +118,14 @@ class ApplicationReader {
       const bool known = rf.stamp != failures_before_ && rf.unit == IU_SUBST;
       if (!known || rf.item < 10)
         input_error_status2(s_, last_record_place(s_, IU_SUBST),
-                            "(10X,' APPLICATION ',I5,' OF BLOCK ',I2,': UNREADABLE VALUE ',3A,"
+                            "(10X,' APPLICATION ',I5,' OF BLOCK ',I2,': UNREADABLE VALUE ',A,"
                             "' IN LINE ',I6,' OF FILE ',A)",
-                            j, b, "'", known ? rf.value : std::string(), "'", known ? rf.line : 0,
-                            known ? rf.name : std::string());
+                            j, b, quote_value(known ? rf.value : std::string()),
+                            known ? rf.line : 0, known ? rf.name : std::string());
       // Only the hour was left unread: the repair gives it hour 0.
     }
     if (!relative_ && (day_ < 1 || month_ < 1))
-      input_error_status2(
+      input_error_stop(
           s_, last_record_place(s_, IU_SUBST),
           "(10X,' APPLICATION ',I5,' OF BLOCK ',I2,': DAY ',I11,' OF MONTH ',I11,' IS NOT A DATE')",
           j, b, day_, month_);
@@ -138,10 +138,10 @@ class ApplicationReader {
     const auto& P = s_.PEST;
     const long line = s_.units.last_line(IU_SUBST);
     auto fail = [&](const char* field, double v, const char* rule) {
-      value_error(s_, IU_SUBST, line,
-                  std::string(field) + " OF APPLICATION " + std::to_string(j) +
-                      (b > 1 ? " OF BLOCK " + std::to_string(b) : std::string()),
-                  value_text(v), rule);
+      value_stop(s_, IU_SUBST, line,
+                 std::string(field) + " OF APPLICATION " + std::to_string(j) +
+                     (b > 1 ? " OF BLOCK " + std::to_string(b) : std::string()),
+                 value_text(v), rule);
     };
     if (!(P.APAMT(j) >= 0)) fail("AMOUNT APAMT", P.APAMT(j), "MUST NOT BE NEGATIVE");
     if (!(P.APINTC(j) >= 0 && P.APINTC(j) <= 100))
@@ -193,9 +193,9 @@ class ApplicationReader {
     // A record repaired after an unreadable value keeps its month uncapped; 13 stands for the
     // end of the year.
     if (month_ > 13)
-      value_error(s_, IU_SUBST, s_.units.last_line(IU_SUBST),
-                  "MONTH OF APPLICATION " + std::to_string(j), std::to_string(month_),
-                  "MUST LIE BETWEEN 1 AND 12");
+      value_stop(s_, IU_SUBST, s_.units.last_line(IU_SUBST),
+                 "MONTH OF APPLICATION " + std::to_string(j), std::to_string(month_),
+                 "MUST LIE BETWEEN 1 AND 12");
     P.APJDAY(j) = input_day_of_year(s_, IU_SUBST, day_, month_, P.APYEAR(j));
   }
 
@@ -216,10 +216,10 @@ class ApplicationReader {
     auto& P = s_.PEST;
     const i4 code = P.APEVENT(j);
     if (code < 0 || code > 5)
-      input_error_status2(s_, last_record_place(s_, IU_SUBST),
-                          "(10X,' APPLICATION ',I5,' OF BLOCK ',I2,': EVENT CODE ',I11,"
-                          "' IS NOT ONE OF 0 TO 5')",
-                          j, b, code);
+      input_error_stop(s_, last_record_place(s_, IU_SUBST),
+                       "(10X,' APPLICATION ',I5,' OF BLOCK ',I2,': EVENT CODE ',I11,"
+                       "' IS NOT ONE OF 0 TO 5')",
+                       j, b, code);
     const i4 e = code % 3;
     const i4 y = P.APYEAR(j);
     const i4 yprev = P.APYEAR(j - 1);
@@ -235,10 +235,10 @@ class ApplicationReader {
     }
     // The search found no period with the event in the application's year.
     if (period_ > s_.CROP.NCPDS || event_year(e, period_) > y)
-      input_error_status2(s_, last_record_place(s_, IU_SUBST),
-                          "(10X,' APPLICATION ',I5,' OF BLOCK ',I2,': NO CROP PERIOD WITH ',"
-                          "'THE EVENT OF CODE ',I1,' IN YEAR ',I11)",
-                          j, b, code, y);
+      input_error_stop(s_, last_record_place(s_, IU_SUBST),
+                       "(10X,' APPLICATION ',I5,' OF BLOCK ',I2,': NO CROP PERIOD WITH ',"
+                       "'THE EVENT OF CODE ',I1,' IN YEAR ',I11)",
+                       j, b, code, y);
     P.APJDAY(j) = input_sum(s_, IU_SUBST, event_day(e, period_), P.APRELD(j), "day of the year");
     if (P.APJDAY(j) <= 0) {
       if (y == 1) start_date_error(code);
@@ -354,20 +354,20 @@ void check_incorporation_bands(State& s, double bottom) {
     const double U = P.APDEPU(j), L = P.APDEPL(j);
     auto place = [&] { return input_place(s, IU_SUBST, s.RDWORK.APLINE(j)); };
     if (L > bottom)
-      input_value_error(s, place(),
-                        "(10X,' SUBSTANCE FILE, APPLICATION ',I5,': LOWER INCORPORATION DEPTH OF ',"
-                        "G12.5,' CM IS BELOW THE CORE BOTTOM AT ',G12.5,' CM')",
-                        j, L, bottom);
+      input_error_stop(s, place(),
+                       "(10X,' SUBSTANCE FILE, APPLICATION ',I5,': LOWER INCORPORATION DEPTH OF ',"
+                       "G12.5,' CM IS BELOW THE CORE BOTTOM AT ',G12.5,' CM')",
+                       j, L, bottom);
     if (U < 0)
-      input_value_error(s, place(),
-                        "(10X,' SUBSTANCE FILE, APPLICATION ',I5,': UPPER INCORPORATION DEPTH OF ',"
-                        "G12.5,' CM IS ABOVE THE SOIL SURFACE')",
-                        j, U);
+      input_error_stop(s, place(),
+                       "(10X,' SUBSTANCE FILE, APPLICATION ',I5,': UPPER INCORPORATION DEPTH OF ',"
+                       "G12.5,' CM IS ABOVE THE SOIL SURFACE')",
+                       j, U);
     if (U > L)
-      input_value_error(s, place(),
-                        "(10X,' SUBSTANCE FILE, APPLICATION ',I5,': UPPER INCORPORATION DEPTH OF ',"
-                        "G12.5,' CM IS BELOW THE LOWER DEPTH OF ',G12.5,' CM')",
-                        j, U, L);
+      input_error_stop(s, place(),
+                       "(10X,' SUBSTANCE FILE, APPLICATION ',I5,': UPPER INCORPORATION DEPTH OF ',"
+                       "G12.5,' CM IS BELOW THE LOWER DEPTH OF ',G12.5,' CM')",
+                       j, U, L);
   }
 }
 

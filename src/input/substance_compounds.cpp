@@ -34,7 +34,7 @@ void check_row(State& s, i4 k, i4 j) {
   const auto& P = s.PEST;
   auto need = [&](bool ok, double v, const char* name, const char* rule) {
     if (ok) return;
-    value_error(
+    value_stop(
         s, IU_SUBST, s.units.last_line(IU_SUBST),
         std::string(name) + " OF COMPOUND " + std::to_string(k) + " PATHWAY " + std::to_string(j),
         value_text(v), rule);
@@ -69,10 +69,10 @@ void read_rows(State& s, i4 k, i4 npath) {
     check_row(s, k, j);
     // A moisture exponent needs the moisture of the study, relative or absolute.
     if (P.MOISEXP(k, j) != 0 && !(P.MOISREL(k, j) > 0) && !(P.MOISABS(k, j) > 0))
-      input_error_status2(s, last_record_place(s, IU_SUBST),
-                          "(10X,' COMPOUND ',I1,' PATHWAY ',I1,': MOISTURE EXPONENT ',G12.5,"
-                          "' BUT NO STUDY MOISTURE (RELATIVE AND ABSOLUTE NOT ABOVE 0)')",
-                          k, j, P.MOISEXP(k, j));
+      input_error_stop(s, last_record_place(s, IU_SUBST),
+                       "(10X,' COMPOUND ',I1,' PATHWAY ',I1,': MOISTURE EXPONENT ',G12.5,"
+                       "' BUT NO STUDY MOISTURE (RELATIVE AND ABSOLUTE NOT ABOVE 0)')",
+                       k, j, P.MOISEXP(k, j));
   }
 }
 
@@ -106,8 +106,8 @@ void check_sorption(State& s, i4 k, int n) {
   const auto& P = s.PEST;
   const long line = s.units.last_line(IU_SUBST);
   auto fail = [&](const char* name, double v, const char* rule) {
-    value_error(s, IU_SUBST, line, std::string(name) + " OF COMPOUND " + std::to_string(k),
-                value_text(v), rule);
+    value_stop(s, IU_SUBST, line, std::string(name) + " OF COMPOUND " + std::to_string(k),
+               value_text(v), rule);
   };
   const double v[12] = {P.KOC(k),    s.RDWORK.FREXPIN(k), P.PHKOC(k), P.PKA(k),
                         P.CMINFR(k), P.SORPINC(k),        P.KDOC(k),  P.RELSORP(k),
@@ -147,9 +147,9 @@ void read_sorption(State& s, i4 k) {
   if (P.CMINFR(k) == 0) P.CMINFR(k) = f4(1.0E-20);
   // The exchange with the non-equilibrium sites has no meaning with a negative desorption rate.
   if (P.KDES(k, 1) < 0)
-    input_value_error(s, input_place(s, IU_SUBST, s.RDWORK.SORPLINE(k)),
-                      "(10X,' COMPOUND ',I1,': NEGATIVE DESORPTION RATE ',G12.5,' PER DAY')", k,
-                      P.KDES(k, 1));
+    input_error_stop(s, input_place(s, IU_SUBST, s.RDWORK.SORPLINE(k)),
+                     "(10X,' COMPOUND ',I1,': NEGATIVE DESORPTION RATE ',G12.5,' PER DAY')", k,
+                     P.KDES(k, 1));
 }
 
 // NKD Kd records of compound k with nfac rate factors each; the rates of pathways 1..nj are
@@ -177,13 +177,13 @@ void read_canopy_method(State& s) {
   if (st == IoStat::Error) {
     const auto& rf = s.units.last_read_failure();
     if (rf.unit == IU_SUBST && rf.item == 1)
-      value_error(s, IU_SUBST, rf.line, "CANOPY METHOD INTMETH", "'" + rf.value + "'",
-                  "IS NOT A NUMBER; IT MUST BE 1, 2, 3 OR 4");
+      value_stop(s, IU_SUBST, rf.line, "CANOPY METHOD INTMETH", quote_value(rf.value),
+                 "IS NOT A NUMBER; IT MUST BE 1, 2, 3 OR 4");
     throw InputStatus{2};
   }
   if (P.INTMETH < 1 || P.INTMETH > 4)
-    value_error(s, IU_SUBST, s.units.last_line(IU_SUBST), "CANOPY METHOD INTMETH",
-                std::to_string(P.INTMETH), "MUST BE 1, 2, 3 OR 4");
+    value_stop(s, IU_SUBST, s.units.last_line(IU_SUBST), "CANOPY METHOD INTMETH",
+               std::to_string(P.INTMETH), "MUST BE 1, 2, 3 OR 4");
   need_min(s, IU_SUBST, P.APDAILY, 0, {"DAILY INPUT APDAILY"});
 }
 
@@ -241,16 +241,15 @@ void read_active_substance(State& s) {
     need_min(s, IU_SUBST, P.PENRATE, 0, {"PENETRATION RATE PENRATE"});
     need_min(s, IU_SUBST, P.FPHRATE, 0, {"PHOTODEGRADATION RATE FPHRATE"});
     if (!(P.LAMLAYER > 0))
-      input_value_error(
+      input_error_stop(
           s, last_record_place(s, IU_SUBST),
           "(10X,' SUBSTANCE FILE: LAMLAYER VALUE OF ',G12.5,' IS NOT GREATER THAN ZERO')",
           P.LAMLAYER);
     if (P.FPHRATE != 0 && !(P.FPHIRR > 0))
-      input_value_error(
-          s, last_record_place(s, IU_SUBST),
-          "(10X,' SUBSTANCE FILE: FPHIRR VALUE OF ',G12.5,' IS NOT GREATER THAN ZERO',"
-          "' WITH FPHRATE VALUE OF ',G12.5)",
-          P.FPHIRR, P.FPHRATE);
+      input_error_stop(s, last_record_place(s, IU_SUBST),
+                       "(10X,' SUBSTANCE FILE: FPHIRR VALUE OF ',G12.5,' IS NOT GREATER THAN ZERO',"
+                       "' WITH FPHRATE VALUE OF ',G12.5)",
+                       P.FPHIRR, P.FPHRATE);
   }
 
   skip(s, 2);
@@ -369,8 +368,8 @@ void read_substance_compounds(State& s) {
       if (PRODLABEL == kProductLabel[n]) k = n + 2;
     // Never let a mistyped label overwrite the compound read before it.
     if (k == 0)
-      input_error_status2(s, last_record_place(s, IU_SUBST),
-                          "(10X,' UNKNOWN METABOLITE LABEL: ',A13)", PRODLABEL);
+      input_error_stop(s, last_record_place(s, IU_SUBST), "(10X,' UNKNOWN METABOLITE LABEL: ',A13)",
+                       PRODLABEL);
     P.ISUBST = k;
     s.CHA.SUBNAME(k) = PRODNAME.trimmed();
 
@@ -400,10 +399,9 @@ void read_substance_compounds(State& s) {
   if (P.NKD == 0) {
     for (i4 k = 1; k <= 9; ++k) {
       if (M.PCFLAG(k) >= 0 && M.PCFLAG(k) != 1)
-        input_error_status2(
-            s, input_place(s, IU_SUBST, s.RDWORK.PCFLINE(k)),
-            "(10X,' COMPOUND ',I1,' HAS PCFLAG ',I11,' BUT THERE ARE NO KD RECORDS')", k,
-            M.PCFLAG(k));
+        input_error_stop(s, input_place(s, IU_SUBST, s.RDWORK.PCFLINE(k)),
+                         "(10X,' COMPOUND ',I1,' HAS PCFLAG ',I11,' BUT THERE ARE NO KD RECORDS')",
+                         k, M.PCFLAG(k));
     }
   }
 }

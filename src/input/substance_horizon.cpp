@@ -42,11 +42,10 @@ void sorption_horizon(State& s, int i) {
     if (s.MISC.PCFLAG(k) != 1) continue;
     // Every branch below derives the coefficient from the horizon's organic carbon.
     if (P.ORGCARB(i) == -999.0)
-      input_error_status2(
-          s, input_place(s, IU_SCEN, W.HORLINE(i)),
-          "(10X,' HORIZON ',I5,': ORGANIC CARBON NOT GIVEN, BUT THE KD OF COMPOUND ',"
-          "I1,' IS DERIVED FROM IT')",
-          i, k);
+      input_error_stop(s, input_place(s, IU_SCEN, W.HORLINE(i)),
+                       "(10X,' HORIZON ',I5,': ORGANIC CARBON NOT GIVEN, BUT THE KD OF COMPOUND ',"
+                       "I1,' IS DERIVED FROM IT')",
+                       i, k);
 
     if (is_minus99(H.SOILPH(i)) || is_minus99(P.PHKOC(k)) || std::abs(P.PKA(k) - 20) < tol) {
       // No pH given, or a compound that does not dissociate.
@@ -84,10 +83,10 @@ void sorption_horizon(State& s, int i) {
         two_koc_stop(s, k, FNEU1, FNEU2);
     } else {
       // Two Koc values need a pH in the first horizon; no coefficient can be formed here.
-      input_error_status2(s, input_place(s, IU_SCEN, W.HORLINE(1)),
-                          "(10X,' HORIZON ',I5,': NO SORPTION CASE FOR COMPOUND ',I1,"
-                          "' (TWO KOC VALUES NEED THE PH OF HORIZON 1)')",
-                          i, k);
+      input_error_stop(s, input_place(s, IU_SCEN, W.HORLINE(1)),
+                       "(10X,' HORIZON ',I5,': NO SORPTION CASE FOR COMPOUND ',I1,"
+                       "' (TWO KOC VALUES NEED THE PH OF HORIZON 1)')",
+                       i, k);
     }
   }
 }

@@ -20,12 +20,6 @@ std::string number_text(double lo) { return value_text(lo); }
 
 }  // namespace
 
-void value_error(State& s, int unit, long line, std::string_view field, std::string_view value,
-                 std::string_view rule) {
-  write_value_error(s, unit, line, field, value, rule);
-  throw InputStatus{2};
-}
-
 void input_unusable(State& s, int unit, long line, const std::string& what) {
   s.units.note_failure(unit, line, what);
   throw InputStatus{2};
@@ -35,7 +29,8 @@ i4 input_int(State& s, int unit, double x, const char* what) {
   const double t = std::trunc(x);
   if (!(t >= -2147483648.0 && t <= 2147483647.0))
     input_unusable(s, unit, s.units.last_line(unit),
-                   std::string(what) + " " + value_text(x) + " does not fit a 4-byte integer");
+                   std::string(what) + " " + value_text(x) +
+                       " is no whole number from -2147483648 to 2147483647");
   return static_cast<i4>(t);
 }
 
@@ -43,7 +38,8 @@ i4 input_sum(State& s, int unit, std::int64_t a, std::int64_t b, const char* wha
   const std::int64_t t = a + b;
   if (t < INT32_MIN || t > INT32_MAX)
     input_unusable(s, unit, s.units.last_line(unit),
-                   std::string(what) + " " + std::to_string(t) + " does not fit a 4-byte integer");
+                   std::string(what) + " " + std::to_string(t) +
+                       " is no whole number from -2147483648 to 2147483647");
   return static_cast<i4>(t);
 }
 
@@ -53,32 +49,32 @@ i4 input_day_of_year(State& s, int unit, i4 d, i4 m, i4 y) {
 
 void need_min(State& s, int unit, double v, double lo, const InputField& f) {
   if (v >= lo) return;
-  value_error(s, unit, s.units.last_line(unit), label(f), value_text(v),
-              lo == 0 ? "MUST NOT BE NEGATIVE" : "MUST NOT BE BELOW " + number_text(lo));
+  value_stop(s, unit, s.units.last_line(unit), label(f), value_text(v),
+             lo == 0 ? "MUST NOT BE NEGATIVE" : "MUST NOT BE BELOW " + number_text(lo));
 }
 
 void need_above(State& s, int unit, double v, double lo, const InputField& f) {
   if (v > lo) return;
-  value_error(s, unit, s.units.last_line(unit), label(f), value_text(v),
-              "MUST BE GREATER THAN " + number_text(lo));
+  value_stop(s, unit, s.units.last_line(unit), label(f), value_text(v),
+             "MUST BE GREATER THAN " + number_text(lo));
 }
 
 void need_within(State& s, int unit, double v, double lo, double hi, const InputField& f) {
   if (v >= lo && v <= hi) return;
-  value_error(s, unit, s.units.last_line(unit), label(f), value_text(v),
-              "MUST LIE BETWEEN " + number_text(lo) + " AND " + number_text(hi));
+  value_stop(s, unit, s.units.last_line(unit), label(f), value_text(v),
+             "MUST LIE BETWEEN " + number_text(lo) + " AND " + number_text(hi));
 }
 
 void need_finite(State& s, int unit, double v, const InputField& f) {
   if (std::isfinite(v)) return;
-  value_error(s, unit, s.units.last_line(unit), label(f), value_text(v), "MUST BE A FINITE NUMBER");
+  value_stop(s, unit, s.units.last_line(unit), label(f), value_text(v), "MUST BE A FINITE NUMBER");
 }
 
 void need_finite_min(State& s, int unit, double v, double lo, const InputField& f) {
   if (std::isfinite(v) && v >= lo) return;
-  value_error(s, unit, s.units.last_line(unit), label(f), value_text(v),
-              lo == 0 ? "MUST BE A FINITE NUMBER NOT BELOW 0"
-                      : "MUST BE A FINITE NUMBER NOT BELOW " + number_text(lo));
+  value_stop(s, unit, s.units.last_line(unit), label(f), value_text(v),
+             lo == 0 ? "MUST BE A FINITE NUMBER NOT BELOW 0"
+                     : "MUST BE A FINITE NUMBER NOT BELOW " + number_text(lo));
 }
 
 }  // namespace vorka

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "reports/echo_sections.hpp"
+#include "state/stops.hpp"
 
 namespace vorka {
 
@@ -38,7 +39,7 @@ void banner(State& s) {
 void weather_titles(State& s) {
   auto& C = s.CHA;
   for (i4 i = 1; i <= s.MISC.NYEAR; ++i) {
-    s.units.open(IU_WEATHER, C.WTHFILE(i).view(), OpenMode::Old);
+    open_weather_file(s, i);
     must_read(s, IU_WEATHER, "(40A4)", C.CLIMTITL.range(1, CAP_TITLE));
     write(s, IU_ECHOF, "(10X,'YEAR ',I3,': ',15A4)", i, C.CLIMTITL.range(1, 15));
     s.units.close(IU_WEATHER);

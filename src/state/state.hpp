@@ -26,6 +26,7 @@ struct ReaderWork {
   i4 INTMLINE = 0;                                             // line of the canopy method INTMETH in the substance file
   FArr<i4, 1, CAP_SUBST> SORPLINE{"SORPLINE"};                 // line of the compound's sorption record in the substance file; (k)
   FArr<i4, 1, CAP_SUBST> PCFLINE{"PCFLINE"};                   // line of the compound's partition flag PCFLAG in the substance file; (k)
+  FArr<i4, 1, CAP_YEAR> WTHLINE{"WTHLINE"};                    // line of VORKA.INP that names the weather file of simulation year y; (y)
 };
 
 // Switches of the implementation that change no result (not a model block).

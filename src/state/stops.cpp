@@ -40,6 +40,20 @@ std::string input_place(int unit, std::string_view name, long line) {
 
 std::string input_place(const State& s, int unit, long line) { return input_place(unit, s.units.file_name(unit), line); }
 
+FileRole input_role(int unit, std::string_view name, long named_line) {
+  FileRole r;
+  r.kind = input_file_kind(unit, name);
+  if (named_line > 0) r.named_in = "VORKA.INP line " + std::to_string(named_line);
+  return r;
+}
+
+void open_weather_file(State& s, i4 year) {
+  const auto name = s.CHA.WTHFILE(year).view();
+  FileRole r = input_role(IU_WEATHER, name, s.RDWORK.WTHLINE(year));
+  r.label = "weather file of year " + std::to_string(year);
+  s.units.open(IU_WEATHER, name, OpenMode::Old, r);
+}
+
 std::string last_record_place(const State& s, int unit) { return input_place(s, unit, s.units.last_line(unit)); }
 
 std::string value_text(double v) {
@@ -67,7 +81,9 @@ std::string step_text(const State& s) {
 
 void input_guard_fail(const State& s, int unit, const std::string& what) { input_guard_fail(s, unit, s.units.line(unit), what); }
 
-void input_guard_fail(const State& s, int unit, long line, const std::string& what) { throw RunFailure(input_place(s, unit, line) + ": " + what); }
+void input_guard_fail(const State& s, int unit, long line, const std::string& what) {
+  throw RunFailure("input error: " + input_place(s, unit, line) + ": " + what);
+}
 
 // ---- Framed error blocks of the input ------------------------------------------------------------
 
@@ -91,8 +107,7 @@ void write_value_error(State& s, int unit, long line, std::string_view field, st
 
 void value_stop(State& s, int unit, long line, std::string_view field, std::string_view value, std::string_view rule) {
   write_value_error(s, unit, line, field, value, rule);
-  // The block names the place itself.
-  throw Stop{0, false, "input error: " + s.units.last_error_message().text};
+  input_stop(s, input_place(s, unit, line), std::string(field) + " = " + std::string(value) + " " + std::string(rule));
 }
 
 // ---- Stops --------------------------------------------------------------------------------------
@@ -130,8 +145,22 @@ std::string stop_reason(const State& s, const Stop& st) {
   return why.empty() ? "an error was found" : why;
 }
 
+namespace {
+
+// The values a message quotes are cut short already; a message built of long file names is cut
+// here, so that its line stays readable.
+std::string cut_message(std::string why) {
+  constexpr size_t kLongest = 300;
+  if (why.size() > kLongest) why = why.substr(0, kLongest) + "...";
+  return why;
+}
+
+}  // namespace
+
+void write_failure_line(const RunFailure& e) { std::fprintf(stderr, "VORKA: run failed: %s\n", cut_message(e.what()).c_str()); }
+
 void write_stop_line(const State& s, const Stop& st) {
-  const std::string why = printable(stop_reason(s, st));
+  const std::string why = cut_message(printable(stop_reason(s, st)));
   const char* where = s.units.is_open(IU_ECHOF) ? "; see ECHO.VRK" : "";
   std::fprintf(stderr, "VORKA: run stopped: %s%s\n", why.c_str(), where);
 }

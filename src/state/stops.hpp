@@ -24,6 +24,12 @@ const char* input_file_kind(int unit, std::string_view name = {});
 std::string input_place(const State& s, int unit, long line);
 // The same for a file known by its unit and name (a unit that may be closed by now).
 std::string input_place(int unit, std::string_view name, long line);
+// How messages name the input file `name` on `unit`: its kind and, when `named_line` is not 0,
+// the line of VORKA.INP that names it.
+FileRole input_role(int unit, std::string_view name, long named_line = 0);
+// Opens the weather file of simulation year `year`; a file that cannot be opened names the year,
+// the file and the line of VORKA.INP that names it.
+void open_weather_file(State& s, i4 year);
 // The place of the record last read from `unit`.
 std::string last_record_place(const State& s, int unit);
 // A value as a message shows it (the shortest form that reads back the same, a value held as a
@@ -60,6 +66,12 @@ void write_value_error(State& s, int unit, long line, std::string_view field, st
 
 // ---- Stops --------------------------------------------------------------------------------------
 
+// The block `block` (the whole block as the model gives it) on `unit`, then the run stops: an
+// input error about the value at `place`, which the stop line tells in `message` (where the block
+// cannot show a value in full, as a year in an I2 field).
+template <class... A>
+[[noreturn]] void block_stop_saying(State& s, int unit, const std::string& place, const std::string& message, Fmt block, const A&... items);
+
 // Names `place` (input_place) as where the value of the error block just written stands: the stop
 // line gives "input error: <place>: <message of the block>".
 void place_error(State& s, const std::string& place);
@@ -75,6 +87,12 @@ template <class... A>
 [[noreturn]] void block_stop(State& s, int unit, const std::string& place, Fmt block, const A&... items) {
   write(s, unit, block, items...);
   input_stop(s, place);
+}
+
+template <class... A>
+[[noreturn]] void block_stop_saying(State& s, int unit, const std::string& place, const std::string& message, Fmt block, const A&... items) {
+  write(s, unit, block, items...);
+  input_stop(s, place, message);
 }
 
 // Writes the input's whole ten-record block with the message record `msg` (its layout starts with
@@ -97,5 +115,7 @@ std::string stop_reason(const State& s, const Stop& st);
 // The line on standard error of every stop but the normal end: "VORKA: run stopped: <reason>",
 // and where the whole message is.
 void write_stop_line(const State& s, const Stop& st);
+// The line on standard error of an unhandled failure (exit status 4): "VORKA: run failed: <what>".
+void write_failure_line(const RunFailure& e);
 
 }  // namespace vorka

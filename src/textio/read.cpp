@@ -258,8 +258,6 @@ bool parse_real(std::string_view s, const InItem& it) {
 
 namespace {
 
-std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
-
 IoStat formatted_read(Units::Impl& u, int unit, const Format::Impl& f, const Fmt& fmt,
                       std::span<const InItem> items) {
   std::string_view rec;
@@ -327,9 +325,10 @@ IoStat formatted_read(Units::Impl& u, int unit, const Format::Impl& f, const Fmt
                                              : read_real_field(raw, n.d, it);
             if (!ok) {
               u.set_failure(unit,
-                            "unreadable value " + quoted(raw) + " for " + n.kind +
-                                std::to_string(n.w) +
-                                (n.kind == 'I' ? "" : "." + std::to_string(n.d)),
+                            "value " + std::to_string(next + 1) + " of the record, " +
+                                quote_value(raw) + " (" + n.kind + std::to_string(n.w) +
+                                (n.kind == 'I' ? "" : "." + std::to_string(n.d)) + "), is not " +
+                                (n.kind == 'I' ? "an integer" : "a number"),
                             line, 0, raw);
               return IoStat::Error;
             }

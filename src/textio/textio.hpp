@@ -78,6 +78,20 @@ struct InItem {
   size_t len = 0;  // bytes of a Text target
 };
 
+// How messages name a file that a unit opens: its kind, in the user's words ("crop file"; a read
+// that fails names the file so), and for an opening that fails what the user gave ("weather file
+// of year 3"; empty: the kind) and where the user gave its name ("VORKA.INP line 7"; empty: the
+// name is the program's own).
+struct FileRole {
+  std::string_view kind = "file";
+  std::string label{};
+  std::string named_in{};
+};
+
+// A quoted value as a message shows it: between single quotes, cut to its first 40 bytes (then
+// "...") so that a long record does not flood the message.
+std::string quote_value(std::string_view value);
+
 // The table of open units: unit number -> open file (or in-memory buffer, for tests).
 class Units {
  public:
@@ -91,8 +105,9 @@ class Units {
   const std::string& directory() const;
 
   // Opens `name` on `unit` (backslashes map to '/', trailing blanks are trimmed). A file that
-  // cannot be opened is an unhandled failure (RunFailure). Opening an open unit closes it first.
-  void open(int unit, std::string_view name, OpenMode mode,
+  // cannot be opened is an unhandled failure (RunFailure) whose message names the file as `role`
+  // says. Opening an open unit closes it first.
+  void open(int unit, std::string_view name, OpenMode mode, const FileRole& role = {},
             std::source_location loc = std::source_location::current());
   // Opens an in-memory unit holding `contents` (records separated by line feeds), for tests.
   void open_memory(int unit, std::string_view contents = {});
@@ -107,6 +122,8 @@ class Units {
   // Line number of the last record read from `unit` (0 before the first read).
   long line(int unit) const;
   std::string file_name(int unit) const;  // name as opened (host form)
+  // Record `line` (1-based) of the input file open on `unit`, as it stands ("" past its end).
+  std::string_view record(int unit, long line) const;
   // 1-based line of the last record read from `unit` (0 before the first read): the line of the
   // value a check of the record names.
   long last_line(int unit) const;
@@ -125,6 +142,7 @@ class Units {
     int unit = 0;
     std::string name;  // file name as the model gave it
     long line = 0;
+    std::string kind;   // what the file is (FileRole::kind)
     std::string what;   // "end of file" or the unreadable value and its field
     int item = 0;       // 1-based item of a free-format read that met an unreadable value
     std::string value;  // the unreadable value as it stands in the record
@@ -153,6 +171,8 @@ class Units {
 // Non-template workers (textio/*.cpp). A format text "*" selects free format.
 void write_items(Units& u, int unit, const Fmt& f, std::span<const OutItem> items);
 IoStat read_items(Units& u, int unit, const Fmt& f, std::span<const InItem> items);
+// The message of a failed read: "input error: <kind> '<name>', line <n>: <why>".
+std::string read_failure_text(const Units::ReadFailure& rf);
 // Throws the unhandled-failure RunFailure for the last read of `unit` that did not succeed.
 [[noreturn]] void read_failed(Units& u, int unit, IoStat st, const std::source_location& loc);
 

@@ -1,12 +1,13 @@
 // The table of open units and the file-system layer: model file names (with backslashes) mapped to
 // host paths, whole-file input split into records, buffered output, the console.
 #include <fcntl.h>
+#include <string.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <string.h>
 #include <fstream>
 #include <sstream>
 
@@ -24,6 +25,28 @@ std::string where(const std::source_location& loc) {
   std::string_view file = loc.file_name();
   file = file.substr(file.find_last_of('/') + 1);
   return std::string(file) + ":" + std::to_string(loc.line());
+}
+
+// Why a file could not be opened or written, in the user's words.
+std::string reason_text(int e) {
+  switch (e) {
+    case ENOENT:
+      return "no such file";
+    case EACCES:
+    case EPERM:
+      return "permission denied";
+    case EISDIR:
+      return "it is a directory";
+    case ENOTDIR:
+      return "a part of its path is not a directory";
+    case ENOSPC:
+      return "no space left on the device";
+    default: {
+      std::string r = std::strerror(e);
+      if (!r.empty()) r[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(r[0])));
+      return r;
+    }
+  }
 }
 
 std::string unit_label(int unit) {
@@ -87,6 +110,13 @@ bool ends_with_line_end(const std::string& path, bool& exists) {
 
 }  // namespace
 
+std::string quote_value(std::string_view value) {
+  constexpr size_t kShown = 40;
+  if (value.size() <= kShown) return "'" + std::string(value) + "'";
+  return "'" + std::string(value.substr(0, kShown)) + "...' (" + std::to_string(value.size()) +
+         " bytes)";
+}
+
 Units::Units() : impl_(std::make_unique<Impl>()) {}
 Units::~Units() {
   try {
@@ -108,7 +138,7 @@ std::string Units::host_path(std::string_view name) const {
   return p;
 }
 
-void Units::open(int unit, std::string_view name, OpenMode mode,
+void Units::open(int unit, std::string_view name, OpenMode mode, const FileRole& role,
                  [[maybe_unused]] std::source_location loc) {
   if (is_open(unit)) close(unit);
   auto f = std::make_unique<UnitFile>();
@@ -116,16 +146,20 @@ void Units::open(int unit, std::string_view name, OpenMode mode,
   f->name = std::string(name.substr(0, name.find_last_not_of(' ') + 1));
   f->path = host_path(name);
   f->mode = mode;
-  auto fail = [&](const char* what) {
-    throw RunFailure(std::string(what) + " file '" + f->name + "' (" + f->path + ") on unit " +
-                     std::to_string(unit) + ": " + std::strerror(errno));
+  f->kind = std::string(role.kind);
+  // The message names the file as the user gave it (no unit, no host path).
+  auto fail = [&](const char* action) {
+    const std::string label = role.label.empty() ? std::string(role.kind) : role.label;
+    throw RunFailure(label + " '" + f->name + "'" +
+                     (role.named_in.empty() ? "" : ", named in " + role.named_in) + ": " + action +
+                     reason_text(errno));
   };
   switch (mode) {
     case OpenMode::Old: {
       errno = 0;
       if (!read_whole(f->path, f->text)) {
         if (errno == 0) errno = ENOENT;
-        fail("cannot open");
+        fail("");
       }
       split_records(*f);
       for (size_t r = 0; r < f->records.size(); ++r) {
@@ -139,14 +173,14 @@ void Units::open(int unit, std::string_view name, OpenMode mode,
     }
     case OpenMode::Replace:
       f->fp = std::fopen(f->path.c_str(), "wb");
-      if (!f->fp) fail("cannot create");
+      if (!f->fp) fail("cannot create it: ");
       f->pending.reserve(kFlushAt);
       break;
     case OpenMode::Append: {
       bool exists = false;
       const bool line_end = ends_with_line_end(f->path, exists);
       f->fp = std::fopen(f->path.c_str(), "ab");
-      if (!f->fp) fail("cannot open for appending");
+      if (!f->fp) fail("cannot open it for appending: ");
       f->pending.reserve(kFlushAt);
       // A last record without its line end would glue the new record to it.
       if (exists && !line_end) f->pending = "\n";
@@ -154,7 +188,7 @@ void Units::open(int unit, std::string_view name, OpenMode mode,
     }
     case OpenMode::Marker: {
       int fd = ::open(f->path.c_str(), O_WRONLY | O_CREAT, 0644);
-      if (fd < 0) fail("cannot create");
+      if (fd < 0) fail("cannot create it: ");
       ::close(fd);
       break;
     }
@@ -232,6 +266,14 @@ std::string Units::file_name(int unit) const {
   return it == impl_->units.end() ? std::string() : it->second->name;
 }
 
+std::string_view Units::record(int unit, long line) const {
+  auto it = impl_->units.find(unit);
+  if (it == impl_->units.end() || line < 1) return {};
+  const auto& recs = it->second->records;
+  return static_cast<size_t>(line) <= recs.size() ? recs[static_cast<size_t>(line - 1)]
+                                                  : std::string_view();
+}
+
 long Units::last_line(int unit) const {
   auto it = impl_->units.find(unit);
   return it == impl_->units.end() ? 0 : static_cast<long>(it->second->next);
@@ -256,8 +298,8 @@ void Units::Impl::flush(UnitFile& f, [[maybe_unused]] const std::source_location
     if (std::fwrite(f.pending.data(), 1, f.pending.size(), f.fp) != f.pending.size() ||
         std::fflush(f.fp) != 0) {
       f.pending.clear();
-      throw RunFailure("cannot write file '" + f.name + "' (" + f.path + ") on unit " +
-                       std::to_string(f.unit) + ": " + std::strerror(errno ? errno : EIO));
+      throw RunFailure(f.kind + " '" + f.name + "'" +
+                       ": cannot write it: " + reason_text(errno ? errno : EIO));
     }
   }
   f.pending.clear();
@@ -375,7 +417,7 @@ IoStat Units::Impl::get_record(int unit, std::string_view& rec, long& line,
   if (f.next >= f.records.size()) {
     line = static_cast<long>(f.records.size()) + 1;
     if (f.overlong) {
-      set_failure(unit, "record longer than " + std::to_string(kMaxRecord) + " bytes", line);
+      set_failure(unit, "the line is longer than " + std::to_string(kMaxRecord) + " bytes", line);
       return IoStat::Error;
     }
     f.at_end = true;
@@ -401,6 +443,7 @@ void Units::Impl::set_failure(int unit, std::string what, long line, int item,
   it->second->fail_line = line;
   last_failure.unit = unit;
   last_failure.name = it->second->name;
+  last_failure.kind = it->second->kind;
   last_failure.line = line;
   last_failure.what = it->second->fail_what;
   last_failure.item = item;
@@ -408,20 +451,33 @@ void Units::Impl::set_failure(int unit, std::string what, long line, int item,
   last_failure.stamp = ++stamp;
 }
 
+std::string read_failure_text(const Units::ReadFailure& rf) {
+  std::string why = rf.what;
+  if (why == "end of file")
+    why = rf.line <= 1 ? "the file is empty"
+                       : "the file ends too soon (it has " + std::to_string(rf.line - 1) +
+                             (rf.line == 2 ? " line)" : " lines)");
+  if (why.empty()) why = "unreadable value";
+  // A name is never cut: it is what the user looks for.
+  return "input error: " + rf.kind + " '" + rf.name + "', line " + std::to_string(rf.line) + ": " +
+         why;
+}
+
 void read_failed(Units& u, int unit, IoStat st, [[maybe_unused]] const std::source_location& loc) {
   auto& im = u.impl();
   auto it = im.units.find(unit);
-  std::string file = it == im.units.end() ? std::string("?") : it->second->name;
-  std::string what;
-  long line = 0;
+  Units::ReadFailure rf;
+  rf.unit = unit;
+  rf.kind = "file";
+  rf.name = "?";
   if (it != im.units.end()) {
-    what = it->second->fail_what;
-    line = it->second->fail_line;
+    rf.kind = it->second->kind;
+    rf.name = it->second->name;
+    rf.what = it->second->fail_what;
+    rf.line = it->second->fail_line;
   }
-  if (st == IoStat::End) what = "end of file";
-  if (what.empty()) what = "unreadable value";
-  throw RunFailure(what + " reading file '" + file + "' (" + unit_label(unit) + ", line " +
-                   std::to_string(line) + ")");
+  if (st == IoStat::End) rf.what = "end of file";
+  throw RunFailure(read_failure_text(rf));
 }
 
 }  // namespace vorka

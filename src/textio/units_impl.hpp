@@ -17,6 +17,7 @@ struct UnitFile {
   int unit = 0;      // unit number it is open on
   std::string name;  // name as given by the model
   std::string path;  // host path ("" for an in-memory unit)
+  std::string kind = "file";  // what the file is to the user (FileRole::kind)
   OpenMode mode = OpenMode::Old;
   bool memory = false;
   // Input: the whole file, and its records as views into it (line end and a CR before it

@@ -232,17 +232,22 @@ TEST(RunControl, InputReaderStatusBlocks) {
     const char* what;
     std::string (*edit)(const std::string&);
     std::string text;
+    const char* stop_line;  // in the one form of every input error
   } cases[] = {
       {"substance file cut short",
        [](const std::string& t) { return t.substr(0, t.find("1 0.0 ")); },
-       "END OF INPUT FILE FOUND TOO SOON - RECHECK INPUT SEQUENCE"},
-      {"unreadable value",
+       "END OF INPUT FILE FOUND TOO SOON - RECHECK INPUT SEQUENCE",
+       "VORKA: run stopped: input error: substance file 'subst.sub', line 12: the file ends too "
+       "soon (it has 11 lines); see ECHO.VRK\n"},
+      {"unreadable application count",
        [](const std::string& t) {
          std::string u = t;
-         u.replace(u.find("1 0.0 "), 6, "x 0.0 ");
+         u.replace(u.find("\n2\n15 5 1"), 3, "\n2x\n");
          return u;
        },
-       "FORMAT ERROR IN THE INPUT SEQUENCE - RECHECK INPUT FILE"},
+       "FORMAT ERROR IN THE INPUT SEQUENCE - RECHECK INPUT FILE",
+       "VORKA: run stopped: input error: substance file 'subst.sub', line 9: value 1 of the "
+       "record, '2x', is not an integer; see ECHO.VRK\n"},
   };
   for (const auto& c : cases) {
     Scenario sc;
@@ -253,6 +258,7 @@ TEST(RunControl, InputReaderStatusBlocks) {
     const std::string echo = sc.file("ECHO.VRK");
     ASSERT_GE(echo.size(), block.size()) << c.what;
     EXPECT_EQ(echo.substr(echo.size() - block.size()), block) << c.what;
+    EXPECT_EQ(sc.err, c.stop_line);
     // An error stop skips the end of the run.
     EXPECT_TRUE(sc.exists("VORKA_is_running")) << c.what;
     EXPECT_EQ(slurp(sc.top.path / "summary.VRK"), "") << c.what;  // opened, never written

@@ -2,6 +2,7 @@
 // year of the rotation, the limits and the handlers of its records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -105,26 +106,27 @@ TEST(CropFile, WinterCropsPanCoefficientsAndInitialCrop) {
 
 TEST(CropFile, RotationDatesAndTreatments) {
   auto s = new_state();
-  // Emergence 1 March of year 4 (a leap year) and of year 3; the harvest is converted last.
+  // Emergence 1 March of year 3 and maturation, senescence and harvest on 1 March of year 4 (a
+  // leap year); the harvest is converted last.
   const std::string periods =
-      " 1 3 4   1 3 3   1 3 3  5   1 3 4\n"
-      "15 10 1  15 6 2  31 7 2  2  1 7 2\n";
+      "15 10 1  15 6 2  31 7 2  2  1 7 2\n"
+      " 1 3 3   1 3 4   1 3 4  5   1 3 4\n";
   const std::string treatments = "15 4 1 25.0\n1 13 4 10.0\n";
   ASSERT_EQ(read_crop(*s, crop_file({type_line(1, 86, 78, 82)}, "2 2", periods, treatments)),
             kReturned);
   const auto& C = s->CROP;
-  EXPECT_EQ(C.EMERDAY(1), 61);
-  EXPECT_EQ(C.MATDAY(1), 60);
-  EXPECT_EQ(C.HARVDAY(1), 60);
-  EXPECT_EQ(C.SENDAY(1), 61);
-  EXPECT_EQ(C.PDCROP(1), 5);
-  EXPECT_EQ(C.PDTILDAY(1), 61);
-  EXPECT_EQ(C.PDTILDEP(1), 0.0);
-  EXPECT_EQ(C.EMERDAY(2), 288);
-  EXPECT_EQ(C.MATDAY(2), 166);
-  EXPECT_EQ(C.HARVDAY(2), 212);
-  EXPECT_EQ(C.SENDAY(2), 182);
-  EXPECT_EQ(C.HARVYR(2), 2);
+  EXPECT_EQ(C.EMERDAY(2), 60);
+  EXPECT_EQ(C.MATDAY(2), 61);
+  EXPECT_EQ(C.HARVDAY(2), 61);
+  EXPECT_EQ(C.SENDAY(2), 61);
+  EXPECT_EQ(C.PDCROP(2), 5);
+  EXPECT_EQ(C.PDTILDAY(2), 60);
+  EXPECT_EQ(C.PDTILDEP(2), 0.0);
+  EXPECT_EQ(C.EMERDAY(1), 288);
+  EXPECT_EQ(C.MATDAY(1), 166);
+  EXPECT_EQ(C.HARVDAY(1), 212);
+  EXPECT_EQ(C.SENDAY(1), 182);
+  EXPECT_EQ(C.HARVYR(1), 2);
   EXPECT_EQ(C.TRTDAY(1), 105);
   EXPECT_EQ(C.TRTYR(1), 1);
   EXPECT_EQ(C.TRTDEPTH(1), 25.0);
@@ -231,14 +233,69 @@ TEST(CropFile, DatesAndDepthsOfTheRotation) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     auto s = new_state();
-    EXPECT_EQ(read_crop(*s, c.text), status(2));
+    EXPECT_EQ(read_crop(*s, c.text), kStopped);
     const std::string record = "LINE " + std::to_string(c.line) + ":\n          " + c.what + "\n";
     EXPECT_NE(s->units.contents(IU_ECHOF).find(record), std::string::npos)
         << s->units.contents(IU_ECHOF);
   }
   // Year 0 (the year before the run) and the last day of a month pass.
   auto s = new_state();
-  EXPECT_EQ(read_crop(*s, periods + "1 5 0 31 8 0 1 9 0 1 31 9 0\n--\n--\n--\n"), kReturned);
+  EXPECT_EQ(read_crop(*s, periods + "1 5 0 31 8 0 1 10 0 1 31 9 0\n--\n--\n--\n"), kReturned);
+}
+
+// The crop development follows one period at a time, each from emergence through maturation and
+// senescence to harvest: a period whose dates run backwards, or that emerges before the period
+// before it is harvested (a period written twice among them), is an input error naming the crop
+// file and the line of the period; a period may emerge on the harvest day of the one before.
+TEST(CropFile, PeriodsTheRotationCanFollow) {
+  const std::string head = std::string(kGeneral) + "--\n0\n--\n--\n";
+  const std::string wheat = "25 10 1  20 6 2   1 8 2  1  15 7 2\n";
+  struct Case {
+    std::string periods;
+    int line;  // 0: accepted
+    const char* what;
+  };
+  const std::vector<Case> cases = {
+      {wheat + wheat, 8,
+       "CROP PERIOD 2 EMERGES ON 25/10/1, BEFORE CROP PERIOD 1 IS HARVESTED ON 1/8/2"},
+      {wheat + "10 5 2  10 8 2  5 10 2  2  15 9 2\n", 8,
+       "CROP PERIOD 2 EMERGES ON 10/5/2, BEFORE CROP PERIOD 1 IS HARVESTED ON 1/8/2"},
+      {"10 5 3  10 8 3  5 10 3  2  15 9 3\n" + wheat, 8,
+       "CROP PERIOD 2 EMERGES ON 25/10/1, BEFORE CROP PERIOD 1 IS HARVESTED ON 5/10/3"},
+      {"10 5 1  10 8 0  5 10 1  2  15 9 1\n", 7,
+       "CROP PERIOD 1: MATURATION ON 10/8/0 LIES BEFORE EMERGENCE ON 10/5/1"},
+      {"10 5 1  10 8 1  5 10 1  2  15 7 1\n", 7,
+       "CROP PERIOD 1: SENESCENCE ON 15/7/1 LIES BEFORE MATURATION ON 10/8/1"},
+      {"10 5 1  10 8 1  5 9 1  2  15 9 1\n", 7,
+       "CROP PERIOD 1: HARVEST ON 5/9/1 LIES BEFORE SENESCENCE ON 15/9/1"},
+      // Emergence on the harvest day of the period before; maturation, senescence and harvest on
+      // one day.
+      {wheat + "1 8 2  10 8 2  5 10 2  2  15 9 2\n", 0, ""},
+      {"10 5 1  10 8 1  10 8 1  2  10 8 1\n", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.periods);
+    const int n = static_cast<int>(std::count(c.periods.begin(), c.periods.end(), '\n'));
+    auto s = new_state();
+    const std::string text = head + std::to_string(n) + " 0\n" + c.periods + "--\n--\n--\n";
+    if (c.line == 0) {
+      EXPECT_EQ(read_crop(*s, text), kReturned);
+      EXPECT_EQ(s->units.contents(IU_ECHOF), "");
+      continue;
+    }
+    s->units.open_memory(IU_CROP, text);
+    s->units.watch_messages(IU_ECHOF);  // as a run does: the stop line tells the block's message
+    std::string reason = "no stop";
+    try {
+      read_crop_general(*s);
+      read_crop_data(*s);
+    } catch (const Stop& st) {
+      reason = st.reason;
+    }
+    EXPECT_EQ(s->units.contents(IU_ECHOF), error_frame(c.what));
+    EXPECT_EQ(reason, "input error: crop file 'memory unit 17', line " + std::to_string(c.line) +
+                          ": " + c.what);
+  }
 }
 
 }  // namespace

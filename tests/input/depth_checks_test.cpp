@@ -72,12 +72,13 @@ TEST(DepthChecks, ValuesOutsideTheCoreOrWithoutMeaning) {
     s->units.open_memory(IU_SCEN, fixture("scen_test.sco"));
     s->units.open_memory(41);
     s->IOUNITS.IUPLOT = 41;
-    READIN(*s);
+    const Outcome o = outcome_of([&] { READIN(*s); });
     if (c.message.empty()) {
+      EXPECT_EQ(o, kReturned);
       EXPECT_EQ(s->MISC.READSTAT, 0);
       EXPECT_EQ(s->units.contents(IU_ECHOF), "");
     } else {
-      EXPECT_EQ(s->MISC.READSTAT, 2);
+      EXPECT_EQ(o, kStopped);
       EXPECT_EQ(s->units.contents(IU_ECHOF), error_frame(c.message));
     }
   }

@@ -162,7 +162,7 @@ TEST(SoilBlock, PercolationSchemeOutOfRangeIsAValueError) {
       EXPECT_EQ(o, kReturned);
       EXPECT_EQ(s->HYDR.HYDMOD, hydmod);
     } else {
-      EXPECT_EQ(o, status(2));
+      EXPECT_EQ(o, kStopped);
       char msg[80];
       std::snprintf(msg, sizeof msg, " HYDMOD VALUE OF %5d IS NOT A PERCOLATION SCHEME (0, 1 OR 2)",
                     hydmod);

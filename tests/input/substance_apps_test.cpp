@@ -238,8 +238,15 @@ TEST(SubstanceApplications, UnreadableValuesBeforeTheHourAndImpossibleDatesAreIn
   for (const auto& c : cases) {
     SCOPED_TRACE(c.msg);
     AppsRun r = read_apps(substance_head("Title", c.rec8, c.body));
-    EXPECT_EQ(r.out, status(2));
-    EXPECT_EQ(r.s->units.contents(IU_ECHOF), frame_head(c.msg));
+    // An unreadable value is a format error (status 2: the format-error block closes the frame);
+    // an impossible date a value error, whose block stops the run.
+    if (c.msg.find("UNREADABLE") != std::string::npos) {
+      EXPECT_EQ(r.out, status(2));
+      EXPECT_EQ(r.s->units.contents(IU_ECHOF), frame_head(c.msg));
+    } else {
+      EXPECT_EQ(r.out, kStopped);
+      EXPECT_EQ(r.s->units.contents(IU_ECHOF), error_frame(c.msg));
+    }
   }
 }
 
@@ -298,8 +305,8 @@ TEST(SubstanceApplications, Messages) {
     EXPECT_EQ(s->units.contents(CONSOLE),
               date[5] == '5' ? l1.substr(1) + l2.substr(1) : std::string());
   }
-  // A year without a crop period with the event, and event codes outside 0..5: status 2 with
-  // a message naming the application.
+  // A year without a crop period with the event, and event codes outside 0..5: an input error
+  // whose block names the application.
   struct Bad {
     std::string body;
     std::string msg;
@@ -324,8 +331,8 @@ TEST(SubstanceApplications, Messages) {
   for (const auto& b : bad) {
     SCOPED_TRACE(b.msg);
     AppsRun r = read_apps(substance_head("T", b.rec8, b.body));
-    EXPECT_EQ(r.out, status(2));
-    EXPECT_EQ(r.s->units.contents(IU_ECHOF), frame_head(b.msg));
+    EXPECT_EQ(r.out, kStopped);
+    EXPECT_EQ(r.s->units.contents(IU_ECHOF), error_frame(b.msg));
   }
   // No crop periods at all (crop types given): the same message, no search past the table.
   {
@@ -333,7 +340,7 @@ TEST(SubstanceApplications, Messages) {
     s->CROP.NDC = 1;
     s->CROP.NCPDS = 0;
     s->units.open_memory(IU_SUBST, substance_head("T", "1 0 9", "1\n" + rec("0 4 1")));
-    EXPECT_EQ(outcome_of([&] { read_substance_applications(*s); }), status(2));
+    EXPECT_EQ(outcome_of([&] { read_substance_applications(*s); }), kStopped);
   }
 }
 

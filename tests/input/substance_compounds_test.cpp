@@ -179,11 +179,11 @@ TEST(SubstanceCompounds, MoistureExponentNeedsAStudyMoisture) {
       "0.0    20.0 2.58 0.0 100.0 0.7 0.0 0.0\n"
       "0.0    20.0 2.58 0.0 100.0 0.7 0.0 0.0\n";
   Read r = read_compounds(p.text());
-  EXPECT_EQ(r.out, status(2));
+  EXPECT_EQ(r.out, kStopped);
   EXPECT_EQ(
       r.s->units.contents(IU_ECHOF),
-      frame_head(" COMPOUND 1 PATHWAY 2: MOISTURE EXPONENT  0.70000     BUT NO STUDY MOISTURE "
-                 "(RELATIVE AND ABSOLUTE NOT ABOVE 0)"));
+      error_frame(" COMPOUND 1 PATHWAY 2: MOISTURE EXPONENT  0.70000     BUT NO STUDY MOISTURE "
+                  "(RELATIVE AND ABSOLUTE NOT ABOVE 0)"));
   // An absolute study moisture, or no exponent, is enough.
   p.rows.replace(p.rows.find("0.0 0.0   0.7"), 13, "5.0 0.0   0.7");
   EXPECT_EQ(read_compounds(p.text()).out, kReturned);
@@ -221,9 +221,9 @@ TEST(SubstanceCompounds, CanopyAndPlantRecords) {
     EXPECT_EQ(P.FPHIRR, 500.0);
     EXPECT_EQ(P.LAMLAYER, 0.029999999329447746);
   }
-  // An unreadable canopy-method record is a format error; a plant record at the end of the file
-  // is an unhandled failure.
-  EXPECT_EQ(read_compounds("x 0.0\n").out, status(2));
+  // An unreadable canopy method stops the run with a block naming it; a plant record at the end
+  // of the file is an unhandled failure.
+  EXPECT_EQ(read_compounds("x 0.0\n").out, kStopped);
   EXPECT_EQ(read_compounds("").out, status(1));
   EXPECT_EQ(read_compounds("2 0.0\n").out, kFailed);
 }
@@ -337,7 +337,7 @@ TEST(SubstanceCompounds, NegativeDesorptionRateIsAnInputError) {
   Part p;
   p.sorption = "<sorption>\n100.0 0.9 0.0 0.0 0.0 0.0 0.0 1.0 0.0 -99.0 0.5 -0.1\n* skipped\n";
   Read r = read_compounds(p.text());
-  EXPECT_EQ(r.out, status(2));
+  EXPECT_EQ(r.out, kStopped);
   EXPECT_EQ(r.s->units.contents(IU_ECHOF),
             error_frame(" COMPOUND 1: NEGATIVE DESORPTION RATE -0.10000     PER DAY"));
   p.sorption = "<sorption>\n100.0 0.9 0.0 0.0 0.0 0.0 0.0 1.0 0.0 -99.0 0.5 0.0\n* skipped\n";
@@ -381,9 +381,9 @@ TEST(SubstanceCompounds, ProductBlocksAndLabels) {
                  product("METABOLITE B1     Diol", "0", 4) + "* end\n<END PSM>\n";
     Read r = read_compounds(p.text());
     // B1 takes its sorption from Kd records, and there are none.
-    EXPECT_EQ(r.out, status(2));
+    EXPECT_EQ(r.out, kStopped);
     EXPECT_EQ(r.s->units.contents(IU_ECHOF),
-              frame_head(" COMPOUND 3 HAS PCFLAG           0 BUT THERE ARE NO KD RECORDS"));
+              error_frame(" COMPOUND 3 HAS PCFLAG           0 BUT THERE ARE NO KD RECORDS"));
   }
   {
     Part p;
@@ -399,14 +399,15 @@ TEST(SubstanceCompounds, ProductBlocksAndLabels) {
     EXPECT_EQ(r.s->CHA.SUBNAME(2).str(), "Acid" + std::string(36, ' '));
     EXPECT_EQ(r.s->PEST.ISUBST, 1);
   }
-  // A label that is none of the eight: status 2 naming it; the active substance is untouched.
+  // A label that is none of the eight: an input error naming it; the active substance is
+  // untouched.
   {
     Part p;
     p.products = product("metabolite a1     Acid", "1", 4) + "* end\n<END PSM>\n";
     Read r = read_compounds(p.text());
-    EXPECT_EQ(r.out, status(2));
+    EXPECT_EQ(r.out, kStopped);
     EXPECT_EQ(r.s->units.contents(IU_ECHOF),
-              frame_head(" UNKNOWN METABOLITE LABEL: metabolite a1"));
+              error_frame(" UNKNOWN METABOLITE LABEL: metabolite a1"));
     EXPECT_EQ(r.s->PEST.MOLMAS(1), 300.0);
     EXPECT_EQ(r.s->MISC.PCFLAG(1), 1);
   }

@@ -99,10 +99,11 @@ TEST(SorptionHorizon, TwoKocFailures) {
   // Two Koc values and no pH in the first horizon: no case gives horizon 2 a coefficient.
   {
     auto s = setup(6, -99);
-    EXPECT_EQ(outcome_of([&] { sorption_horizon(*s, 2); }), status(2));
-    EXPECT_EQ(s->units.contents(IU_ECHOF),
-              frame_head(" HORIZON     2: NO SORPTION CASE FOR COMPOUND 1 (TWO KOC VALUES NEED THE "
-                         "PH OF HORIZON 1)"));
+    EXPECT_EQ(outcome_of([&] { sorption_horizon(*s, 2); }), kStopped);
+    EXPECT_EQ(
+        s->units.contents(IU_ECHOF),
+        error_frame(" HORIZON     2: NO SORPTION CASE FOR COMPOUND 1 (TWO KOC VALUES NEED THE "
+                    "PH OF HORIZON 1)"));
   }
 }
 
@@ -114,11 +115,11 @@ TEST(SorptionHorizon, OrganicCarbonNotGiven) {
   s->MISC.PCFLAG(1) = 0;  // Kd from records: no organic carbon needed
   s->MISC.PCFLAG(2) = 1;
   P.KOC(2) = 100, P.PHKOC(2) = 7, P.PKA(2) = 20;
-  EXPECT_EQ(outcome_of([&] { sorption_horizon(*s, 3); }), status(2));
+  EXPECT_EQ(outcome_of([&] { sorption_horizon(*s, 3); }), kStopped);
   EXPECT_EQ(
       s->units.contents(IU_ECHOF),
-      frame_head(" HORIZON     3: ORGANIC CARBON NOT GIVEN, BUT THE KD OF COMPOUND 2 IS DERIVED "
-                 "FROM IT"));
+      error_frame(" HORIZON     3: ORGANIC CARBON NOT GIVEN, BUT THE KD OF COMPOUND 2 IS DERIVED "
+                  "FROM IT"));
   EXPECT_EQ(P.KD(2, 3), -999.0);
 }
 

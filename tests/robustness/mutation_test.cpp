@@ -1010,7 +1010,10 @@ void run_value_case(const ValueCase& c) {
   const std::string where =
       file_kind(c.file) + " '" + c.file + "', LINE " + std::to_string(c.line) + ":";
   EXPECT_EQ(o.end.code, 0) << what;
-  EXPECT_EQ(o.end.err, std::string("VORKA: run stopped: input error: ") + where + " " + c.what +
+  std::string kind = file_kind(c.file);
+  for (char& ch : kind) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  const std::string place = kind + " '" + c.file + "', line " + std::to_string(c.line) + ":";
+  EXPECT_EQ(o.end.err, std::string("VORKA: run stopped: input error: ") + place + " " + c.what +
                            "; see ECHO.VRK\n")
       << what;
   const std::string block = "\n\n" + std::string(50, ' ') + "E R R O R\n\n" + std::string(10, ' ') +
@@ -1170,11 +1173,13 @@ std::vector<DomainRow> domain_rows() {
     return Edit{Edit::SetColumns, file, line, first, last, v};
   };
   auto input = [](const char* kind, const char* file, int line, const std::string& what) {
-    return "VORKA: run stopped: input error: " + std::string(kind) + " '" + file + "', LINE " +
+    std::string k = kind;
+    for (char& ch : k) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return "VORKA: run stopped: input error: " + k + " '" + file + "', line " +
            std::to_string(line) + ": " + what + "; see ECHO.VRK\n";
   };
   auto header = [](int line, const std::string& what) {
-    return "VORKA: run stopped: input error: RUN-CONTROL FILE 'VORKA.INP', LINE " +
+    return "VORKA: run stopped: input error: run-control file 'VORKA.INP', line " +
            std::to_string(line) + ": " + what + "\n";
   };
   const char* S = "SCENARIO FILE";
@@ -1409,33 +1414,33 @@ std::vector<Case> guard_cases() {
       {"crop period with month 0",
        "fixture",
        {set_value(CRP, 12, 2, "0")},
-       "run failed: crop file 'maize.crp', line 12: month 0 of a date is not a month (1 to 12)"},
+       "run failed: input error: crop file 'maize.crp', line 12: month 0 of a date is not a month (1 to 12)"},
       {"crop period with harvest month 14",
        "fixture",
        {set_value(CRP, 12, 8, "14")},
-       "run failed: crop file 'maize.crp', line 12: month 14 of a date is not a month"},
+       "run failed: input error: crop file 'maize.crp', line 12: month 14 of a date is not a month"},
       {"treatment with month -1",
        "fixture",
        {set_value(CRP, 16, 2, "-1")},
-       "run failed: crop file 'maize.crp', line 16: month -1 of a date is not a month"},
+       "run failed: input error: crop file 'maize.crp', line 16: month -1 of a date is not a month"},
       {"first weather record of the run in month 13",
        "fixture",
        {set_value("w1.met", 2, 2, "13")},
-       "run failed: weather file 'w1.met', line 2: month 13 of the record is not a month"},
+       "run failed: input error: weather file 'w1.met', line 2: month 13 of the record is not a month"},
       {"first weather record of a year with year number 0",
        "fixture",
        {set_value("w1.met", 2, 3, "0")},
-       "run failed: weather file 'w1.met', line 366: day 366 of simulation year 1 lies in no month "
+       "run failed: input error: weather file 'w1.met', line 366: day 366 of simulation year 1 lies in no month "
        "of year 1901 of the record"},
       {"NYEAR above the weather-file capacity",
        "fixture",
        {columns(INP, 1, 1, 3, "252")},
-       "run failed: run-control file 'VORKA.INP', line 1: NYEAR value 252 is greater than the 251 "
+       "run failed: input error: run-control file 'VORKA.INP', line 1: NYEAR value 252 is greater than the 251 "
        "weather files"},
       {"horizon of 1e30 cm",
        "fixture",
        {set_value(SCO, 5, 2, "1e30")},
-       "run failed: scenario file 'scen_test.sco', line 5: thickness 1e+30 cm of horizon 1"},
+       "run failed: input error: scenario file 'scen_test.sco', line 5: thickness 1e+30 cm of horizon 1"},
       // Run-header errors name the run-control file and the record.
       {"start month 13",
        "fixture",
@@ -1459,53 +1464,54 @@ std::vector<Case> guard_cases() {
       {"weather file ending on 8 April",
        "fixture",
        {{Edit::Truncate, "w1.met", 0, 0, 0, "", "", bytes_through_line("w1.met", 99)}},
-       "run stopped: end of weather file 'w1.met' (line 100) before the record of the simulation "
-       "date 9/4/1; see ECHO.VRK"},
+       "run stopped: input error: weather file 'w1.met', line 100: the file ends before the record "
+       "of the simulation date 9/4/1; see ECHO.VRK"},
       // Records that are not text.
       {"substance record of 70000 bytes",
        "fixture",
        {ins_line(SUB, 3, LONG.c_str())},
-       "run stopped: format error in substance file 'subst.sub', line 3: record longer than 65536 "
-       "bytes"},
+       "run stopped: input error: substance file 'subst.sub', line 3: the line is longer than "
+       "65536 bytes"},
       {"zero device as substance file",
        "fixture",
        {set_line(INP, 4, "/dev/zero")},
-       "format error in substance file '/dev/zero', line 1: record longer than 65536 bytes"},
+       "input error: substance file '/dev/zero', line 1: the line is longer than 65536 bytes"},
       {"zero device as weather file",
        "fixture",
        {set_line(INP, 5, "/dev/zero")},
-       "run failed: record longer than 65536 bytes reading file '/dev/zero' (unit 2, line 1)"},
+       "run failed: input error: weather file '/dev/zero', line 1: the line is longer than 65536 "
+       "bytes"},
       {"file name with a NUL byte",
        "fixture",
        {{Edit::SetLine, INP, 4, 0, 0, NUL_NAME}},
-       "run failed: cannot open file 'subst\\x00.sub'"},
+       "run failed: substance file 'subst\\x00.sub', named in VORKA.INP line 4: no such file"},
       // Crop-file values that index the crop-name list, the month names and the curve-number
       // table.
       {"crop type with crop number 51",
        "example",
        {set_value(ECRP, 8, 1, "51")},
-       "run failed: crop file 'rotation.crp', line 8: crop number 51 is not on the crop-name list "
+       "run failed: input error: crop file 'rotation.crp', line 8: crop number 51 is not on the crop-name list "
        "(0 to 50)"},
       {"crop period with crop 99",
        "example",
        {set_value(ECRP, 13, 10, "99")},
-       "run failed: crop file 'rotation.crp', line 13: crop 99 is not on the crop-name list"},
+       "run failed: input error: crop file 'rotation.crp', line 13: crop 99 is not on the crop-name list"},
       {"winter-crop flag 2",
        "example",
        {set_value(ECRP, 8, 23, "2")},
-       "run failed: crop file 'rotation.crp', line 8: winter-crop flag 2 is not 0 or 1"},
+       "run failed: input error: crop file 'rotation.crp', line 8: winter-crop flag 2 is not 0 or 1"},
       {"spring point in month 13",
        "example",
        {set_value(ECRP, 7, 1, "1513")},
-       "run failed: crop file 'rotation.crp', line 7: spring point 1513 has month 13"},
+       "run failed: input error: crop file 'rotation.crp', line 7: spring point 1513 has month 13"},
       {"hydrologic condition 0 of the general record with runoff",
        "example",
        {set_value(ECRP, 2, 6, "0")},
-       "run failed: crop file 'rotation.crp', line 2: hydrologic condition 0 is not 1, 2 or 3"},
+       "run failed: input error: crop file 'rotation.crp', line 2: hydrologic condition 0 is not 1, 2 or 3"},
       {"hydrologic condition 4 of a crop type with runoff",
        "example",
        {set_value(ECRP, 9, 5, "4")},
-       "run failed: crop file 'rotation.crp', line 9: hydrologic condition 4 is not 1, 2 or 3"},
+       "run failed: input error: crop file 'rotation.crp', line 9: hydrologic condition 4 is not 1, 2 or 3"},
       // Depths beyond any grid count as the deepest compartment.
       {"spring root depth of 1e30 cm", "example", {set_value(ECRP, 7, 3, "1e30")}, "normal end"},
       {"evaporation depth of 1e30 cm", "example", {set_value(ECRP, 2, 4, "1e30")}, "normal end"},
@@ -1545,7 +1551,7 @@ std::vector<Case> guard_cases() {
       {"short name without its end",
        "fixture",
        {set_value(SUB, 2, 3, "<TST")},
-       "VORKA: run failed: substance file 'subst.sub', line 2: the short name of the title starts "
+       "VORKA: run failed: input error: substance file 'subst.sub', line 2: the short name of the title starts "
        "with '<' in column 15 but has no '>' within the 40 characters after it\n"},
       {"10001 applications",
        "fixture",
@@ -1567,9 +1573,8 @@ std::vector<Case> guard_cases() {
       {"weather record of another day",
        "fixture",
        {set_value("w1.met", 30, 1, "3")},
-       "VORKA: run stopped: input error: weather file 'w1.met', line 30: SIMULATION DATE (29/ 1/ "
-       "1) "
-       "AND DATE IN METEOROLOGICAL FILE ( 3/ 1/**) DO NOT MATCH; see ECHO.VRK\n"},
+       "VORKA: run stopped: input error: weather file 'w1.met', line 30: SIMULATION DATE (29/1/1) "
+       "AND DATE IN METEOROLOGICAL FILE (3/1/1901) DO NOT MATCH; see ECHO.VRK\n"},
       {"records of one step each with daily steps",
        "fixture",
        {set_line(INP, 7, "       1       0.0       0       1"), set_value("w1.met", 2, 11, "1")},

@@ -101,22 +101,36 @@ TEST(Units, FailuresNameWhatFailedAndTheFile) {
     std::vector<std::string> named;
   } cases[] = {
       {"missing input file",
-       [](Units& u) { u.open(11, "nosuch.sub ", OpenMode::Old); },
-       {"cannot open", "'nosuch.sub'", "unit 11"}},
+       [](Units& u) {
+         u.open(11, "nosuch.sub ", OpenMode::Old, {"substance file", "", "VORKA.INP line 4"});
+       },
+       {"substance file 'nosuch.sub', named in VORKA.INP line 4: no such file"}},
+      {"missing input file named by the program",
+       [](Units& u) { u.open(14, "INPUT.DAT", OpenMode::Old, {"crop-name list"}); },
+       {"crop-name list 'INPUT.DAT': no such file"}},
       {"write that cannot be flushed",
        [](Units& u) {
          u.open(15, "/dev/full", OpenMode::Replace);
          write(u, 15, "(A)", "x");
          u.close(15);
        },
-       {"cannot write", "'/dev/full'", "unit 15"}},
+       {"file '/dev/full': cannot write it: no space left on the device"}},
       {"end of file without a handler",
        [](Units& u) {
          u.open_memory(7, "1\n");
          i4 a = 0, b = 0;
          must_read(u, 7, "*", a, b);
        },
-       {"end of file", "unit 7", "line 2"}},
+       {"input error: file 'memory unit 7', line 2: the file ends too soon (it has 1 line)"}},
+      {"unreadable value without a handler",
+       [](Units& u) {
+         u.open(7, "one.inp", OpenMode::Old, {"run-control file"});
+         i4 a = 0;
+         double b = 0;
+         must_read(u, 7, "*", a, b);
+       },
+       {"input error: run-control file 'one.inp', line 1: value 2 of the record, "
+        "'abcdefghijklmnopqrstuvwxyzabcdefghijklmn...' (10000 bytes), is not a number"}},
       {"read on a unit that is not open",
        [](Units& u) {
          i4 a = 0;
@@ -124,6 +138,10 @@ TEST(Units, FailuresNameWhatFailedAndTheFile) {
        },
        {"unit 9", "not open", "units_test.cpp"}},
   };
+  std::string letters;
+  while (letters.size() < 10000) letters += "abcdefghijklmnopqrstuvwxyz";
+  letters.resize(10000);
+  { std::ofstream(d.path / "one.inp") << "1 " << letters << "\n"; }
   for (const auto& c : cases) {
     if (std::string(c.what).find("flushed") != std::string::npos && !fs::exists("/dev/full"))
       continue;
@@ -139,6 +157,12 @@ TEST(Units, FailuresNameWhatFailedAndTheFile) {
       }
       for (const auto& n : c.named)
         EXPECT_NE(std::string(e.what()).find(n), std::string::npos) << c.what << ": " << e.what();
+      // What the user meets names no unit and no storage type.
+      if (std::string(c.what).find("not open") == std::string::npos) {
+        for (const char* internal : {"on unit", "(unit", ", unit"})
+          EXPECT_EQ(std::string(e.what()).find(internal), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()).find("byte real"), std::string::npos) << e.what();
+      }
     }
   }
 }
