@@ -188,6 +188,9 @@ TEST(Stops, EveryInputErrorSaysFileLineAndWhatInOneForm) {
        [](Scenario& sc) { set_line(sc, "INPUT.DAT", 1, "x1"); }, 4,
        "VORKA: run failed: input error: crop-name list 'INPUT.DAT', line 1: value 1 of the "
        "record, 'x1' (I2), is not an integer\n"},
+      {"a count of a sign alone", [](Scenario& sc) { set_line(sc, "INPUT.DAT", 1, " --"); }, 4,
+       "VORKA: run failed: input error: crop-name list 'INPUT.DAT', line 1: value 1 of the "
+       "record, ' -' (I2), is not an integer\n"},
       {"an end without a handler",
        [](Scenario& sc) {
          testing::put(sc.dir / "maize.crp", split_lines(sc.file("maize.crp"))[0] + "\n" +
