@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Builds and runs the benchmarks (Release, -DVORKA_BENCH=ON, in build/) and prints the table of
-# the whole runs: seconds per run (wall clock and CPU), CPU microseconds per step, steps, and the
-# ratio of the whole run's CPU time per step to its kernel floor (the transport step and the
-# end-of-step partitions alone), and the share of a step that the guard of the reports against
-# numbers that are not finite takes. CPU times hold up better than wall times on a shared machine.
+# Builds and runs the benchmarks (in build/, configured by scripts/configure.sh -DVORKA_BENCH=ON)
+# and prints the table of the whole runs: seconds per run (wall clock and CPU), CPU microseconds
+# per step, steps, and the ratio of the whole run's CPU time per step to its kernel floor (the
+# transport step and the end-of-step partitions alone), and the share of a step that the guard of
+# the reports against numbers that are not finite takes. CPU times hold up better than wall times on a shared machine.
 # Benchmarks take minutes (the hourly 26-year corners most); run one at a time on a shared machine.
 #   scripts/bench.sh                 the corner runs, the 100-compartment runs on the example's and
 #                                    on real weather, their kernel floors and the finite check
@@ -11,7 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 filter=${1:-'BM_Corner|BM_Transport|BM_RealWeather'}
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVORKA_BENCH=ON >/dev/null
+bash scripts/configure.sh -DVORKA_BENCH=ON
 cmake --build build -j4 --target vorka_bench
 out=$(mktemp --suffix=.json)
 build/bench/vorka_bench --benchmark_filter="$filter" --benchmark_out="$out" \

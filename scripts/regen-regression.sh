@@ -2,12 +2,12 @@
 # Rewrites the expected files of the report regression suite (tests/regression/<case>/expected/)
 # from the program as it stands. Run it only on purpose, after a change that is meant to change
 # the reports, and inspect the differences (git diff tests/regression) before committing them.
-# The real-weather case needs the weather data beside the source tree; without them its expected
-# files stay as they are.
+# The real-weather case runs on the station series in tests/data/weather/ (or the directory named
+# by -DVORKA_WEATHER_DIR); without them its test fails and its expected files stay as they are.
 #   scripts/regen-regression.sh [case ...]   all cases, or only those named
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build >/dev/null
+bash scripts/configure.sh
 cmake --build build -j4 --target vorka_tests
 filter='Scenarios/Regression.*'
 if [[ $# -gt 0 ]]; then

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the model and runs it on the example scenario in a scratch copy of examples/.
+# Builds the model (in build/, configured as the tests build it: scripts/configure.sh) and runs it
+# on the example scenario in a scratch copy of examples/.
 #   scripts/run-example.sh        the groundwater run of examples/
 #   scripts/run-example.sh soil   the soil-concentration run of examples/soil/ (its zone file lies
 #                                 two directories above the run directory, as the model expects)
@@ -11,7 +12,7 @@ if [[ -n "$variant" && "$variant" != soil ]]; then
   exit 2
 fi
 bash scripts/setup.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+bash scripts/configure.sh
 cmake --build build -j"$(nproc 2>/dev/null || echo 2)" --target vorka
 work=$(mktemp -d)
 mkdir -p "$work/run/case"

@@ -45,16 +45,24 @@ const char* const HELP =
 
 int main(int argc, char** argv) {
   if (argc > 1) {
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    for (int i = 1; i < argc; ++i) {
+      if (std::strcmp(argv[i], "--help") != 0 && std::strcmp(argv[i], "--version") != 0) {
+        std::fprintf(stderr, "vorka: unknown argument '%s'\n%s", argv[i], USAGE);
+        return 2;
+      }
+    }
+    // Each option is answered alone: given together, none of them is.
+    if (argc > 2) {
+      std::fprintf(stderr, "vorka: '%s' and '%s' given together: give one of them\n%s", argv[1],
+                   argv[2], USAGE);
+      return 2;
+    }
+    if (std::strcmp(argv[1], "--help") == 0) {
       std::fputs(HELP, stdout);
       return 0;
     }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-      std::printf("VORKA %s (VERSION DEC 2020)\n", vorka::VERSION_TEXT);
-      return 0;
-    }
-    std::fprintf(stderr, "vorka: unknown argument '%s'\n%s", argv[1], USAGE);
-    return 2;
+    std::printf("VORKA %s (VERSION DEC 2020)\n", vorka::VERSION_TEXT);
+    return 0;
   }
   auto s = std::make_unique<vorka::State>();
   return vorka::run_program(*s);

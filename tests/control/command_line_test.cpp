@@ -1,5 +1,6 @@
-// The program's command line: --help and --version print and touch no file; anything else is a
-// usage error with status 2; no argument runs the scenario (covered by the run tests).
+// The program's command line: --help and --version print and touch no file; anything else, and
+// two options together, is a usage error with status 2; no argument runs the scenario (covered by
+// the run tests).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -24,7 +25,10 @@ TEST(CommandLine, OptionsPrintAndTouchNoFile) {
       {"--help", 0, "Exit status:", ""},
       {"--version", 0, "VORKA 5.0", ""},
       {"-h", 2, "", "usage: vorka [--help | --version]"},
-      {"--help extra", 2, "", "unknown argument '--help'"},
+      {"--help extra", 2, "", "vorka: unknown argument 'extra'\nusage: vorka [--help | --version]"},
+      {"--help --version", 2, "",
+       "vorka: '--help' and '--version' given together: give one of them\nusage"},
+      {"--version --version", 2, "", "'--version' and '--version' given together"},
       {"VORKA.INP", 2, "", "usage: vorka"},
   };
   for (const auto& c : cases) {

@@ -89,8 +89,12 @@ void copy_file_retrying(const fs::path& from, const fs::path& to) {
 struct Scratch {
   fs::path root, run, dir;
   Scratch() {
-    // Memory-backed when the machine has it: the run writes a dozen files per input.
-    const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    // Under TMPDIR when it is set; otherwise memory-backed when the machine has it (the run writes
+    // a dozen files per input).
+    const char* tmpdir = std::getenv("TMPDIR");
+    const fs::path base = (tmpdir && *tmpdir) || !fs::is_directory("/dev/shm")
+                              ? fs::temp_directory_path()
+                              : fs::path("/dev/shm");
     root = base / ("vorka_fuzz_" + std::to_string(::getpid()));
     run = root / "run";
     dir = run / "case";

@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "input/input.hpp"
 #include "input/substance.hpp"
+#include "support/files.hpp"
 #include "support/frame.hpp"
 #include "support/outcome.hpp"
 
@@ -432,9 +431,8 @@ TEST(SubstanceCompounds, RichFixtureEndToEnd) {
   C.HARVDAY(1) = 273;
   C.EMERYR(2) = 1, C.EMERDAY(2) = 288, C.MATYR(2) = 2, C.MATDAY(2) = 166, C.HARVYR(2) = 2,
   C.HARVDAY(2) = 212;
-  const auto dir = std::filesystem::temp_directory_path() / "vorka_substance_rich";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const TempDir scratch("substance_rich");
+  const auto& dir = scratch.path;
   s->units.set_directory(dir.string());
   s->units.open(IU_SUBST, std::string(VORKA_FIXTURES) + "/substance/rich.sub", OpenMode::Old);
   s->units.open_memory(IU_PLOT);
@@ -489,16 +487,9 @@ TEST(SubstanceCompounds, RichFixtureEndToEnd) {
                                             "  Soil:     Soil" + std::string(64, ' ') + "\n" +
                                             "  Crop:     Crop" + std::string(64, ' ') + "\n");
   s->units.close_all();
-  auto file = [&](const char* name) {
-    std::ifstream f(dir / name, std::ios::binary);
-    std::stringstream b;
-    b << f.rdbuf();
-    return b.str();
-  };
-  EXPECT_EQ(file("CHEM_A1.VRK"), "*** VORKA VERSION 5.0 DEC 2020 ***\n\n");
-  EXPECT_EQ(file("KONZC_A1.VRK"), "*** VORKA VERSION 5.0 DEC 2020 ***\n\n");
+  EXPECT_EQ(slurp(dir / "CHEM_A1.VRK"), "*** VORKA VERSION 5.0 DEC 2020 ***\n\n");
+  EXPECT_EQ(slurp(dir / "KONZC_A1.VRK"), "*** VORKA VERSION 5.0 DEC 2020 ***\n\n");
   EXPECT_FALSE(std::filesystem::exists(dir / "CHEM_B1.VRK"));
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 # equal ours byte for byte. Reported as skipped where gfortran is not installed.
 add_executable(fmt_difftest ${CMAKE_CURRENT_LIST_DIR}/fmt_difftest.cpp)
 target_link_libraries(fmt_difftest PRIVATE vorka_core)
+vorka_test_code(fmt_difftest)
 find_program(GFORTRAN_EXECUTABLE NAMES gfortran)
 # Two tables: records written and read by whole formats, and fields (generated from signs, digits,
 # points, exponents, blanks and letters) read under each kind of input descriptor.

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <string>
 
+#include "support/files.hpp"
 #include "textio/textio.hpp"
 
 namespace vorka {
@@ -13,25 +13,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The test's scratch directory, with a subdirectory for the model's relative names.
 struct Dir {
-  fs::path path;
-  Dir() {
-    path = fs::temp_directory_path() /
-           ("vorka_units_" +
-            std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(path);
-    fs::create_directories(path / "sub");
-  }
-  ~Dir() { fs::remove_all(path); }
+  testing::TempDir scratch{"units"};
+  const fs::path& path = scratch.path;
+  Dir() { fs::create_directories(path / "sub"); }
   void put(const std::string& name, const std::string& text) const {
-    std::ofstream(path / name, std::ios::binary) << text;
+    testing::put(path / name, text);
   }
-  std::string get(const std::string& name) const {
-    std::ifstream in(path / name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
+  std::string get(const std::string& name) const { return testing::slurp(path / name); }
 };
 
 std::string next(Units& u, int unit) {
