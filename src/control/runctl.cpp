@@ -35,7 +35,7 @@ namespace {
 [[noreturn]] void run_control_value_stop(State& s, long line, const std::string& field,
                                          const std::string& value, const std::string& rule) {
   const std::string where = value_error_place(s, IU_RUNCTL, line) + ":";
-  const std::string what = field + " = " + value + " " + rule;
+  const std::string what = value_message(field, value, rule);
   write(s, CONSOLE, "(2(1X,110('*'),/),/,/,50X,'E R R O R',/,/,10X,A,/,10X,A,/,/,/,1X,110('*'))",
         where, what);
   input_stop(s, input_place(s, IU_RUNCTL, line), what);

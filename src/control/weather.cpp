@@ -44,11 +44,6 @@ void year_one_header(State& s) {
         std::span<const std::string_view>(labels, static_cast<size_t>(std::max(M.NPLOTS, 0))));
 }
 
-// A date as the stop line gives it: day/month/year, the year in full.
-std::string date_text(i4 day, i4 month, i4 year) {
-  return std::to_string(day) + "/" + std::to_string(month) + "/" + std::to_string(year);
-}
-
 // End of a weather file while a record is still needed: reported in the echo file and on the
 // console, then the run stops (the end-of-run records are skipped, the marker stays).
 [[noreturn]] void weather_file_ended(State& s, i4 day, i4 month) {

@@ -103,9 +103,7 @@ struct PeriodDate {
   bool operator<(const PeriodDate& o) const {
     return year < o.year || (year == o.year && jday < o.jday);
   }
-  std::string text() const {
-    return std::to_string(day) + "/" + std::to_string(month) + "/" + std::to_string(year);
-  }
+  std::string text() const { return date_text(day, month, year); }
 };
 
 // A crop period the crop development can follow: its dates in the order emergence, maturation,

@@ -67,10 +67,15 @@ std::string value_text(double v) {
   return std::string(buf, r.ptr);
 }
 
+std::string date_text(i4 day, i4 month, i4 year) { return std::to_string(day) + "/" + std::to_string(month) + "/" + std::to_string(year); }
+
+std::string value_message(std::string_view field, std::string_view value, std::string_view rule) {
+  return std::string(field) + " = " + std::string(value) + " " + std::string(rule);
+}
+
 std::string step_text(const State& s) {
   const auto& M = s.MISC;
-  std::string t = "the step ending " + std::to_string(M.IDAY) + "/" + std::to_string(M.MONTH) + "/" + std::to_string(M.IYEAR) + " hour " +
-                  std::to_string(M.STEPHOUR);
+  std::string t = "the step ending " + date_text(M.IDAY, M.MONTH, M.IYEAR) + " hour " + std::to_string(M.STEPHOUR);
   // Outside the year loop no weather record belongs to the step.
   if (M.IYEAR < 1 || M.IYEAR > CAP_YEAR) return t;
   return t + " (its weather record: weather file '" + std::string(s.CHA.WTHFILE(M.IYEAR).trimmed()) + "', line " +
@@ -99,15 +104,14 @@ std::string value_error_place(const State& s, int unit, long line) {
 }
 
 void write_value_error(State& s, int unit, long line, std::string_view field, std::string_view value, std::string_view rule) {
-  const std::string what = std::string(field) + " = " + std::string(value) + " " + std::string(rule);
   input_frame_head(s);
-  write(s, IU_ECHOF, "(10X,A,/,10X,A)", value_error_place(s, unit, line) + ":", what);
+  write(s, IU_ECHOF, "(10X,A,/,10X,A)", value_error_place(s, unit, line) + ":", value_message(field, value, rule));
   input_frame_tail(s);
 }
 
 void value_stop(State& s, int unit, long line, std::string_view field, std::string_view value, std::string_view rule) {
   write_value_error(s, unit, line, field, value, rule);
-  input_stop(s, input_place(s, unit, line), std::string(field) + " = " + std::string(value) + " " + std::string(rule));
+  input_stop(s, input_place(s, unit, line), value_message(field, value, rule));
 }
 
 // ---- Stops --------------------------------------------------------------------------------------

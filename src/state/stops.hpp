@@ -35,6 +35,10 @@ std::string last_record_place(const State& s, int unit);
 // A value as a message shows it (the shortest form that reads back the same, a value held as a
 // 4-byte real in its own shortest form; NaN, Infinity).
 std::string value_text(double x);
+// A date as a message gives it: "day/month/year", the year in full.
+std::string date_text(i4 day, i4 month, i4 year);
+// What a value error says: "<field> = <value> <rule>".
+std::string value_message(std::string_view field, std::string_view value, std::string_view rule);
 
 // The step a stop happened in, with its weather record: "the step ending d/m/y hour h (its weather
 // record: weather file '<name>', line <n>)"; outside the year loop the step alone.

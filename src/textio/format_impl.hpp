@@ -103,6 +103,11 @@ bool read_real_field(std::string_view field, int implied, const InItem& it);
 // digit; or Inf, Infinity, NaN, NaN(...).
 bool parse_int(std::string_view s, i4& out);
 bool parse_real(std::string_view s, const InItem& it);
+// Why value `item` (1-based) of a record could not be read into a target of kind `kind`:
+// "value <item> of the record, '<text>' (<descriptor>), is not an integer" (no descriptor in free
+// format: "").
+std::string unreadable_value(size_t item, std::string_view text, const std::string& descriptor,
+                             InItem::Kind kind);
 
 // List-directed (free-format) read; `items` is not empty.
 IoStat list_read(Units::Impl& u, int unit, const Fmt& f, std::span<const InItem> items);

@@ -99,14 +99,8 @@ IoStat list_read(Units::Impl& u, int unit, const Fmt& fmt, std::span<const InIte
   static std::string value;
   bool quoted = false;
   auto fail = [&](size_t k, const std::string& text) {
-    const auto kind = items[k].kind;
-    u.set_failure(unit,
-                  "value " + std::to_string(k + 1) + " of the record, " + quote_value(text) +
-                      ", is not " +
-                      (kind == InItem::Int    ? "an integer"
-                       : kind == InItem::Text ? "a readable text"
-                                              : "a number"),
-                  c.line, static_cast<int>(k + 1), text);
+    u.set_failure(unit, unreadable_value(k + 1, text, "", items[k].kind), c.line,
+                  static_cast<int>(k + 1), text);
     return IoStat::Error;
   };
   for (size_t k = 0; k < items.size(); ++k) {

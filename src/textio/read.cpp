@@ -201,6 +201,15 @@ bool read_real_field(std::string_view f, int implied, const InItem& it) {
   return true;
 }
 
+std::string unreadable_value(size_t item, std::string_view text, const std::string& descriptor,
+                             InItem::Kind kind) {
+  return "value " + std::to_string(item) + " of the record, " + quote_value(text) +
+         (descriptor.empty() ? "" : " (" + descriptor + ")") + ", is not " +
+         (kind == InItem::Int    ? "an integer"
+          : kind == InItem::Text ? "a readable text"
+                                 : "a number");
+}
+
 bool parse_int(std::string_view s, i4& out) { return !s.empty() && read_int_field(s, out); }
 
 bool parse_real(std::string_view s, const InItem& it) {
@@ -324,12 +333,10 @@ IoStat formatted_read(Units::Impl& u, int unit, const Format::Impl& f, const Fmt
             bool ok = it.kind == InItem::Int ? read_int_field(raw, *static_cast<i4*>(it.p))
                                              : read_real_field(raw, n.d, it);
             if (!ok) {
-              u.set_failure(unit,
-                            "value " + std::to_string(next + 1) + " of the record, " +
-                                quote_value(raw) + " (" + n.kind + std::to_string(n.w) +
-                                (n.kind == 'I' ? "" : "." + std::to_string(n.d)) + "), is not " +
-                                (n.kind == 'I' ? "an integer" : "a number"),
-                            line, 0, raw);
+              const std::string descriptor = n.kind + std::to_string(n.w) +
+                                             (n.kind == 'I' ? "" : "." + std::to_string(n.d));
+              u.set_failure(unit, unreadable_value(next + 1, raw, descriptor, it.kind), line, 0,
+                            raw);
               return IoStat::Error;
             }
           }
