@@ -333,8 +333,8 @@ IoStat formatted_read(Units::Impl& u, int unit, const Format::Impl& f, const Fmt
             bool ok = it.kind == InItem::Int ? read_int_field(raw, *static_cast<i4*>(it.p))
                                              : read_real_field(raw, n.d, it);
             if (!ok) {
-              const std::string descriptor = n.kind + std::to_string(n.w) +
-                                             (n.kind == 'I' ? "" : "." + std::to_string(n.d));
+              const std::string descriptor =
+                  n.kind + std::to_string(n.w) + (n.kind == 'I' ? "" : "." + std::to_string(n.d));
               u.set_failure(unit, unreadable_value(next + 1, raw, descriptor, it.kind), line, 0,
                             raw);
               return IoStat::Error;

@@ -185,14 +185,8 @@ struct Row {
 // The soil rows of a block.
 std::vector<Row> rows_of(const std::vector<std::string>& block) {
   std::vector<Row> out;
-  bool in_rows = false;
-  for (const auto& r : block) {
-    if (r.rfind("  " + std::string(132, '-'), 0) == 0) {
-      in_rows = true;
-      continue;
-    }
-    if (r.find("* DECAY FOR") != std::string::npos) break;
-    if (!in_rows || r.size() < 119) continue;
+  for (const auto& r : testing::substance_soil_rows(block)) {
+    if (r.size() < 119) continue;
     Row w;
     w.comp = std::stoi(r.substr(8, 4));
     // The transport books a decay rate of 1e-20 g/cm2 per day or less as 0: up to 1e-15 kg/ha a
@@ -278,7 +272,7 @@ const char* const kReports[kCompounds] = {"CHEM.VRK", "CHEM_A1.VRK", "CHEM_B1.VR
 struct Seen {
   int rows = 0, months = 0, fluxes = 0, neq_rows = 0, subdaily_days = 0, macropore_months = 0;
   int macropore_starts = 0;  // months whose first step has macropore flow
-  double worst_row = 0;  // largest |closure| of a row relative to its tolerance
+  double worst_row = 0;      // largest |closure| of a row relative to its tolerance
   std::string where;
 };
 

@@ -210,14 +210,7 @@ TEST(ReportRun, FirstPeriodsStartFromTheInitialLevels) {
     ASSERT_NE(first, all.end()) << level;
     double sum = 0;
     int rows = 0;
-    bool in_rows = false;
-    for (const auto& r : *first) {
-      if (r.rfind("  " + std::string(132, '-'), 0) == 0) {
-        in_rows = true;
-        continue;
-      }
-      if (r.find("* DECAY FOR") != std::string::npos) break;
-      if (!in_rows || r.empty()) continue;
+    for (const auto& r : testing::substance_soil_rows(*first)) {
       const int i = static_cast<int>(testing::field(r, 9, 4));
       const double prev = testing::field(r, 35, 10);
       EXPECT_NEAR(prev, initial(i), testing::g_rounding(initial(i)) + 1e-12)

@@ -191,6 +191,22 @@ inline int check_water_blocks_close(const State& s, const std::string& report,
   return rows;
 }
 
+// The soil rows of a substance block: the non-empty records between its dashed rule and the
+// footnote on the decay of compartment 1.
+inline std::vector<std::string> substance_soil_rows(const std::vector<std::string>& block) {
+  std::vector<std::string> rows;
+  bool in_rows = false;
+  for (const auto& r : block) {
+    if (r.rfind("  " + std::string(132, '-'), 0) == 0) {
+      in_rows = true;
+      continue;
+    }
+    if (r.find("* DECAY FOR") != std::string::npos) break;
+    if (in_rows && !r.empty()) rows.push_back(r);
+  }
+  return rows;
+}
+
 // Inputs less outputs less the change of storage of each printed substance block of compound k
 // equal the change of the printed cumulative error since the level's previous block.
 inline void check_substance_blocks_close(const std::string& report, int k, size_t expected_blocks) {
@@ -220,14 +236,7 @@ inline void check_substance_blocks_close(const std::string& report, int k, size_
            sum("TOTAL EROSION OF PESTICIDE") + sum("TOTAL RUNOFF OF PESTICIDE") +
            sum("PESTICIDE LEACHED BELOW CORE");
     change += sum("TOTAL PESTICIDE IN CORE");
-    bool in_rows = false;
-    for (const auto& r : b) {
-      if (r.rfind("  " + std::string(132, '-'), 0) == 0) {
-        in_rows = true;
-        continue;
-      }
-      if (r.find("* DECAY FOR") != std::string::npos) break;
-      if (!in_rows || r.empty()) continue;
+    for (const auto& r : substance_soil_rows(b)) {
       if (k == 1) in += g(r, 21, 10);  // soil application
       change -= g(r, 35, 10);          // previous storage
     }
