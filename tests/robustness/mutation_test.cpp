@@ -1188,167 +1188,274 @@ std::vector<DomainRow> domain_rows() {
   const char* W = "WEATHER FILE";
   return {
       // Run-control file: the run header and the time series (the block is on the console).
-      {"NYEAR_0", {"", "fixture", {cols(INP, 1, 1, 3, "0")},
-                   header(1, "NUMBER OF YEARS NYEAR = 0 MUST BE AT LEAST 1")}},
-      {"TEMPDIFF_NaN", {"", "fixture", {cols(INP, 1, 43, 52, "NaN")},
-                        header(1, "TEMPERATURE OFFSET TEMPDIFF = NaN MUST BE A FINITE NUMBER")}},
+      {"NYEAR_0",
+       {"",
+        "fixture",
+        {cols(INP, 1, 1, 3, "0")},
+        header(1, "NUMBER OF YEARS NYEAR = 0 MUST BE AT LEAST 1")}},
+      {"TEMPDIFF_NaN",
+       {"",
+        "fixture",
+        {cols(INP, 1, 43, 52, "NaN")},
+        header(1, "TEMPERATURE OFFSET TEMPDIFF = NaN MUST BE A FINITE NUMBER")}},
       {"PRECFAC_negative",
-       {"", "fixture", {cols(INP, 1, 53, 62, "-1")},
+       {"",
+        "fixture",
+        {cols(INP, 1, 53, 62, "-1")},
         header(1, "PRECIPITATION FACTOR PRECFAC = -1 MUST BE A FINITE NUMBER NOT BELOW 0")}},
-      {"TSDEPTH_NaN", {"", "fixture", {cols(INP, 8, 17, 24, "NaN")},
-                       header(8, "DEPTH TSDEPTH OF TIME SERIES 1 = NaN MUST BE A FINITE NUMBER")}},
-      {"TSCONST_NaN", {"", "fixture", {cols(INP, 8, 25, 32, "NaN")},
-                       header(8, "FACTOR TSCONST OF TIME SERIES 1 = NaN MUST BE A FINITE NUMBER")}},
+      {"TSDEPTH_NaN",
+       {"",
+        "fixture",
+        {cols(INP, 8, 17, 24, "NaN")},
+        header(8, "DEPTH TSDEPTH OF TIME SERIES 1 = NaN MUST BE A FINITE NUMBER")}},
+      {"TSCONST_NaN",
+       {"",
+        "fixture",
+        {cols(INP, 8, 25, 32, "NaN")},
+        header(8, "FACTOR TSCONST OF TIME SERIES 1 = NaN MUST BE A FINITE NUMBER")}},
       {"TSSUB_minus999",
-       {"", "fixture", {cols(INP, 8, 33, 40, "-999")},
+       {"",
+        "fixture",
+        {cols(INP, 8, 33, 40, "-999")},
         header(8, "COMPOUND TSSUB OF TIME SERIES 1 = -999 MUST LIE BETWEEN 1 AND 9")}},
       // Scenario file.
-      {"DRIFTFAC_above_1", {"", "example", {set_value(SCO, 2, 2, "1e30")},
-                            input(S, SCO, 2, "DRIFT FACTOR DRIFTFAC = 1e+30 MUST LIE BETWEEN 0 AND 1")}},
+      {"DRIFTFAC_above_1",
+       {"",
+        "example",
+        {set_value(SCO, 2, 2, "1e30")},
+        input(S, SCO, 2, "DRIFT FACTOR DRIFTFAC = 1e+30 MUST LIE BETWEEN 0 AND 1")}},
       {"DISPSEL_NaN",
-       {"", "example", {set_value(SCO, 3, 2, "NaN")},
-        input(S, SCO, 3,
-              "DISPERSION SELECTOR DISPSEL = NaN MUST LIE BETWEEN -2147483648 AND 2147483647 (1 AND "
-              "ABOVE: LENGTHS)")}},
+       {"",
+        "example",
+        {set_value(SCO, 3, 2, "NaN")},
+        input(
+            S, SCO, 3,
+            "DISPERSION SELECTOR DISPSEL = NaN MUST LIE BETWEEN -2147483648 AND 2147483647 (1 AND "
+            "ABOVE: LENGTHS)")}},
       {"DISPSEL_2147483648",
-       {"", "example", {set_value(SCO, 3, 2, "2147483648")},
+       {"",
+        "example",
+        {set_value(SCO, 3, 2, "2147483648")},
         input(S, SCO, 3,
               "DISPERSION SELECTOR DISPSEL = 2147483648 MUST LIE BETWEEN -2147483648 AND "
               "2147483647 (1 AND ABOVE: LENGTHS)")}},
       {"COREDEP_1e-30",
-       {"", "example", {set_value(SCO, 3, 1, "1e-30")},
+       {"",
+        "example",
+        {set_value(SCO, 3, 1, "1e-30")},
         input(S, SCO, 3,
               "CORE DEPTH COREDEP = 1e-30 GIVES COMPARTMENTS OF 6.666666666666667e-33 CM: EACH OF "
               "THE 150 COMPARTMENTS MUST BE AT LEAST 0.0001 CM THICK")}},
       {"HORTHICK_0",
-       {"", "example", {set_value(SCO, 7, 2, "0")},
+       {"",
+        "example",
+        {set_value(SCO, 7, 2, "0")},
         input(S, SCO, 7,
               "THICKNESS HORTHICK OF HORIZON 2 = 0 MUST BE A FINITE NUMBER GREATER THAN 0")}},
-      {"DISPCOEF_Inf", {"", "example", {set_value(SCO, 5, 4, "Inf")},
-                        input(S, SCO, 5,
-                              "DISPERSION DISPCOEF OF HORIZON 1 = Infinity MUST BE A FINITE NUMBER")}},
+      {"DISPCOEF_Inf",
+       {"",
+        "example",
+        {set_value(SCO, 5, 4, "Inf")},
+        input(S, SCO, 5, "DISPERSION DISPCOEF OF HORIZON 1 = Infinity MUST BE A FINITE NUMBER")}},
       {"DRAINPAR_NaN",
-       {"", "example", {set_value(SCO, 9, 6, "NaN")},
-        input(S, SCO, 9, "DRAINAGE PARAMETER DRAINPAR OF HORIZON 3 = NaN MUST BE A FINITE NUMBER")}},
-      {"BIODEGF_Inf", {"", "example", {set_value(SCO, 8, 5, "Inf")},
-                       input(S, SCO, 8,
-                             "TRANSFORMATION FACTOR BIODEGF OF HORIZON 2 = Infinity MUST BE A "
-                             "FINITE NUMBER")}},
+       {"",
+        "example",
+        {set_value(SCO, 9, 6, "NaN")},
+        input(S, SCO, 9,
+              "DRAINAGE PARAMETER DRAINPAR OF HORIZON 3 = NaN MUST BE A FINITE NUMBER")}},
+      {"BIODEGF_Inf",
+       {"",
+        "example",
+        {set_value(SCO, 8, 5, "Inf")},
+        input(S, SCO, 8,
+              "TRANSFORMATION FACTOR BIODEGF OF HORIZON 2 = Infinity MUST BE A "
+              "FINITE NUMBER")}},
       {"RRECDEP_negative",
-       {"", "example", {set_value(SCO, 15, 2, "-1")},
+       {"",
+        "example",
+        {set_value(SCO, 15, 2, "-1")},
         input(S, SCO, 15,
               "RUNOFF EXTRACTION DEPTH RRECDEP = -1 MUST BE A FINITE NUMBER NOT BELOW 0")}},
       {"MPDEPTH_minus999",
-       {"", "example", {set_value(SCO, 15, 5, "-999")},
+       {"",
+        "example",
+        {set_value(SCO, 15, 5, "-999")},
         input(S, SCO, 15, "MACROPORE DEPTH MPDEPTH = -999 MUST BE A FINITE NUMBER NOT BELOW 0")}},
       {"MPDEPTH_NaN",
-       {"", "example", {set_value(SCO, 15, 5, "NaN")},
+       {"",
+        "example",
+        {set_value(SCO, 15, 5, "NaN")},
         input(S, SCO, 15, "MACROPORE DEPTH MPDEPTH = NaN MUST BE A FINITE NUMBER NOT BELOW 0")}},
-      {"MPFMAX_NaN", {"", "example", {set_value(SCO, 15, 7, "NaN")},
-                      input(S, SCO, 15,
-                            "MAXIMUM MACROPORE FRACTION MPFMAX = NaN MUST BE A FINITE NUMBER")}},
-      {"LATITUDE_minus999", {"", "example", {set_value(SCO, 16, 1, "-999")},
-                             input(S, SCO, 16, "LATITUDE = -999 MUST LIE BETWEEN -90 AND 90")}},
+      {"MPFMAX_NaN",
+       {"",
+        "example",
+        {set_value(SCO, 15, 7, "NaN")},
+        input(S, SCO, 15, "MAXIMUM MACROPORE FRACTION MPFMAX = NaN MUST BE A FINITE NUMBER")}},
+      {"LATITUDE_minus999",
+       {"",
+        "example",
+        {set_value(SCO, 16, 1, "-999")},
+        input(S, SCO, 16, "LATITUDE = -999 MUST LIE BETWEEN -90 AND 90")}},
       {"USLEP_above_1",
-       {"", "example",
+       {"",
+        "example",
         {set_line(SCO, 2, "1 1.0"), ins_line(SCO, 3, "0.3 1.2 1.5 1.0 2.0")},
         input(S, SCO, 3, "USLE P FACTOR USLEP = 1.5 MUST LIE BETWEEN 0 AND 1")}},
       {"STORMDUR_Inf",
-       {"", "example",
+       {"",
+        "example",
         {set_line(SCO, 2, "1 1.0"), ins_line(SCO, 3, "0.3 1.2 0.5 1.0 Inf")},
         input(S, SCO, 3, "STORM DURATION STORMDUR = Infinity MUST BE A FINITE NUMBER")}},
       // Crop file.
       {"PANNOCRP_negative",
-       {"", "example", {set_value(CRP, 2, 1, "-1")},
+       {"",
+        "example",
+        {set_value(CRP, 2, 1, "-1")},
         input(C, CRP, 2, "GENERAL PAN COEFFICIENT PANNOCRP = -1 MUST BE GREATER THAN 0")}},
       {"PANLATE_0",
-       {"", "example", {set_value(CRP, 2, 8, "0")},
+       {"",
+        "example",
+        {set_value(CRP, 2, 8, "0")},
         input(C, CRP, 2,
               "GENERAL PAN COEFFICIENT (LATE SEASON) PANLATE = 0 MUST BE GREATER THAN 0")}},
-      {"ETDEPTH_Inf", {"", "example", {set_value(CRP, 2, 4, "Inf")},
-                       input(C, CRP, 2, "EVAPORATION DEPTH ETDEPTH = Infinity MUST BE A FINITE NUMBER")}},
+      {"ETDEPTH_Inf",
+       {"",
+        "example",
+        {set_value(CRP, 2, 4, "Inf")},
+        input(C, CRP, 2, "EVAPORATION DEPTH ETDEPTH = Infinity MUST BE A FINITE NUMBER")}},
       {"ROOTMAX_NaN",
-       {"", "example", {set_value(CRP, 5, 3, "NaN")},
+       {"",
+        "example",
+        {set_value(CRP, 5, 3, "NaN")},
         input(C, CRP, 5,
-              "MAXIMUM ROOT DEPTH ROOTMAX OF CROP TYPE 1 = NaN MUST BE A FINITE NUMBER NOT BELOW 0")}},
+              "MAXIMUM ROOT DEPTH ROOTMAX OF CROP TYPE 1 = NaN MUST BE A FINITE NUMBER NOT BELOW "
+              "0")}},
       {"ROOTMAX_negative",
-       {"", "example", {set_value(CRP, 8, 3, "-30")},
+       {"",
+        "example",
+        {set_value(CRP, 8, 3, "-30")},
         input(C, CRP, 8,
-              "MAXIMUM ROOT DEPTH ROOTMAX OF CROP TYPE 2 = -30 MUST BE A FINITE NUMBER NOT BELOW 0")}},
+              "MAXIMUM ROOT DEPTH ROOTMAX OF CROP TYPE 2 = -30 MUST BE A FINITE NUMBER NOT BELOW "
+              "0")}},
       {"SPRROOT_NaN",
-       {"", "example", {set_value(CRP, 7, 3, "NaN")},
-        input(C, CRP, 7,
-              "SPRING ROOT DEPTH SPRROOT OF CROP TYPE 1 = NaN MUST BE A FINITE NUMBER NOT BELOW 0")}},
+       {"",
+        "example",
+        {set_value(CRP, 7, 3, "NaN")},
+        input(
+            C, CRP, 7,
+            "SPRING ROOT DEPTH SPRROOT OF CROP TYPE 1 = NaN MUST BE A FINITE NUMBER NOT BELOW 0")}},
       {"USLEC_above_1",
-       {"", "example", {set_value(CRP, 9, 10, "1e30")},
-        input(C, CRP, 9, "USLE C FACTOR (CROP) USLEC OF CROP TYPE 3 = 1e+30 MUST LIE BETWEEN 0 AND 1")}},
+       {"",
+        "example",
+        {set_value(CRP, 9, 10, "1e30")},
+        input(C, CRP, 9,
+              "USLE C FACTOR (CROP) USLEC OF CROP TYPE 3 = 1e+30 MUST LIE BETWEEN 0 AND 1")}},
       {"CURVNUM_0",
-       {"", "example", {set_value(CRP, 5, 6, "0")},
+       {"",
+        "example",
+        {set_value(CRP, 5, 6, "0")},
         input(C, CRP, 5,
               "CURVE NUMBER (FALLOW) CURVNUM OF CROP TYPE 1 = 0 MUST LIE BETWEEN 1 AND 100")}},
       {"CURVNUM_101",
-       {"", "example", {set_value(CRP, 9, 8, "101")},
+       {"",
+        "example",
+        {set_value(CRP, 9, 8, "101")},
         input(C, CRP, 9,
               "CURVE NUMBER (RESIDUE) CURVNUM OF CROP TYPE 3 = 101 MUST LIE BETWEEN 1 AND 100")}},
-      {"CURVNUM_5_takes_the_first_factors", {"", "example", {set_value(CRP, 8, 7, "5")}, "normal end"}},
+      {"CURVNUM_5_takes_the_first_factors",
+       {"", "example", {set_value(CRP, 8, 7, "5")}, "normal end"}},
       {"CURVNUM_0_without_runoff",
        {"", "example", {set_value(SCO, 15, 1, "0"), set_value(CRP, 8, 7, "0")}, "normal end"}},
       {"emergence_day_minus999",
-       {"", "example", {set_value(CRP, 13, 1, "-999")},
+       {"",
+        "example",
+        {set_value(CRP, 13, 1, "-999")},
         input(C, CRP, 13, "DAY OF EMERGENCE OF CROP PERIOD 1 = -999 MUST LIE BETWEEN 1 AND 31")}},
       {"harvest_year_negative",
-       {"", "example", {set_value(CRP, 14, 9, "-1")},
+       {"",
+        "example",
+        {set_value(CRP, 14, 9, "-1")},
         input(C, CRP, 14, "YEAR OF HARVEST OF CROP PERIOD 2 = -1 MUST NOT BE NEGATIVE")}},
       {"TRTDEPTH_NaN",
-       {"", "example", {set_value(CRP, 21, 4, "NaN")},
-        input(C, CRP, 21, "DEPTH TRTDEPTH OF TREATMENT 1 = NaN MUST BE A FINITE NUMBER NOT BELOW 0")}},
+       {"",
+        "example",
+        {set_value(CRP, 21, 4, "NaN")},
+        input(C, CRP, 21,
+              "DEPTH TRTDEPTH OF TREATMENT 1 = NaN MUST BE A FINITE NUMBER NOT BELOW 0")}},
       // Substance file.
       {"APDEPU_NaN",
-       {"", "example", {set_value(SUB, 10, 5, "NaN")},
+       {"",
+        "example",
+        {set_value(SUB, 10, 5, "NaN")},
         input(U, SUB, 10,
               "UPPER INCORPORATION DEPTH APDEPU OF APPLICATION 1 = NaN MUST BE A FINITE NUMBER")}},
       {"APDEPL_NaN",
-       {"", "example", {set_value(SUB, 14, 6, "NaN")},
+       {"",
+        "example",
+        {set_value(SUB, 14, 6, "NaN")},
         input(U, SUB, 14,
               "LOWER INCORPORATION DEPTH APDEPL OF APPLICATION 5 = NaN MUST BE A FINITE NUMBER")}},
-      {"APHOUR_25", {"", "example", {set_value(SUB, 10, 10, "25")},
-                     input(U, SUB, 10, "HOUR APHOUR OF APPLICATION 1 = 25 MUST LIE BETWEEN 0 AND 24")}},
-      {"APYEAR_negative", {"", "example", {set_value(SUB, 11, 3, "-999")},
-                           input(U, SUB, 11, "YEAR APYEAR OF APPLICATION 2 = -999 MUST NOT BE NEGATIVE")}},
+      {"APHOUR_25",
+       {"",
+        "example",
+        {set_value(SUB, 10, 10, "25")},
+        input(U, SUB, 10, "HOUR APHOUR OF APPLICATION 1 = 25 MUST LIE BETWEEN 0 AND 24")}},
+      {"APYEAR_negative",
+       {"",
+        "example",
+        {set_value(SUB, 11, 3, "-999")},
+        input(U, SUB, 11, "YEAR APYEAR OF APPLICATION 2 = -999 MUST NOT BE NEGATIVE")}},
       {"repaired_application_in_month_20",
-       {"", "example", {set_line(SUB, 10, "8 20 1 1.00 0.0 0.0 0.0 0.0 0.0 x")},
+       {"",
+        "example",
+        {set_line(SUB, 10, "8 20 1 1.00 0.0 0.0 0.0 0.0 0.0 x")},
         input(U, SUB, 10, "MONTH OF APPLICATION 1 = 20 MUST LIE BETWEEN 1 AND 12")}},
       {"TSTUDY_NaN",
-       {"", "example", {set_value(SUB, 36, 2, "NaN")},
+       {"",
+        "example",
+        {set_value(SUB, 36, 2, "NaN")},
         input(U, SUB, 36,
               "STUDY TEMPERATURE TSTUDY OF COMPOUND 1 PATHWAY 1 = NaN MUST BE A FINITE NUMBER")}},
       {"MOISABS_NaN",
-       {"", "example", {set_value(SUB, 68, 4, "NaN")},
+       {"",
+        "example",
+        {set_value(SUB, 68, 4, "NaN")},
         input(U, SUB, 68,
               "ABSOLUTE STUDY MOISTURE MOISABS OF COMPOUND 2 PATHWAY 4 = NaN MUST BE A FINITE "
               "NUMBER")}},
       // Weather: the first file when the initial soil temperature is taken, a later one when its
       // record is read.
       {"precipitation_1e30",
-       {"", "fixture", {set_value("w1.met", 40, 4, "1e30")},
+       {"",
+        "fixture",
+        {set_value("w1.met", 40, 4, "1e30")},
         input(W, "w1.met", 40,
               "PRECIPITATION = 1e+30 MUST NOT BE ABOVE 200 CM, MORE THAN THE LARGEST RAINFALL OF A "
               "DAY EVER RECORDED (182.5 CM)")}},
       {"evaporation_11",
-       {"", "fixture", {set_value("w1.met", 40, 5, "11")},
+       {"",
+        "fixture",
+        {set_value("w1.met", 40, 5, "11")},
         input(W, "w1.met", 40,
               "EVAPORATION = 11 MUST NOT BE ABOVE 10 CM, MORE THAN ANY EVAPORATION OF A DAY "
               "RECORDED")}},
       {"amplitude_negative",
-       {"", "fixture", {set_value("w1.met", 40, 8, "-1")},
-        input(W, "w1.met", 40, "AIR TEMPERATURE AMPLITUDE = -1 MUST LIE BETWEEN 0 AND 140 DEGREES C")}},
+       {"",
+        "fixture",
+        {set_value("w1.met", 40, 8, "-1")},
+        input(W, "w1.met", 40,
+              "AIR TEMPERATURE AMPLITUDE = -1 MUST LIE BETWEEN 0 AND 140 DEGREES C")}},
       {"radiation_1e30",
-       {"", "fixture", {set_value("w1.met", 40, 10, "1e30")},
+       {"",
+        "fixture",
+        {set_value("w1.met", 40, 10, "1e30")},
         input(W, "w1.met", 40,
               "RADIATION = 1e+30 MUST NOT BE ABOVE 50000 KJ/M2, MORE THAN A DAY'S RADIATION AT THE "
               "TOP OF THE ATMOSPHERE")}},
       {"evaporation_NaN_of_a_later_year",
-       {"", "fixture", {set_value("w2.met", 20, 5, "NaN")},
+       {"",
+        "fixture",
+        {set_value("w2.met", 20, 5, "NaN")},
         input(W, "w2.met", 20,
               "EVAPORATION = NaN MUST NOT BE ABOVE 10 CM, MORE THAN ANY EVAPORATION OF A DAY "
               "RECORDED")}},
@@ -1356,8 +1463,9 @@ std::vector<DomainRow> domain_rows() {
       {"core_of_500_m",
        {"",
         "example",
-        {set_value(SCO, 3, 1, "50000"), set_value(SCO, 5, 2, "12500"), set_value(SCO, 7, 2, "12500"),
-         set_value(SCO, 9, 2, "12500"), set_value(SCO, 11, 2, "12500")},
+        {set_value(SCO, 3, 1, "50000"), set_value(SCO, 5, 2, "12500"),
+         set_value(SCO, 7, 2, "12500"), set_value(SCO, 9, 2, "12500"),
+         set_value(SCO, 11, 2, "12500")},
         "normal end"}},
       {"bulk_density_1e-30", {"", "example", {set_value(SCO, 5, 3, "1e-30")}, "normal end"}},
   };
@@ -1414,33 +1522,40 @@ std::vector<Case> guard_cases() {
       {"crop period with month 0",
        "fixture",
        {set_value(CRP, 12, 2, "0")},
-       "run failed: input error: crop file 'maize.crp', line 12: month 0 of a date is not a month (1 to 12)"},
+       "run failed: input error: crop file 'maize.crp', line 12: month 0 of a date is not a month "
+       "(1 to 12)"},
       {"crop period with harvest month 14",
        "fixture",
        {set_value(CRP, 12, 8, "14")},
-       "run failed: input error: crop file 'maize.crp', line 12: month 14 of a date is not a month"},
+       "run failed: input error: crop file 'maize.crp', line 12: month 14 of a date is not a "
+       "month"},
       {"treatment with month -1",
        "fixture",
        {set_value(CRP, 16, 2, "-1")},
-       "run failed: input error: crop file 'maize.crp', line 16: month -1 of a date is not a month"},
+       "run failed: input error: crop file 'maize.crp', line 16: month -1 of a date is not a "
+       "month"},
       {"first weather record of the run in month 13",
        "fixture",
        {set_value("w1.met", 2, 2, "13")},
-       "run failed: input error: weather file 'w1.met', line 2: month 13 of the record is not a month"},
+       "run failed: input error: weather file 'w1.met', line 2: month 13 of the record is not a "
+       "month"},
       {"first weather record of a year with year number 0",
        "fixture",
        {set_value("w1.met", 2, 3, "0")},
-       "run failed: input error: weather file 'w1.met', line 366: day 366 of simulation year 1 lies in no month "
+       "run failed: input error: weather file 'w1.met', line 366: day 366 of simulation year 1 "
+       "lies in no month "
        "of year 1901 of the record"},
       {"NYEAR above the weather-file capacity",
        "fixture",
        {columns(INP, 1, 1, 3, "252")},
-       "run failed: input error: run-control file 'VORKA.INP', line 1: NYEAR value 252 is greater than the 251 "
+       "run failed: input error: run-control file 'VORKA.INP', line 1: NYEAR value 252 is greater "
+       "than the 251 "
        "weather files"},
       {"horizon of 1e30 cm",
        "fixture",
        {set_value(SCO, 5, 2, "1e30")},
-       "run failed: input error: scenario file 'scen_test.sco', line 5: thickness 1e+30 cm of horizon 1"},
+       "run failed: input error: scenario file 'scen_test.sco', line 5: thickness 1e+30 cm of "
+       "horizon 1"},
       // Run-header errors name the run-control file and the record.
       {"start month 13",
        "fixture",
@@ -1490,16 +1605,19 @@ std::vector<Case> guard_cases() {
       {"crop type with crop number 51",
        "example",
        {set_value(ECRP, 8, 1, "51")},
-       "run failed: input error: crop file 'rotation.crp', line 8: crop number 51 is not on the crop-name list "
+       "run failed: input error: crop file 'rotation.crp', line 8: crop number 51 is not on the "
+       "crop-name list "
        "(0 to 50)"},
       {"crop period with crop 99",
        "example",
        {set_value(ECRP, 13, 10, "99")},
-       "run failed: input error: crop file 'rotation.crp', line 13: crop 99 is not on the crop-name list"},
+       "run failed: input error: crop file 'rotation.crp', line 13: crop 99 is not on the "
+       "crop-name list"},
       {"winter-crop flag 2",
        "example",
        {set_value(ECRP, 8, 23, "2")},
-       "run failed: input error: crop file 'rotation.crp', line 8: winter-crop flag 2 is not 0 or 1"},
+       "run failed: input error: crop file 'rotation.crp', line 8: winter-crop flag 2 is not 0 or "
+       "1"},
       {"spring point in month 13",
        "example",
        {set_value(ECRP, 7, 1, "1513")},
@@ -1507,11 +1625,13 @@ std::vector<Case> guard_cases() {
       {"hydrologic condition 0 of the general record with runoff",
        "example",
        {set_value(ECRP, 2, 6, "0")},
-       "run failed: input error: crop file 'rotation.crp', line 2: hydrologic condition 0 is not 1, 2 or 3"},
+       "run failed: input error: crop file 'rotation.crp', line 2: hydrologic condition 0 is not "
+       "1, 2 or 3"},
       {"hydrologic condition 4 of a crop type with runoff",
        "example",
        {set_value(ECRP, 9, 5, "4")},
-       "run failed: input error: crop file 'rotation.crp', line 9: hydrologic condition 4 is not 1, 2 or 3"},
+       "run failed: input error: crop file 'rotation.crp', line 9: hydrologic condition 4 is not "
+       "1, 2 or 3"},
       // Depths beyond any grid count as the deepest compartment.
       {"spring root depth of 1e30 cm", "example", {set_value(ECRP, 7, 3, "1e30")}, "normal end"},
       {"evaporation depth of 1e30 cm", "example", {set_value(ECRP, 2, 4, "1e30")}, "normal end"},
@@ -1551,7 +1671,8 @@ std::vector<Case> guard_cases() {
       {"short name without its end",
        "fixture",
        {set_value(SUB, 2, 3, "<TST")},
-       "VORKA: run failed: input error: substance file 'subst.sub', line 2: the short name of the title starts "
+       "VORKA: run failed: input error: substance file 'subst.sub', line 2: the short name of the "
+       "title starts "
        "with '<' in column 15 but has no '>' within the 40 characters after it\n"},
       {"10001 applications",
        "fixture",
@@ -1635,7 +1756,6 @@ TEST(Robustness, BaseSetsRunToTheirEnd) {
   }
 }
 
-
 // ---- Replay of the sweep's kinds ----------------------------------------------------------------
 
 // Every numeric field of the example set (the run header and series records of the run-control
@@ -1660,8 +1780,15 @@ std::vector<ReplayField> replay_fields() {
   const InputSet& set = base_set("example");
   std::vector<ReplayField> out;
   const std::string INP = "VORKA.INP";
-  for (auto [a, b] : {std::pair{1, 3}, {4, 6}, {7, 9}, {10, 12}, {13, 15}, {24, 25}, {26, 35},
-                      {43, 52}, {53, 62}})
+  for (auto [a, b] : {std::pair{1, 3},
+                      {4, 6},
+                      {7, 9},
+                      {10, 12},
+                      {13, 15},
+                      {24, 25},
+                      {26, 35},
+                      {43, 52},
+                      {53, 62}})
     out.push_back({INP, 1, a, b});
   // The step option is left out: every value but 0 and 1 asks for hourly steps, a long run.
   for (auto [a, b] : {std::pair{1, 8}, {9, 18}, {19, 26}}) out.push_back({INP, 7, a, b});
@@ -1675,15 +1802,16 @@ std::vector<ReplayField> replay_fields() {
       const std::string l = lines[n - 1].substr(0, lines[n - 1].find('!'));
       const auto t = tokens(l);
       bool numbers = !t.empty();
-      for (auto [b, len] : t) numbers = numbers && looks_numeric(std::string_view(l).substr(b, len));
+      for (auto [b, len] : t)
+        numbers = numbers && looks_numeric(std::string_view(l).substr(b, len));
       if (!numbers) continue;
       for (size_t k = 1; k <= t.size(); ++k)
         out.push_back({f, static_cast<int>(n), static_cast<int>(k), 0});
     }
   }
   // The first record of the run, a record of May and the first record of the second year.
-  for (auto [f, l] : {std::pair{"meteo/H2001.met", 2}, {"meteo/H2001.met", 130},
-                      {"meteo/H2002.met", 2}})
+  for (auto [f, l] :
+       {std::pair{"meteo/H2001.met", 2}, {"meteo/H2001.met", 130}, {"meteo/H2002.met", 2}})
     for (int k = 1; k <= 11; ++k) out.push_back({f, l, k, 0});
   return out;
 }
@@ -1704,7 +1832,8 @@ std::vector<const char*> replay_kinds(size_t field_index, const ReplayField& f) 
   for (size_t k = 0; k < std::size(kReplayKinds); ++k) {
     if (!replay_all() && k != field_index % std::size(kReplayKinds)) continue;
     // A value wider than its columns would change the next field too.
-    if (f.last && std::string_view(kReplayKinds[k]).size() > static_cast<size_t>(f.last - f.token + 1))
+    if (f.last &&
+        std::string_view(kReplayKinds[k]).size() > static_cast<size_t>(f.last - f.token + 1))
       continue;
     out.push_back(kReplayKinds[k]);
   }
@@ -1755,7 +1884,8 @@ std::string odd_report_record(const fs::path& dir) {
 
 // A source position ("slpest.cpp:128") or an array with its bounds ("outside MPBOTC(1:61)").
 bool shows_source(const std::string& text) {
-  static const std::regex source(R"([A-Za-z_]\.(cpp|hpp)\b|\bindex -?[0-9]+ outside\b|\([0-9-]+:[0-9-]+\))");
+  static const std::regex source(
+      R"([A-Za-z_]\.(cpp|hpp)\b|\bindex -?[0-9]+ outside\b|\([0-9-]+:[0-9-]+\))");
   return std::regex_search(text, source);
 }
 
@@ -1827,12 +1957,11 @@ bool accepted_odd_end(const ReplayField& f, const std::string& kind) {
       {"exh25.sub", 68, 1, "1e-30"},    {"exh25.sub", 96, 1, "1e-30"},
       {"exh25.sub", 68, 5, "1e30"},     {"exh25.sub", 96, 5, "1e30"},
       {"exh25.sub", 28, 4, "1e-30"},    {"exh25.sub", 29, 4, "1e30"},
-      {"exh25.sub", 29, 2, "1e-30"},
-      {"loam_site.sco", 3, 2, "-999"},  {"loam_site.sco", 5, 4, "1e30"},
-      {"loam_site.sco", 5, 6, "1e30"},  {"loam_site.sco", 7, 6, "1e30"},
-      {"loam_site.sco", 9, 6, "1e30"},  {"loam_site.sco", 11, 6, "1e30"},
-      {"rotation.crp", 5, 21, "1e30"},  {"rotation.crp", 8, 21, "1e30"},
-      {"rotation.crp", 9, 21, "1e30"},
+      {"exh25.sub", 29, 2, "1e-30"},    {"loam_site.sco", 3, 2, "-999"},
+      {"loam_site.sco", 5, 4, "1e30"},  {"loam_site.sco", 5, 6, "1e30"},
+      {"loam_site.sco", 7, 6, "1e30"},  {"loam_site.sco", 9, 6, "1e30"},
+      {"loam_site.sco", 11, 6, "1e30"}, {"rotation.crp", 5, 21, "1e30"},
+      {"rotation.crp", 8, 21, "1e30"},  {"rotation.crp", 9, 21, "1e30"},
   };
   for (const auto& a : accepted)
     if (f.file == a.file && f.line == a.line && f.token == a.token && kind == a.kind) return true;
