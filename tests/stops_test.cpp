@@ -171,11 +171,11 @@ TEST(Stops, EveryInputErrorSaysFileLineAndWhatInOneForm) {
        "VORKA: run stopped: input error: scenario file 'scen_test.sco', line 5: BULK DENSITY "
        "BULKDEN OF HORIZON 1 = -1.4 MUST BE GREATER THAN 0; see ECHO.VRK\n"},
       {"an unreadable count", [](Scenario& sc) { set_line(sc, "subst.sub", 9, "2x"); }, 0,
-       "VORKA: run stopped: input error: substance file 'subst.sub', line 9: value 1 of the "
-       "record, '2x', is not an integer; see ECHO.VRK\n"},
+       "VORKA: run stopped: input error: substance file 'subst.sub', line 9: value 1 of line 9, "
+       "'2x', is not an integer; see ECHO.VRK\n"},
       {"a record of 10000 bytes", [&](Scenario& sc) { set_line(sc, "subst.sub", 9, xs); }, 0,
-       "VORKA: run stopped: input error: substance file 'subst.sub', line 9: value 1 of the "
-       "record, 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...' (10000 bytes), is not an integer; "
+       "VORKA: run stopped: input error: substance file 'subst.sub', line 9: value 1 of line 9, "
+       "'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...' (10000 bytes), is not an integer; "
        "see ECHO.VRK\n"},
       {"a file that ends too soon",
        [](Scenario& sc) {
@@ -186,11 +186,11 @@ TEST(Stops, EveryInputErrorSaysFileLineAndWhatInOneForm) {
        "soon (it has 1 line); see ECHO.VRK\n"},
       {"an unreadable count without a handler",
        [](Scenario& sc) { set_line(sc, "INPUT.DAT", 1, "x1"); }, 4,
-       "VORKA: run failed: input error: crop-name list 'INPUT.DAT', line 1: value 1 of the "
-       "record, 'x1' (I2), is not an integer\n"},
+       "VORKA: run failed: input error: crop-name list 'INPUT.DAT', line 1: value 1 of line 1, "
+       "'x1' (I2), is not an integer\n"},
       {"a count of a sign alone", [](Scenario& sc) { set_line(sc, "INPUT.DAT", 1, " --"); }, 4,
-       "VORKA: run failed: input error: crop-name list 'INPUT.DAT', line 1: value 1 of the "
-       "record, ' -' (I2), is not an integer\n"},
+       "VORKA: run failed: input error: crop-name list 'INPUT.DAT', line 1: value 1 of line 1, "
+       "' -' (I2), is not an integer\n"},
       {"an end without a handler",
        [](Scenario& sc) {
          testing::put(sc.dir / "maize.crp", split_lines(sc.file("maize.crp"))[0] + "\n" +

@@ -12,7 +12,7 @@ namespace {
 // Day of the year of a date of the crop record just read; a month outside the days-before-month
 // table ends the run, naming the record.
 i4 crop_date(State& s, i4 d, i4 m, i4 y) {
-  if (m < 1 || m > 13)
+  if (m < 1 || m > 12)
     input_guard_fail(s, IU_CROP,
                      "month " + std::to_string(m) + " of a date is not a month (1 to 12)");
   return input_day_of_year(s, IU_CROP, d, m, y);
@@ -84,13 +84,16 @@ void check_crop_type(State& s, i4 c) {
   need_within(s, IU_CROP, H.USLEC(c, 3), 0, 1, {"USLE C FACTOR (RESIDUE) USLEC", "CROP TYPE", c});
 }
 
-// Day and year of a crop-period or treatment date: a day of a month and a simulation year
-// (0 is the year before the run).
-void check_crop_date(State& s, i4 d, i4 y, const char* what, const char* of, i4 index) {
+// Day, month and year of a crop-period or treatment date: a day of a month, a month of the year
+// and a simulation year (0 is the year before the run).
+void check_crop_date(State& s, i4 d, i4 m, i4 y, const char* what, const char* of, i4 index) {
   const std::string where = std::string(what) + " OF " + of + " " + std::to_string(index);
   if (d < 1 || d > 31)
     value_stop(s, IU_CROP, s.units.last_line(IU_CROP), "DAY OF " + where, std::to_string(d),
                "MUST LIE BETWEEN 1 AND 31");
+  if (m < 1 || m > 12)
+    value_stop(s, IU_CROP, s.units.last_line(IU_CROP), "MONTH OF " + where, std::to_string(m),
+               "MUST LIE BETWEEN 1 AND 12");
   if (y < 0)
     value_stop(s, IU_CROP, s.units.last_line(IU_CROP), "YEAR OF " + where, std::to_string(y),
                "MUST NOT BE NEGATIVE");
@@ -218,10 +221,10 @@ void read_crop_data(State& s) {
                  C.PDCROP(p), sd, sm, C.SENYR(p));
     s.RDWORK.PERLINE(p) = s.units.line(IU_CROP);
     crop_name_index(s, C.PDCROP(p), "crop");
-    check_crop_date(s, ed, C.EMERYR(p), "EMERGENCE", "CROP PERIOD", p);
-    check_crop_date(s, md, C.MATYR(p), "MATURATION", "CROP PERIOD", p);
-    check_crop_date(s, hd, C.HARVYR(p), "HARVEST", "CROP PERIOD", p);
-    check_crop_date(s, sd, C.SENYR(p), "SENESCENCE", "CROP PERIOD", p);
+    check_crop_date(s, ed, em, C.EMERYR(p), "EMERGENCE", "CROP PERIOD", p);
+    check_crop_date(s, md, mm, C.MATYR(p), "MATURATION", "CROP PERIOD", p);
+    check_crop_date(s, hd, hm, C.HARVYR(p), "HARVEST", "CROP PERIOD", p);
+    check_crop_date(s, sd, sm, C.SENYR(p), "SENESCENCE", "CROP PERIOD", p);
     C.EMERDAY(p) = crop_date(s, ed, em, C.EMERYR(p));
     C.MATDAY(p) = crop_date(s, md, mm, C.MATYR(p));
     C.SENDAY(p) = crop_date(s, sd, sm, C.SENYR(p));
@@ -241,7 +244,7 @@ void read_crop_data(State& s) {
   for (i4 k = 1; k <= C.NTREAT; ++k) {
     read_handled(s, IU_CROP, "*", td, tm, C.TRTYR(k), C.TRTDEPTH(k));
     s.RDWORK.TRTLINE(k) = s.units.line(IU_CROP);
-    check_crop_date(s, td, C.TRTYR(k), "DATE", "TREATMENT", k);
+    check_crop_date(s, td, tm, C.TRTYR(k), "DATE", "TREATMENT", k);
     need_finite_min(s, IU_CROP, C.TRTDEPTH(k), 0, {"DEPTH TRTDEPTH", "TREATMENT", k});
     C.TRTDAY(k) = crop_date(s, td, tm, C.TRTYR(k));
   }

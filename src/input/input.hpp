@@ -42,6 +42,13 @@ void read_format_only(State& s, int unit, Fmt f, T&&... targets) {
   if (st == IoStat::End) read_failed(s.units, unit, st, f.loc);
 }
 
+// A read of `unit` that takes a record which older files write shorter has failed (IoStat::Error).
+// Only a record that ended early is the shorter layout: its line ran out of values and the read
+// met, on a later line, a value that is not written as a number. A value that stands on the
+// record's own line, or that is written as a number but no number the target takes (Inf, NaN,
+// "E9"), is an unreadable value (status 2) at the line that holds it.
+void need_shorter_record(const State& s, int unit);
+
 // A value of the record on `line` of `unit` that the reader cannot use, treated like an unreadable
 // value (status 2): the stop line names the file, the line and, in `what`, the value.
 [[noreturn]] void input_unusable(State& s, int unit, long line, const std::string& what);

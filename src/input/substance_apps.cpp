@@ -29,7 +29,6 @@ class ApplicationReader {
       if (st == IoStat::Error) {
         dropped = repair(j);
       } else if (!relative_) {
-        if (month_ > 12) month_ = 12;
         if (day_ > 31) day_ = 31;
       }
       if (!dropped) {
@@ -73,7 +72,6 @@ class ApplicationReader {
       if (!relative_) {
         dropped = before_start(j);
         if (!dropped) {
-          if (month_ > 12) month_ = 12;
           if (day_ > 31) day_ = 31;
           cap_month_length();
           P.APDAY(j) = day_;
@@ -104,19 +102,28 @@ class ApplicationReader {
       st = read(s_, IU_SUBST, "*", day_, month_, P.APYEAR(j), P.APAMT(j), P.APDEPU(j), P.APDEPL(j),
                 P.APINTC(j), P.FFIELD(j), P.APPOOR(j), P.APHOUR(j));
     if (st == IoStat::End) throw InputStatus{1};
-    s_.RDWORK.APLINE(j) = s_.units.line(IU_SUBST);
+    // A record that ended early stands on the line where its read began, not on the line of text
+    // that ended it.
+    const auto& rf = s_.units.last_read_failure();
+    record_line_ = st == IoStat::Error && rf.stamp != failures_before_ && rf.unit == IU_SUBST
+                       ? rf.first_line
+                       : s_.units.line(IU_SUBST);
+    s_.RDWORK.APLINE(j) = record_line_;
     return st;
   }
 
   // A record whose amount, depths, interception, loss, exposure or date could not be read would
   // apply the values of an earlier record or the start values: an input error naming the
-  // application, the value and where it stands. Only an unreadable hour is repaired (hour 0). A
-  // calendar date needs a day and a month of at least 1.
+  // application, the value and where it stands. Only the hour of a record that ended early (its
+  // line ran out of values and the read met text on the next line) is repaired (hour 0); an hour
+  // that stands on the record's line but cannot be read, or that is written as a number but is no
+  // number (Inf, NaN, "E9"), is unreadable too. A calendar date needs a day of at least 1 and a
+  // month 1 to 12.
   void check_record(i4 j, i4 b, IoStat st) {
     if (st == IoStat::Error) {
       const auto& rf = s_.units.last_read_failure();
       const bool known = rf.stamp != failures_before_ && rf.unit == IU_SUBST;
-      if (!known || rf.item < 10)
+      if (!known || rf.item < 10 || rf.line <= rf.first_line || rf.number_like)
         input_error_status2(s_, last_record_place(s_, IU_SUBST),
                             "(10X,' APPLICATION ',I5,' OF BLOCK ',I2,': UNREADABLE VALUE ',A,"
                             "' IN LINE ',I6,' OF FILE ',A)",
@@ -124,9 +131,9 @@ class ApplicationReader {
                             known ? rf.line : 0, known ? rf.name : std::string());
       // Only the hour was left unread: the repair gives it hour 0.
     }
-    if (!relative_ && (day_ < 1 || month_ < 1))
+    if (!relative_ && (day_ < 1 || month_ < 1 || month_ > 12))
       input_error_stop(
-          s_, last_record_place(s_, IU_SUBST),
+          s_, input_place(s_, IU_SUBST, record_line_),
           "(10X,' APPLICATION ',I5,' OF BLOCK ',I2,': DAY ',I11,' OF MONTH ',I11,' IS NOT A DATE')",
           j, b, day_, month_);
   }
@@ -136,7 +143,7 @@ class ApplicationReader {
   // share on the soil, the canopy or the losses.
   void check_amounts(i4 j, i4 b) {
     const auto& P = s_.PEST;
-    const long line = s_.units.last_line(IU_SUBST);
+    const long line = record_line_;
     auto fail = [&](const char* field, double v, const char* rule) {
       value_stop(s_, IU_SUBST, line,
                  std::string(field) + " OF APPLICATION " + std::to_string(j) +
@@ -190,12 +197,7 @@ class ApplicationReader {
 
   void set_day_of_year(i4 j) {
     auto& P = s_.PEST;
-    // A record repaired after an unreadable value keeps its month uncapped; 13 stands for the
-    // end of the year.
-    if (month_ > 13)
-      value_stop(s_, IU_SUBST, s_.units.last_line(IU_SUBST),
-                 "MONTH OF APPLICATION " + std::to_string(j), std::to_string(month_),
-                 "MUST LIE BETWEEN 1 AND 12");
+    // The month lies in 1..12 (check_record).
     P.APJDAY(j) = input_day_of_year(s_, IU_SUBST, day_, month_, P.APYEAR(j));
   }
 
@@ -216,7 +218,7 @@ class ApplicationReader {
     auto& P = s_.PEST;
     const i4 code = P.APEVENT(j);
     if (code < 0 || code > 5)
-      input_error_stop(s_, last_record_place(s_, IU_SUBST),
+      input_error_stop(s_, input_place(s_, IU_SUBST, record_line_),
                        "(10X,' APPLICATION ',I5,' OF BLOCK ',I2,': EVENT CODE ',I11,"
                        "' IS NOT ONE OF 0 TO 5')",
                        j, b, code);
@@ -235,7 +237,7 @@ class ApplicationReader {
     }
     // The search found no period with the event in the application's year.
     if (period_ > s_.CROP.NCPDS || event_year(e, period_) > y)
-      input_error_stop(s_, last_record_place(s_, IU_SUBST),
+      input_error_stop(s_, input_place(s_, IU_SUBST, record_line_),
                        "(10X,' APPLICATION ',I5,' OF BLOCK ',I2,': NO CROP PERIOD WITH ',"
                        "'THE EVENT OF CODE ',I1,' IN YEAR ',I11)",
                        j, b, code, y);
@@ -264,11 +266,12 @@ class ApplicationReader {
           s_, u,
           "(10X,'First ','application before the start of the simulation. ','  Please correct!')");
     }
-    input_stop(s_, last_record_place(s_, IU_SUBST));
+    input_stop(s_, input_place(s_, IU_SUBST, record_line_));
   }
 
   State& s_;
   long failures_before_ = 0;  // stamp of the last failed read before this record
+  long record_line_ = 0;      // line of the record being read
   bool relative_;
   i4 day_ = 0, month_ = 0;  // calendar date of the record being read
   i4 period_ = 1;           // crop-period pointer of relative dates

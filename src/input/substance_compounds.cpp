@@ -131,6 +131,7 @@ void read_sorption(State& s, i4 k) {
       read(s, IU_SUBST, "*", P.KOC(k), s.RDWORK.FREXPIN(k), P.PHKOC(k), P.PKA(k), P.CMINFR(k),
            P.SORPINC(k), P.KDOC(k), P.RELSORP(k), P.KOC2(k), P.PHKOC2(k), P.FNEQ(k), P.KDES(k, 1));
   if (st == IoStat::End) throw InputStatus{1};
+  if (st == IoStat::Error) need_shorter_record(s, IU_SUBST);
   s.RDWORK.SORPLINE(k) = s.units.line(IU_SUBST);
   check_sorption(s, k, st == IoStat::Ok ? 12 : s.units.last_read_failure().item - 1);
   if (st == IoStat::Ok) {
@@ -227,6 +228,7 @@ void read_active_substance(State& s) {
               P.LAMLAYER);
   if (st == IoStat::End) read_failed(s.units, IU_SUBST, st, std::source_location::current());
   if (st == IoStat::Error) {
+    need_shorter_record(s, IU_SUBST);
     P.PENRATE = 0;
     P.FPHRATE = 0;
     P.FPHIRR = 500.0;
@@ -313,6 +315,7 @@ void read_active_substance(State& s) {
     st = read(s, IU_SUBST, "*", P.SPHRATE(1), P.SPHIRR(1), P.SPHRATE(2), P.SPHIRR(2), P.SPHRATE(3),
               P.SPHIRR(3), P.SPHRATE(4), P.SPHIRR(4), P.SPHRATE(5), P.SPHIRR(5));
     if (st == IoStat::End) throw InputStatus{1};
+    if (st == IoStat::Error) need_shorter_record(s, IU_SUBST);
     for (i4 j = 1; j <= 5; ++j)
       need_min(s, IU_SUBST, P.SPHRATE(j), 0, {"SOIL PHOTOLYSIS RATE SPHRATE", "PATHWAY", j});
     if (st == IoStat::Ok) {

@@ -20,6 +20,11 @@ std::string number_text(double lo) { return value_text(lo); }
 
 }  // namespace
 
+void need_shorter_record(const State& s, int unit) {
+  const auto& rf = s.units.last_read_failure();
+  if (rf.unit != unit || rf.line <= rf.first_line || rf.number_like) throw InputStatus{2};
+}
+
 void input_unusable(State& s, int unit, long line, const std::string& what) {
   s.units.note_failure(unit, line, what);
   throw InputStatus{2};

@@ -30,7 +30,8 @@ void check_weather_values(State& s, double prec, double evap, double tair2, doub
          "CM)");
   // Negative: missing. No pan has recorded a day of more than a few centimetres.
   if (!(evap <= 10))
-    fail("EVAPORATION", evap, "MUST NOT BE ABOVE 10 CM, MORE THAN ANY EVAPORATION OF A DAY RECORDED");
+    fail("EVAPORATION", evap,
+         "MUST NOT BE ABOVE 10 CM, MORE THAN ANY EVAPORATION OF A DAY RECORDED");
   if (!(tairamp >= 0 && tairamp <= 140))
     fail("AIR TEMPERATURE AMPLITUDE", tairamp, "MUST LIE BETWEEN 0 AND 140 DEGREES C");
   // About 48000 kJ per m2 reach the top of the atmosphere on the longest polar day.

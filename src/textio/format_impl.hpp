@@ -83,31 +83,45 @@ void edit_E(char* out, int w, int d, double v);
 void edit_G(char* out, int w, int d, double v);
 void edit_G(char* out, int w, int d, float v);  // thresholds formed in single precision
 
+// What a number reader made of a field or a free-format value.
+enum class Reading {
+  Ok,           // read and stored
+  NotANumber,   // not a number of the target's kind
+  NotFinite,    // Inf, Infinity or NaN, or a value beyond the target's range
+  NoMantissa,   // an exponent without a digit before it ("E9", ".e5", "+e5")
+  LongExponent  // a fixed field's exponent beyond four digits
+};
+
 // Numbers of fixed fields (Iw; Fw.d, Ew.d, Gw.d), read from the field as it stands in the record,
-// as gfortran reads them from a file opened without a BLANK= choice:
+// as gfortran reads them from a file opened without a BLANK= choice, save that no value a user
+// cannot mean passes:
 // - blanks before, inside and after the number are ignored; an empty or blank field is zero;
 // - Iw: an optional sign and digits; a sign that is the field's last byte is an error, as is a
 //   value outside the 4-byte range;
-// - a real: an optional sign, then "Inf", "Infinity" or "NaN" (see read.cpp), or digits with at
-//   most one point and an optional exponent: a letter E, D or Q with an optional sign, or a sign
-//   alone, followed by digits (blanks skipped; a letter or sign with nothing after it is an error).
-//   A sign alone reads as zero; a point or an exponent without digits before it reads as a zero
-//   with the sign. `implied` decimals apply when there is no point. An exponent of more than four
-//   digits, after the implied decimals, is an error.
-// The result goes to the Int, Real or Real4 target (a real parsed directly in its own precision).
+// - a real: an optional sign, then digits with at most one point and an optional exponent: a
+//   letter E, D or Q with an optional sign, or a sign alone, followed by digits (blanks skipped; a
+//   letter or sign with nothing after it is an error). A sign alone, a point alone or both read as
+//   zero. `implied` decimals apply when there is no point. Errors: an exponent without a digit
+//   before it, an exponent beyond four digits after the implied decimals, "Inf", "Infinity" and
+//   "NaN", and a value beyond the target's range (see read.cpp).
+// The result goes to the Int, Real or Real4 target (a real parsed directly in its own precision)
+// only when it is read.
 bool read_int_field(std::string_view field, i4& out);
-bool read_real_field(std::string_view field, int implied, const InItem& it);
+Reading read_real_field(std::string_view field, int implied, const InItem& it);
 // Free-format values (one value, without separators or quotes): an integer is a sign and at least
 // one digit; a real is [sign] digits [. digits] [exponent] with at least one digit before the
 // exponent, whose letter (E, D, Q) may be left out before its sign, and at least one exponent
-// digit; or Inf, Infinity, NaN, NaN(...).
+// digit. Inf, Infinity, NaN, NaN(...) and a value beyond the target's range are errors.
 bool parse_int(std::string_view s, i4& out);
-bool parse_real(std::string_view s, const InItem& it);
-// Why value `item` (1-based) of a record could not be read into a target of kind `kind`:
-// "value <item> of the record, '<text>' (<descriptor>), is not an integer" (no descriptor in free
-// format: "").
-std::string unreadable_value(size_t item, std::string_view text, const std::string& descriptor,
-                             InItem::Kind kind);
+Reading parse_real(std::string_view s, const InItem& it);
+// The value is written as a number: after blanks and a sign, a digit, a point and a digit, Inf or
+// NaN, or an exponent without a mantissa ("E9").
+bool written_as_number(std::string_view s);
+// Why value `item` (1-based place among the values of line `line`) could not be read into a
+// target of kind `kind`: "value 2 of line 15, '<text>' (<descriptor>), is not a number" (no
+// descriptor in free format: "").
+std::string unreadable_value(size_t item, long line, std::string_view text,
+                             const std::string& descriptor, InItem::Kind kind, Reading why);
 
 // List-directed (free-format) read; `items` is not empty.
 IoStat list_read(Units::Impl& u, int unit, const Fmt& f, std::span<const InItem> items);

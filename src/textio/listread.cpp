@@ -7,8 +7,9 @@
 // remaining targets unchanged. Text may be quoted ('...' or "...", the quote doubled inside, across
 // lines, ended also by the end of the file) or not (then it ends at a blank, tab, comma or slash);
 // only as many bytes as the target holds are stored, padded with blanks. A semicolon is no
-// separator. After a value that cannot be read, the targets read before keep their values and the
-// next read starts on the following line.
+// separator. A real is no Inf or NaN and lies within its target's range (see parse_real). After a
+// value that cannot be read, the targets read before keep their values and the next read starts
+// on the following line.
 #include "textio/format_impl.hpp"
 
 namespace vorka {
@@ -71,20 +72,21 @@ Got read_value(Cursor& c, std::string& value, bool& quoted) {
   return Got::Ok;
 }
 
-bool assign(const InItem& it, const std::string& value, bool quoted) {
+Reading assign(const InItem& it, const std::string& value, bool quoted) {
   switch (it.kind) {
     case InItem::Int:
-      return !quoted && parse_int(value, *static_cast<i4*>(it.p));
+      return !quoted && parse_int(value, *static_cast<i4*>(it.p)) ? Reading::Ok
+                                                                  : Reading::NotANumber;
     case InItem::Real:
     case InItem::Real4:
-      return !quoted && parse_real(value, it);
+      return quoted ? Reading::NotANumber : parse_real(value, it);
     case InItem::Text: {
       char* dst = static_cast<char*>(it.p);
       for (size_t j = 0; j < it.len; ++j) dst[j] = j < value.size() ? value[j] : ' ';
-      return true;
+      return Reading::Ok;
     }
   }
-  return false;
+  return Reading::NotANumber;
 }
 
 }  // namespace
@@ -98,9 +100,18 @@ IoStat list_read(Units::Impl& u, int unit, const Fmt& fmt, std::span<const InIte
   bool repeat_null = false;
   static std::string value;
   bool quoted = false;
-  auto fail = [&](size_t k, const std::string& text) {
-    u.set_failure(unit, unreadable_value(k + 1, text, "", items[k].kind), c.line,
-                  static_cast<int>(k + 1), text);
+  size_t line_first = 0;  // the first target whose value stands on the current line
+  long first_line = 0;    // line of the read's first value
+  auto fail = [&](size_t k, const std::string& text, Reading why) {
+    Units::ReadFailure rf;
+    rf.line = c.line;
+    rf.item = static_cast<int>(k + 1);
+    rf.line_item = static_cast<int>(k - line_first + 1);
+    rf.first_line = first_line ? first_line : c.line;
+    rf.number_like = why != Reading::NotANumber || written_as_number(text);
+    rf.value = text;
+    u.set_value_failure(
+        unit, unreadable_value(k - line_first + 1, c.line, text, "", items[k].kind, why), rf);
     return IoStat::Error;
   };
   for (size_t k = 0; k < items.size(); ++k) {
@@ -110,9 +121,11 @@ IoStat list_read(Units::Impl& u, int unit, const Fmt& fmt, std::span<const InIte
         while (!c.eol() && is_blank(c.peek())) ++c.pos;
         if (c.eol()) {
           if (!c.next_record()) return c.status;
+          line_first = k;
           continue;
         }
         char ch = c.peek();
+        if (first_line == 0) first_line = c.line;
         if (ch == ',') {
           ++c.pos;
           if (at_start || comma_pending) {
@@ -137,7 +150,8 @@ IoStat list_read(Units::Impl& u, int unit, const Fmt& fmt, std::span<const InIte
         long r = 0;
         for (size_t j = c.pos; j < p; ++j)
           if (r < 1000000000) r = r * 10 + (c.rec[j] - '0');
-        if (r == 0) return fail(k, std::string(c.rec.substr(c.pos, p + 1 - c.pos)));
+        if (r == 0)
+          return fail(k, std::string(c.rec.substr(c.pos, p + 1 - c.pos)), Reading::NotANumber);
         c.pos = p + 1;
         repeat = r;
         repeat_null = c.eol() || ends_value(c.peek());
@@ -147,12 +161,13 @@ IoStat list_read(Units::Impl& u, int unit, const Fmt& fmt, std::span<const InIte
       }
       if (!repeat_null) {
         Got g = read_value(c, value, quoted);
-        if (g == Got::Error) return fail(k, value);
+        if (g == Got::Error) return fail(k, value, Reading::NotANumber);
       }
     }
     --repeat;
     if (repeat_null) continue;
-    if (!assign(items[k], value, quoted)) return fail(k, value);
+    const Reading why = assign(items[k], value, quoted);
+    if (why != Reading::Ok) return fail(k, value, why);
   }
   return IoStat::Ok;
 }

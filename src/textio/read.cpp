@@ -4,13 +4,14 @@
 // ends early at a comma (the next field then starts after the comma). Numeric fields are read as
 // gfortran reads a file opened without a BLANK= choice: blanks inside them are ignored, an empty
 // field reads as zero, and a field that gfortran cannot read is an error (see read_int_field and
-// read_real_field). Fw.d without a point in the text places the point d digits from the right. Aw
-// into a text of length L takes the rightmost L bytes of the field when it holds at least L, else
-// the field padded with blanks.
+// read_real_field). Unlike gfortran, no value that is no number a user means leaves the reader:
+// Inf and NaN, an exponent without a digit before it and a value beyond the target's range are
+// errors in fixed fields and free format alike. Fw.d without a point in the text places the point d
+// digits from the right. Aw into a text of length L takes the rightmost L bytes of the field when
+// it holds at least L, else the field padded with blanks.
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <limits>
 
 #include "textio/format_impl.hpp"
 
@@ -39,18 +40,15 @@ void store_value(const InItem& it, double v) {
     *static_cast<double*>(it.p) = v;
 }
 
-void store_special(const InItem& it, bool nan, bool neg) {
-  double v =
-      nan ? std::numeric_limits<double>::quiet_NaN() : std::numeric_limits<double>::infinity();
-  store_value(it, std::copysign(v, neg ? -1.0 : 1.0));
-}
-
 // Stores sign, digits (leading zeros allowed, none at all for zero) times 10**e10 in the target,
-// rounded once in the target's own precision; a value beyond the target's range reads as
-// infinity, one below it as zero, both with the sign.
-void store_decimal(const InItem& it, bool neg, std::string_view digits, long long e10) {
+// rounded once in the target's own precision; a value below the target's range reads as zero with
+// the sign. A value beyond it is no number the target holds: nothing is stored.
+Reading store_decimal(const InItem& it, bool neg, std::string_view digits, long long e10) {
   size_t first = digits.find_first_not_of('0');
-  if (first == std::string_view::npos) return store_value(it, neg ? -0.0 : 0.0);
+  if (first == std::string_view::npos) {
+    store_value(it, neg ? -0.0 : 0.0);
+    return Reading::Ok;
+  }
   static std::string m;  // sign, digits, 'e', exponent
   m.clear();
   if (neg) m.push_back('-');
@@ -61,27 +59,30 @@ void store_decimal(const InItem& it, bool neg, std::string_view digits, long lon
   const char* b = m.data();
   const char* e = m.data() + m.size();
   std::from_chars_result r;
+  double v = 0;
   if (it.kind == InItem::Real4) {
-    float v = 0;
-    r = std::from_chars(b, e, v);
-    if (r.ec == std::errc()) *static_cast<float*>(it.p) = v;
+    float f = 0;
+    r = std::from_chars(b, e, f);
+    v = f;
   } else {
-    double v = 0;
     r = std::from_chars(b, e, v);
-    if (r.ec == std::errc()) *static_cast<double*>(it.p) = v;
   }
   if (r.ec == std::errc::result_out_of_range) {
     // The value is at least 1 exactly when its digits reach before the point.
     long long lead = static_cast<long long>(digits.size() - first);
-    double big = lead + e10 > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-    store_value(it, neg ? -big : big);
+    if (lead + e10 > 0) return Reading::NotFinite;
+    v = neg ? -0.0 : 0.0;
   }
+  if (!std::isfinite(v)) return Reading::NotFinite;
+  store_value(it, v);
+  return Reading::Ok;
 }
 
 // Infinity or NaN in a fixed field, from its first letter on (sign and blanks before it already
 // taken): "Inf", "Infinity" or "NaN" in any case, ended by the field or a blank, after which
 // letters and digits may follow; NaN may carry "(letters and digits)" (directly or after a blank).
-bool read_special_field(std::string_view f, bool neg, const InItem& it) {
+// gfortran reads these spellings; here they are recognised to name them as no finite number.
+bool special_field(std::string_view f) {
   std::string word;
   bool ended = false;  // the word ended at a blank or a parenthesis
   int parens = 0;
@@ -104,14 +105,18 @@ bool read_special_field(std::string_view f, bool neg, const InItem& it) {
     if (!ended) word.push_back(c);
   }
   if (parens != 0 && parens != 2) return false;
-  if (iequals(word, "INF") || iequals(word, "INFINITY")) {
-    if (parens) return false;
-    store_special(it, false, neg);
-    return true;
-  }
-  if (!iequals(word, "NAN")) return false;
-  store_special(it, true, neg);
-  return true;
+  if (iequals(word, "INF") || iequals(word, "INFINITY")) return parens == 0;
+  return iequals(word, "NAN");
+}
+
+// The same for a free-format value: Inf, Infinity, NaN or NaN(...) with anything but a closing
+// parenthesis inside.
+bool special_value(std::string_view rest) {
+  if (iequals(rest, "INF") || iequals(rest, "INFINITY")) return true;
+  if (rest.size() < 3 || !iequals(rest.substr(0, 3), "NAN")) return false;
+  std::string_view p = rest.substr(3);
+  return p.empty() || (p.size() >= 2 && p.front() == '(' && p.back() == ')' &&
+                       p.substr(1, p.size() - 2).find(')') == std::string_view::npos);
 }
 
 }  // namespace
@@ -140,7 +145,7 @@ bool read_int_field(std::string_view f, i4& out) {
   return true;
 }
 
-bool read_real_field(std::string_view f, int implied, const InItem& it) {
+Reading read_real_field(std::string_view f, int implied, const InItem& it) {
   size_t i = 0, n = f.size();
   auto skip_blanks = [&] {
     while (i < n && f[i] == ' ') ++i;
@@ -151,10 +156,10 @@ bool read_real_field(std::string_view f, int implied, const InItem& it) {
   skip_blanks();
   if (i == n) {
     store_value(it, 0.0);  // blank, or a sign alone: zero without a sign
-    return true;
+    return Reading::Ok;
   }
   if (f[i] == 'I' || f[i] == 'i' || f[i] == 'N' || f[i] == 'n')
-    return read_special_field(f.substr(i), neg, it);
+    return special_field(f.substr(i)) ? Reading::NotFinite : Reading::NotANumber;
   static std::string digits;
   digits.clear();
   long long frac = 0;  // digits after the point
@@ -165,7 +170,7 @@ bool read_real_field(std::string_view f, int implied, const InItem& it) {
       digits.push_back(c);
       if (point) ++frac;
     } else if (c == '.') {
-      if (point) return false;
+      if (point) return Reading::NotANumber;
       point = true;
     } else if (c == '+' || c == '-') {
       exponent = true;  // the sign is the exponent's
@@ -175,61 +180,79 @@ bool read_real_field(std::string_view f, int implied, const InItem& it) {
       ++i;
       break;
     } else if (c != ' ') {
-      return false;
+      return Reading::NotANumber;
     }
   }
-  // The exponent is summed in 32-bit arithmetic that wraps around, and the implied decimals are
-  // taken from it in the same arithmetic; an exponent of more than four digits then makes the field
-  // unreadable, save the one value whose magnitude wraps around to itself.
-  uint32_t ex = 0;
+  // The exponent's digits are counted up to a bound far beyond the four digits a field may
+  // give, so that no exponent, however long, comes back as a small one.
+  long long ex = 0;
   if (exponent) {
     skip_blanks();
     bool eneg = false;
     if (i < n && (f[i] == '+' || f[i] == '-')) eneg = f[i++] == '-';
-    if (i == n) return false;  // no exponent digits
+    if (i == n) return Reading::NotANumber;  // no exponent digits
     for (; i < n; ++i) {
       if (f[i] == ' ') continue;
-      if (!is_digit(f[i])) return false;
-      ex = ex * 10u + static_cast<uint32_t>(f[i] - '0');
+      if (!is_digit(f[i])) return Reading::NotANumber;
+      if (ex < 1000000000) ex = ex * 10 + (f[i] - '0');
     }
-    if (eneg) ex = 0u - ex;
+    if (eneg) ex = -ex;
+    // "E9" where the user meant 1E9: an exponent scales no number.
+    if (digits.empty()) return Reading::NoMantissa;
   }
-  if (!point) ex -= static_cast<uint32_t>(implied);
-  const int32_t e = static_cast<int32_t>(ex);
-  if (e != std::numeric_limits<int32_t>::min() && (e > 9999 || e < -9999)) return false;
-  store_decimal(it, neg, digits, e - frac);
-  return true;
+  if (!point) ex -= implied;
+  if (ex > 9999 || ex < -9999) return Reading::LongExponent;
+  return store_decimal(it, neg, digits, ex - frac);
 }
 
-std::string unreadable_value(size_t item, std::string_view text, const std::string& descriptor,
-                             InItem::Kind kind) {
-  return "value " + std::to_string(item) + " of the record, " + quote_value(text) +
-         (descriptor.empty() ? "" : " (" + descriptor + ")") + ", is not " +
-         (kind == InItem::Int    ? "an integer"
-          : kind == InItem::Text ? "a readable text"
-                                 : "a number");
+bool written_as_number(std::string_view s) {
+  size_t i = 0, n = s.size();
+  while (i < n && (s[i] == ' ' || s[i] == '\t')) ++i;
+  if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+  while (i < n && s[i] == ' ') ++i;
+  if (i == n) return false;
+  if (is_digit(s[i])) return true;
+  if (s[i] == '.' && i + 1 < n && is_digit(s[i + 1])) return true;
+  // Inf or NaN, and an exponent without a mantissa ("E9", ".e5", "+e-5").
+  const std::string_view word = s.substr(i, s.find_first_of(" \t", i) - i);
+  if (special_value(word)) return true;
+  size_t j = i;
+  if (j < n && s[j] == '.') ++j;
+  if (j == n || !is_exponent_letter(s[j])) return false;
+  ++j;
+  if (j < n && (s[j] == '+' || s[j] == '-')) ++j;
+  return j < n && is_digit(s[j]);
+}
+
+std::string unreadable_value(size_t item, long line, std::string_view text,
+                             const std::string& descriptor, InItem::Kind kind, Reading why) {
+  std::string is;
+  switch (why) {
+    case Reading::NotFinite:
+      is = "is not a finite number";
+      break;
+    case Reading::NoMantissa:
+      is = "is not a number (an exponent without digits before it)";
+      break;
+    case Reading::LongExponent:
+      is = "is not a number (an exponent of more than four digits)";
+      break;
+    default:
+      is = kind == InItem::Int    ? "is not an integer"
+           : kind == InItem::Text ? "is not a readable text"
+                                  : "is not a number";
+  }
+  return "value " + std::to_string(item) + " of line " + std::to_string(line) + ", " +
+         quote_value(text) + (descriptor.empty() ? "" : " (" + descriptor + ")") + ", " + is;
 }
 
 bool parse_int(std::string_view s, i4& out) { return !s.empty() && read_int_field(s, out); }
 
-bool parse_real(std::string_view s, const InItem& it) {
+Reading parse_real(std::string_view s, const InItem& it) {
   size_t i = 0, n = s.size();
   bool neg = false;
   if (i < n && (s[i] == '+' || s[i] == '-')) neg = s[i++] == '-';
-  std::string_view rest = s.substr(i);
-  if (iequals(rest, "INF") || iequals(rest, "INFINITY")) {
-    store_special(it, false, neg);
-    return true;
-  }
-  if (rest.size() >= 3 && iequals(rest.substr(0, 3), "NAN")) {
-    // NaN, or NaN(...) with anything but a closing parenthesis inside.
-    std::string_view p = rest.substr(3);
-    if (!p.empty() && (p.size() < 2 || p.front() != '(' || p.back() != ')' ||
-                       p.substr(1, p.size() - 2).find(')') != std::string_view::npos))
-      return false;
-    store_special(it, true, neg);
-    return true;
-  }
+  if (special_value(s.substr(i))) return Reading::NotFinite;
   static std::string digits;
   digits.clear();
   long long frac = 0;
@@ -246,23 +269,24 @@ bool parse_real(std::string_view s, const InItem& it) {
     }
   }
   long long ex = 0;
+  bool exponent = false;
   if (i < n) {
     if (is_exponent_letter(s[i]))
       ++i;
     else if (s[i] != '+' && s[i] != '-')
-      return false;
+      return Reading::NotANumber;
     bool eneg = false;
     if (i < n && (s[i] == '+' || s[i] == '-')) eneg = s[i++] == '-';
-    if (i == n) return false;
+    if (i == n) return Reading::NotANumber;
     for (; i < n; ++i) {
-      if (!is_digit(s[i])) return false;
+      if (!is_digit(s[i])) return Reading::NotANumber;
       if (ex < 1000000000) ex = ex * 10 + (s[i] - '0');
     }
     if (eneg) ex = -ex;
+    exponent = true;
   }
-  if (digits.empty()) return false;
-  store_decimal(it, neg, digits, ex - frac);
-  return true;
+  if (digits.empty()) return exponent ? Reading::NoMantissa : Reading::NotANumber;
+  return store_decimal(it, neg, digits, ex - frac);
 }
 
 namespace {
@@ -273,16 +297,19 @@ IoStat formatted_read(Units::Impl& u, int unit, const Format::Impl& f, const Fmt
   long line = 0;
   size_t pos = 0;
   IoStat status = IoStat::Ok;
+  size_t next = 0, pass_start = 0;
+  size_t line_first = 0;  // the first target read from the current record
   auto next_record = [&]() {
     status = u.get_record(unit, rec, line, fmt.loc);
     if (status != IoStat::Ok) return false;
     pos = 0;
+    line_first = next;
     return true;
   };
   if (!next_record()) return status;
+  const long first_line = line;
 
   GroupStack groups;
-  size_t next = 0, pass_start = 0;
   int pc = 0;
   for (;;) {
     const FmtNode& n = f.nodes[static_cast<size_t>(pc)];
@@ -330,13 +357,25 @@ IoStat formatted_read(Units::Impl& u, int unit, const Format::Impl& f, const Fmt
             } else {
               pos += w;
             }
-            bool ok = it.kind == InItem::Int ? read_int_field(raw, *static_cast<i4*>(it.p))
-                                             : read_real_field(raw, n.d, it);
-            if (!ok) {
+            Reading why = Reading::Ok;
+            if (it.kind == InItem::Int)
+              why =
+                  read_int_field(raw, *static_cast<i4*>(it.p)) ? Reading::Ok : Reading::NotANumber;
+            else
+              why = read_real_field(raw, n.d, it);
+            if (why != Reading::Ok) {
               const std::string descriptor =
                   n.kind + std::to_string(n.w) + (n.kind == 'I' ? "" : "." + std::to_string(n.d));
-              u.set_failure(unit, unreadable_value(next + 1, raw, descriptor, it.kind), line, 0,
-                            raw);
+              Units::ReadFailure rf;
+              rf.line = line;
+              rf.item = static_cast<int>(next + 1);
+              rf.line_item = static_cast<int>(next - line_first + 1);
+              rf.first_line = first_line;
+              rf.number_like = why != Reading::NotANumber || written_as_number(raw);
+              rf.value.assign(raw);
+              u.set_value_failure(
+                  unit,
+                  unreadable_value(next - line_first + 1, line, raw, descriptor, it.kind, why), rf);
               return IoStat::Error;
             }
           }

@@ -142,11 +142,14 @@ class Units {
     int unit = 0;
     std::string name;  // file name as the model gave it
     long line = 0;
-    std::string kind;   // what the file is (FileRole::kind)
-    std::string what;   // "end of file" or the unreadable value and its field
-    int item = 0;       // 1-based item of a free-format read that met an unreadable value
-    std::string value;  // the unreadable value as it stands in the record
-    long stamp = 0;     // 0: none yet
+    std::string kind;          // what the file is (FileRole::kind)
+    std::string what;          // "end of file" or the unreadable value and its field
+    int item = 0;              // 1-based target of the read that met the unreadable value
+    int line_item = 0;         // 1-based place of that value among the values of its line
+    long first_line = 0;       // line of the first value of the read that failed
+    bool number_like = false;  // the value is written as a number (digits, or Inf or NaN)
+    std::string value;         // the unreadable value as it stands in the record
+    long stamp = 0;            // 0: none yet
   };
   void watch_messages(int unit);
   const Notice& last_error_message() const;

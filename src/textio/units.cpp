@@ -17,7 +17,7 @@ namespace vorka {
 
 namespace {
 
-constexpr size_t kFlushAt = 1 << 16;  // output buffered up to 64 KiB per unit
+constexpr size_t kFlushAt = 1 << 16;    // output buffered up to 64 KiB per unit
 constexpr size_t kMaxRecord = 1 << 16;  // longest input record (bytes without its line end)
 
 // Source position of an internal fault (file name without its directories, and line).
@@ -435,19 +435,22 @@ long Units::line(int unit) const {
   return it == impl_->units.end() ? 0 : static_cast<long>(it->second->next);
 }
 
-void Units::Impl::set_failure(int unit, std::string what, long line, int item,
-                              std::string_view value) {
+void Units::Impl::set_failure(int unit, std::string what, long line) {
+  Units::ReadFailure rf;
+  rf.line = line;
+  set_value_failure(unit, std::move(what), rf);
+}
+
+void Units::Impl::set_value_failure(int unit, std::string what, const Units::ReadFailure& rf) {
   auto it = units.find(unit);
   if (it == units.end()) return;
   it->second->fail_what = std::move(what);
-  it->second->fail_line = line;
+  it->second->fail_line = rf.line;
+  last_failure = rf;
   last_failure.unit = unit;
   last_failure.name = it->second->name;
   last_failure.kind = it->second->kind;
-  last_failure.line = line;
   last_failure.what = it->second->fail_what;
-  last_failure.item = item;
-  last_failure.value.assign(value);
   last_failure.stamp = ++stamp;
 }
 

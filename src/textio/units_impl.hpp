@@ -14,9 +14,9 @@
 namespace vorka {
 
 struct UnitFile {
-  int unit = 0;      // unit number it is open on
-  std::string name;  // name as given by the model
-  std::string path;  // host path ("" for an in-memory unit)
+  int unit = 0;               // unit number it is open on
+  std::string name;           // name as given by the model
+  std::string path;           // host path ("" for an in-memory unit)
   std::string kind = "file";  // what the file is to the user (FileRole::kind)
   OpenMode mode = OpenMode::Old;
   bool memory = false;
@@ -24,9 +24,9 @@ struct UnitFile {
   // removed); one allocation for the text and one for the index, none per record.
   std::string text;
   std::vector<std::string_view> records;
-  size_t next = 0;      // index of the next record to read
+  size_t next = 0;        // index of the next record to read
   bool overlong = false;  // the record after the last one in `records` is longer than the limit
-  bool at_end = false;  // the last read met the end of the file (a backspace only clears this)
+  bool at_end = false;    // the last read met the end of the file (a backspace only clears this)
   // Output: records not yet written to the file, and everything written (memory units).
   std::string pending;
   std::string written;  // memory units only
@@ -61,8 +61,10 @@ struct Units::Impl {
   // record longer than the limit (Error) the failure is remembered for the messages.
   IoStat get_record(int unit, std::string_view& rec, long& line, const std::source_location& loc);
   // Remembers why the last read of `unit` failed, for the unhandled-failure message.
-  void set_failure(int unit, std::string what, long line, int item = 0,
-                   std::string_view value = {});
+  void set_failure(int unit, std::string what, long line);
+  // Remembers an unreadable value: `rf` carries the line, the target, its place on the line, the
+  // line of the read's first value, whether it is written as a number, and the value.
+  void set_value_failure(int unit, std::string what, const Units::ReadFailure& rf);
 
   // Writes the unit's pending records; a failure names the file, the unit and, where known, the
   // source position of the write that needed the flush.

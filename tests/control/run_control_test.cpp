@@ -12,9 +12,9 @@
 #include <memory>
 #include <vector>
 
-#include "support/real_weather.hpp"
 #include "control/control.hpp"
 #include "support/frame.hpp"
+#include "support/real_weather.hpp"
 #include "support/scenario.hpp"
 
 namespace vorka {
@@ -246,8 +246,8 @@ TEST(RunControl, InputReaderStatusBlocks) {
          return u;
        },
        "FORMAT ERROR IN THE INPUT SEQUENCE - RECHECK INPUT FILE",
-       "VORKA: run stopped: input error: substance file 'subst.sub', line 9: value 1 of the "
-       "record, '2x', is not an integer; see ECHO.VRK\n"},
+       "VORKA: run stopped: input error: substance file 'subst.sub', line 9: value 1 of line 9, "
+       "'2x', is not an integer; see ECHO.VRK\n"},
   };
   for (const auto& c : cases) {
     Scenario sc;

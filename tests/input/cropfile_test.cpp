@@ -52,13 +52,28 @@ TEST(CropFile, CurveNumbersOfTheDryAndWetClasses) {
   struct Case {
     int n, dry, wet;
   };
-  const std::vector<Case> cases = {
-      {20, 8, 37},     {50, 31, 69},      {75, 57, 88}, {85, 70, 93}, {100, 100, 99},
-      {25, 11, 43},    {40, 22, 59},      {60, 40, 77}, {86, 72, 94}, {78, 60, 90},
-      {82, 66, 92},    {88, 75, 95},      {80, 63, 91}, {84, 69, 93}, {10, 4, 22},
-      {0, -999, -999}, {101, -999, -999}, {20, 8, 37},
-      // Below the table the factors of its first entry: 0.40 and 2.22.
-      {1, 0, 2},       {5, 2, 11},        {-1, -999, -999}};
+  const std::vector<Case> cases = {{20, 8, 37},
+                                   {50, 31, 69},
+                                   {75, 57, 88},
+                                   {85, 70, 93},
+                                   {100, 100, 99},
+                                   {25, 11, 43},
+                                   {40, 22, 59},
+                                   {60, 40, 77},
+                                   {86, 72, 94},
+                                   {78, 60, 90},
+                                   {82, 66, 92},
+                                   {88, 75, 95},
+                                   {80, 63, 91},
+                                   {84, 69, 93},
+                                   {10, 4, 22},
+                                   {0, -999, -999},
+                                   {101, -999, -999},
+                                   {20, 8, 37},
+                                   // Below the table the factors of its first entry: 0.40 and 2.22.
+                                   {1, 0, 2},
+                                   {5, 2, 11},
+                                   {-1, -999, -999}};
   std::vector<std::string> types;
   for (size_t c = 0; c < cases.size(); c += 3)
     types.push_back(type_line(1, cases[c].n, cases[c + 1].n, cases[c + 2].n));
@@ -76,7 +91,7 @@ TEST(CropFile, CurveNumbersOfTheDryAndWetClasses) {
 TEST(CropFile, WinterCropsPanCoefficientsAndInitialCrop) {
   auto s = new_state();
   std::vector<std::string> types = {
-      type_line(7, 86, 78, 82, "NaN", "-0.5"),  // general pan values
+      type_line(7, 86, 78, 82, "-2.0", "-0.5"),  // general pan values
       type_line(8, 88, 80, 84, "1.1", "0.8", 1) + "--- spring point ---\n1503 0.15 40.0 2.0\n",
       type_line(9, 88, 80, 84, "1.2", "0.0", 1) + "--- spring point ---\n3004 0.1 30.0 1.5\n",
   };
@@ -111,7 +126,7 @@ TEST(CropFile, RotationDatesAndTreatments) {
   const std::string periods =
       "15 10 1  15 6 2  31 7 2  2  1 7 2\n"
       " 1 3 3   1 3 4   1 3 4  5   1 3 4\n";
-  const std::string treatments = "15 4 1 25.0\n1 13 4 10.0\n";
+  const std::string treatments = "15 4 1 25.0\n31 12 4 10.0\n";
   ASSERT_EQ(read_crop(*s, crop_file({type_line(1, 86, 78, 82)}, "2 2", periods, treatments)),
             kReturned);
   const auto& C = s->CROP;
@@ -130,7 +145,7 @@ TEST(CropFile, RotationDatesAndTreatments) {
   EXPECT_EQ(C.TRTDAY(1), 105);
   EXPECT_EQ(C.TRTYR(1), 1);
   EXPECT_EQ(C.TRTDEPTH(1), 25.0);
-  EXPECT_EQ(C.TRTDAY(2), 367);  // month 13 gives the year length
+  EXPECT_EQ(C.TRTDAY(2), 366);  // 31 December of year 4, a leap year
   EXPECT_EQ(s->MISC.LEAPIX, 2);
   // The reader stops after the heading line that follows the treatments.
   EXPECT_EQ(read(*s, IU_CROP, "*"), IoStat::End);
@@ -221,14 +236,27 @@ TEST(CropFile, DatesAndDepthsOfTheRotation) {
       {treatments + "2147483647 3 1 5.0\n--\n", 9,
        "DAY OF DATE OF TREATMENT 1 = 2147483647 MUST LIE BETWEEN 1 AND 31"},
       {treatments + "1 3 -1 5.0\n--\n", 9, "YEAR OF DATE OF TREATMENT 1 = -1 MUST NOT BE NEGATIVE"},
-      {treatments + "1 3 1 NaN\n--\n", 9,
-       "DEPTH TRTDEPTH OF TREATMENT 1 = NaN MUST BE A FINITE NUMBER NOT BELOW 0"},
+      {treatments + "1 3 1 -1E-30\n--\n", 9,
+       "DEPTH TRTDEPTH OF TREATMENT 1 = -1e-30 MUST BE A FINITE NUMBER NOT BELOW 0"},
       {periods + "-999 5 1 1 8 1 1 9 1 1 1 9 1\n", 7,
        "DAY OF EMERGENCE OF CROP PERIOD 1 = -999 MUST LIE BETWEEN 1 AND 31"},
       {periods + "1 5 1 1 8 1 1 9 -999 1 1 9 1\n", 7,
        "YEAR OF HARVEST OF CROP PERIOD 1 = -999 MUST NOT BE NEGATIVE"},
       {periods + "1 5 1 1 8 1 1 9 1 1 0 9 1\n", 7,
        "DAY OF SENESCENCE OF CROP PERIOD 1 = 0 MUST LIE BETWEEN 1 AND 31"},
+      // A month is one of the twelve: month 13 would count as the length of the year.
+      {periods + "5 13 1 1 8 1 1 9 1 1 1 9 1\n", 7,
+       "MONTH OF EMERGENCE OF CROP PERIOD 1 = 13 MUST LIE BETWEEN 1 AND 12"},
+      {periods + "5 5 1 1 0 1 1 9 1 1 1 9 1\n", 7,
+       "MONTH OF MATURATION OF CROP PERIOD 1 = 0 MUST LIE BETWEEN 1 AND 12"},
+      {periods + "5 5 1 1 8 1 1 14 1 1 1 9 1\n", 7,
+       "MONTH OF HARVEST OF CROP PERIOD 1 = 14 MUST LIE BETWEEN 1 AND 12"},
+      {periods + "5 5 1 1 8 1 1 9 1 1 1 13 1\n", 7,
+       "MONTH OF SENESCENCE OF CROP PERIOD 1 = 13 MUST LIE BETWEEN 1 AND 12"},
+      {treatments + "1 13 1 5.0\n--\n", 9,
+       "MONTH OF DATE OF TREATMENT 1 = 13 MUST LIE BETWEEN 1 AND 12"},
+      {treatments + "1 0 1 5.0\n--\n", 9,
+       "MONTH OF DATE OF TREATMENT 1 = 0 MUST LIE BETWEEN 1 AND 12"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -68,6 +68,12 @@ std::string rec(const std::string& date, const std::string& intc = "0.0",
                 const std::string& poor = "0.0", const std::string& hour = "0") {
   return date + " 1.0 0.0 0.0 " + intc + " 0.0 " + poor + " " + hour + "\n";
 }
+// A record of the older layout without the hour, followed by a line of text: the read of the
+// hour fails on the text, which it consumes, and the record is repaired.
+std::string older(const std::string& date, const std::string& intc = "0.0",
+                  const std::string& poor = "0.0") {
+  return date + " 1.0 0.0 0.0 " + intc + " 0.0 " + poor + "\n* no hour\n";
+}
 
 TEST(SubstanceApplications, TitleShortNameScenarioLetterAndPrefix) {
   struct Case {
@@ -125,32 +131,31 @@ TEST(SubstanceApplications, ApplicationListCases) {
   };
   const std::string blk3 = "  3         \n";  // block header NB 3, blank code
   const std::vector<Case> cases = {
-      // Calendar dates, good path: month 13 -> 12, day stays 31; no drop before the start month.
+      // Calendar dates, good path: day 35 -> 31; no drop before the start month.
       {"caps on a good read",
        3,
        "1 0 0",
-       "2\n" + rec("31 13 1") + rec("15 1 1"),
+       "2\n" + rec("35 12 1") + rec("15 1 1"),
        {{365, 1}, {15, 1}}},
       {"31 December of a leap year", 1, "1 0 0", "1\n" + rec("31 12 4"), {{366, 4}}},
-      // Repair path: the bad hour sets hour 0 and caps the poorly exposed fraction, 31 April ->
-      // 30, 29 February -> 28 also in year 4, month 13 is not capped (year length + day).
+      // Repair path (a record without its hour): hour 0, the poorly exposed fraction capped,
+      // 31 April -> 30, 29 February -> 28 also in year 4.
       {"repair caps",
        1,
        "1 0 0",
-       "3\n" + rec("31 4 2", "0.0", "3.0", "x") + rec("29 2 4", "0.0", "0.0", "x") +
-           rec("5 13 1", "0.0", "0.0", "x"),
-       {{120, 2}, {59, 4}, {370, 1}}},
+       "2\n" + older("31 4 2", "0.0", "3.0") + older("29 2 4"),
+       {{120, 2}, {59, 4}}},
       // Repair path drops a first-year record dated before the start month; the next record is
       // read into its place.
       {"repair drop",
        4,
        "1 0 0",
-       "3\n" + rec("15 2 1", "0.0", "0.0", "x") + rec("15 5 1") + rec("15 6 1"),
+       "3\n" + older("15 2 1") + rec("15 5 1") + rec("15 6 1"),
        {{135, 1}, {166, 1}}},
       {"dropping the last record reads no further line",
        4,
        "1 0 0",
-       "3\n" + rec("15 5 1") + rec("15 6 1") + rec("15 2 1", "0.0", "0.0", "x") + "ignored\n",
+       "3\n" + rec("15 5 1") + rec("15 6 1") + older("15 2 1") + "ignored\n",
        {{135, 1}, {166, 1}},
        "ignored"},
       // Extra block with the blank code (no scenario letter): it replaces the main list; its
@@ -209,7 +214,7 @@ TEST(SubstanceApplications, UnreadableValuesBeforeTheHourAndImpossibleDatesAreIn
   // Lines of the substance file: the application records start on line 10. A value that cannot
   // be read before the hour would leave the values of an earlier record or the start values in
   // place (-999 kg/ha): the reader stops with a message naming the application, the value and
-  // its line. An unreadable hour alone is repaired (covered by the list cases).
+  // its line. Only the hour of a record that ended early is repaired (covered by the list cases).
   struct Case {
     std::string body;
     std::string msg;
@@ -232,8 +237,29 @@ TEST(SubstanceApplications, UnreadableValuesBeforeTheHourAndImpossibleDatesAreIn
        " APPLICATION     1 OF BLOCK  1: DAY           0 OF MONTH           6 IS NOT A DATE"},
       {"1\n" + rec("5 -3 2"),
        " APPLICATION     1 OF BLOCK  1: DAY           5 OF MONTH          -3 IS NOT A DATE"},
-      {"1\n" + rec("5 0 2", "0.0", "0.0", "x"),
+      {"1\n" + older("5 0 2"),
        " APPLICATION     1 OF BLOCK  1: DAY           5 OF MONTH           0 IS NOT A DATE"},
+      // A month is one of the twelve, on a good read, a repaired one and in an extra block.
+      {"1\n" + rec("5 13 2"),
+       " APPLICATION     1 OF BLOCK  1: DAY           5 OF MONTH          13 IS NOT A DATE"},
+      {"1\n" + older("5 13 2"),
+       " APPLICATION     1 OF BLOCK  1: DAY           5 OF MONTH          13 IS NOT A DATE"},
+      {"1\n" + rec("5 14 2"),
+       " APPLICATION     1 OF BLOCK  1: DAY           5 OF MONTH          14 IS NOT A DATE"},
+      {"1\n" + rec("1 5 1") + "  1         \n" + rec("20 13 2"),
+       " APPLICATION     1 OF BLOCK  2: DAY          20 OF MONTH          13 IS NOT A DATE",
+       "2 0 0"},
+      // An hour on the record's own line that cannot be read is no shorter record; nor is a value
+      // written as a number that is no number, wherever it stands.
+      {"1\n" + rec("20 6 2", "0.0", "0.0", "x"),
+       " APPLICATION     1 OF BLOCK  1: UNREADABLE VALUE 'x' IN LINE     10 OF FILE memory unit "
+       "11"},
+      {"1\n" + rec("20 6 2", "0.0", "0.0", "-nan"),
+       " APPLICATION     1 OF BLOCK  1: UNREADABLE VALUE '-nan' IN LINE     10 OF FILE memory "
+       "unit 11"},
+      {"1\n20 6 2 1.0 0.0 0.0 0.0 0.0 0.0\nE9 no hour\n",
+       " APPLICATION     1 OF BLOCK  1: UNREADABLE VALUE 'E9' IN LINE     11 OF FILE memory unit "
+       "11"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.msg);

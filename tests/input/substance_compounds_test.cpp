@@ -286,17 +286,27 @@ TEST(SubstanceCompounds, SoilPhotolysis) {
     EXPECT_EQ(P.SPHIRR(5), 200.0);
     EXPECT_EQ(P.SPHIRR(2), 500.0);
   }
-  // The marker without quotes is read up to its blank and does not match: the sorption header
-  // fails as a photolysis value, the sorption record is skipped, a heading takes the header's
-  // place and the sorption read fails on the next heading (no status): KOC stays 0, and the
-  // rest of the file is read two lines late (here it ends in the product part).
+  // The marker without quotes is read up to its blank and does not match: the photolysis values
+  // are then read from the sorption header, whose text stands where the record's first value
+  // belongs. That is no shorter record but an unreadable value, named at its own line.
   {
     Part p;
     p.photolysis = "<END DEGRADATION>\n";
     Read r = read_compounds(p.text());
-    EXPECT_EQ(r.out, status(1));
-    EXPECT_EQ(r.s->PEST.KOC(1), 0.0);
-    EXPECT_EQ(r.s->PEST.KDOC(1), 0.0);
+    EXPECT_EQ(r.out, status(2));
+    const auto& rf = r.s->units.last_read_failure();
+    EXPECT_EQ(rf.line, rf.first_line);
+    EXPECT_EQ(rf.what, "value 1 of line " + std::to_string(rf.line) + ", '" + rf.value +
+                           "', is not a number");
+  }
+  // The same for a value of the record written as a number that is no number (Inf, NaN, an
+  // exponent without digits before it), also where it stands on the line after the record's.
+  for (const char* rec : {"0.01 200.0 inf 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n",
+                          "0.01 200.0 0.02 0.0 0.0 0.0 0.0 0.0\n.e5 x\n"}) {
+    Part p;
+    p.photolysis = std::string("<photolysis>\n") + rec + "* a\n* b\n";
+    Read r = read_compounds(p.text());
+    EXPECT_EQ(r.out, status(2)) << rec;
   }
 }
 

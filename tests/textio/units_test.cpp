@@ -119,7 +119,7 @@ TEST(Units, FailuresNameWhatFailedAndTheFile) {
          double b = 0;
          must_read(u, 7, "*", a, b);
        },
-       {"input error: run-control file 'one.inp', line 1: value 2 of the record, "
+       {"input error: run-control file 'one.inp', line 1: value 2 of line 1, "
         "'abcdefghijklmnopqrstuvwxyzabcdefghijklmn...' (10000 bytes), is not a number"}},
       {"read on a unit that is not open",
        [](Units& u) {
