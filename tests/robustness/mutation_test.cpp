@@ -1497,6 +1497,156 @@ TEST_P(InputDomains, StopLineNamesFileLineFieldValueAndRule) {
 INSTANTIATE_TEST_SUITE_P(Rules, InputDomains, ::testing::ValuesIn(domain_rows()),
                          [](const auto& info) { return row_name(info.param.name); });
 
+// ---- Values that are no number a user means ----------------------------------------------------
+
+// Inf, NaN, an exponent without a mantissa or beyond the target's range, and a month outside the
+// year, in each input file of the example scenario: the stop names the file, the line and the
+// value (a value of the eight-per-line initial levels by its place on its own line), also where
+// the record is one that older files write shorter. Months 1 and 12 run.
+std::vector<DomainRow> no_number_rows() {
+  const char* SCO = "loam_site.sco";
+  const char* CRP = "rotation.crp";
+  const char* SUB = "exh25.sub";
+  const char* INP = "VORKA.INP";
+  // Initial levels of the 150 compartments, eight to a line (lines 14 to 32); the second value
+  // of line 15 written as `v`.
+  auto levels = [SCO](const char* v) {
+    std::string t = "1                              ! initial residues (mg/kg)\n";
+    for (int l = 14; l <= 32; ++l) {
+      for (int k = 1; k <= 8; ++k) {
+        const std::string f = l == 15 && k == 2 ? v : "0.01";
+        t += std::string(8 - f.size(), ' ') + f;
+      }
+      t += "\n";
+    }
+    return Edit{
+        Edit::Replace, SCO, 0, 0, 0, "0                              ! no initial residues\n", t};
+  };
+  return {
+      {"series_scale_E9",
+       {"",
+        "example",
+        {{Edit::SetColumns, INP, 8, 25, 32, "E9"}},
+        "VORKA: run failed: input error: run-control file 'VORKA.INP', line 8: value 4 of line 8, "
+        "'      E9' (F8.0), is not a number (an exponent without digits before it)\n"}},
+      {"initial_level_inf",
+       {"",
+        "example",
+        {levels("inf")},
+        "VORKA: run stopped: input error: scenario file 'loam_site.sco', line 15: value 2 of line "
+        "15, '     inf' (F8.0), is not a finite number; see ECHO.VRK\n"}},
+      {"initial_levels_run", {"", "example", {levels("0.5")}, "normal end"}},
+      {"bulk_density_dot_e5",
+       {"",
+        "example",
+        {set_value(SCO, 5, 3, ".e5")},
+        "VORKA: run stopped: input error: scenario file 'loam_site.sco', line 5: value 3 of line "
+        "5, '.e5', is not a number (an exponent without digits before it); see ECHO.VRK\n"}},
+      {"ROOTMAX_1e4294967296",
+       {"",
+        "example",
+        {set_value(CRP, 5, 3, "1e4294967296")},
+        "VORKA: run stopped: input error: crop file 'rotation.crp', line 5: value 3 of line 5, "
+        "'1e4294967296', is not a finite number; see ECHO.VRK\n"}},
+      {"emergence_month_13",
+       {"",
+        "example",
+        {set_value(CRP, 13, 2, "13")},
+        "VORKA: run stopped: input error: crop file 'rotation.crp', line 13: MONTH OF EMERGENCE OF "
+        "CROP PERIOD 1 = 13 MUST LIE BETWEEN 1 AND 12; see ECHO.VRK\n"}},
+      {"harvest_month_0",
+       {"",
+        "example",
+        {set_value(CRP, 14, 8, "0")},
+        "VORKA: run stopped: input error: crop file 'rotation.crp', line 14: MONTH OF HARVEST OF "
+        "CROP PERIOD 2 = 0 MUST LIE BETWEEN 1 AND 12; see ECHO.VRK\n"}},
+      {"treatment_month_14",
+       {"",
+        "example",
+        {set_value(CRP, 21, 2, "14")},
+        "VORKA: run stopped: input error: crop file 'rotation.crp', line 21: MONTH OF DATE OF "
+        "TREATMENT 1 = 14 MUST LIE BETWEEN 1 AND 12; see ECHO.VRK\n"}},
+      {"crop_months_1_and_12",
+       {"",
+        "example",
+        {set_value(CRP, 13, 2, "1"), set_value(CRP, 18, 8, "12"), set_value(CRP, 21, 2, "1"),
+         set_value(CRP, 26, 2, "12")},
+        "normal end"}},
+      {"application_amount_1e4294967296",
+       {"",
+        "example",
+        {set_value(SUB, 10, 4, "1e4294967296")},
+        "VORKA: run stopped: input error: substance file 'exh25.sub', line 10: APPLICATION     1 "
+        "OF BLOCK  1: UNREADABLE VALUE '1e4294967296' IN LINE     10 OF FILE exh25.sub; see "
+        "ECHO.VRK\n"}},
+      {"application_month_13",
+       {"",
+        "example",
+        {set_value(SUB, 12, 2, "13")},
+        "VORKA: run stopped: input error: substance file 'exh25.sub', line 12: APPLICATION     3 "
+        "OF BLOCK  1: DAY           8 OF MONTH          13 IS NOT A DATE; see ECHO.VRK\n"}},
+      {"application_month_0",
+       {"",
+        "example",
+        {set_value(SUB, 12, 2, "0")},
+        "VORKA: run stopped: input error: substance file 'exh25.sub', line 12: APPLICATION     3 "
+        "OF BLOCK  1: DAY           8 OF MONTH           0 IS NOT A DATE; see ECHO.VRK\n"}},
+      {"application_month_14",
+       {"",
+        "example",
+        {set_value(SUB, 12, 2, "14")},
+        "VORKA: run stopped: input error: substance file 'exh25.sub', line 12: APPLICATION     3 "
+        "OF BLOCK  1: DAY           8 OF MONTH          14 IS NOT A DATE; see ECHO.VRK\n"}},
+      {"application_months_1_and_12",
+       {"", "example", {set_value(SUB, 12, 2, "12"), set_value(SUB, 13, 2, "1")}, "normal end"}},
+      {"plant_record_value_1_O0",
+       {"",
+        "example",
+        {set_value(SUB, 21, 1, "1.O0")},
+        "VORKA: run stopped: input error: substance file 'exh25.sub', line 21: value 1 of line 21, "
+        "'1.O0', is not a number; see ECHO.VRK\n"}},
+      {"plant_record_irradiation_minus_nan",
+       {"",
+        "example",
+        {set_value(SUB, 21, 5, "-nan")},
+        "VORKA: run stopped: input error: substance file 'exh25.sub', line 21: value 5 of line 21, "
+        "'-nan', is not a finite number; see ECHO.VRK\n"}},
+      {"freundlich_exponent_inf",
+       {"",
+        "example",
+        {set_value(SUB, 45, 2, "inf")},
+        "VORKA: run stopped: input error: substance file 'exh25.sub', line 45: value 2 of line 45, "
+        "'inf', is not a finite number; see ECHO.VRK\n"}},
+      {"sorption_minimum_E9",
+       {"",
+        "example",
+        {set_value(SUB, 45, 5, "E9")},
+        "VORKA: run stopped: input error: substance file 'exh25.sub', line 45: value 5 of line 45, "
+        "'E9', is not a number (an exponent without digits before it); see ECHO.VRK\n"}},
+      {"product_sorption_plus_e5",
+       {"",
+        "example",
+        {set_value(SUB, 73, 2, "+e5")},
+        "VORKA: run stopped: input error: substance file 'exh25.sub', line 73: value 2 of line 73, "
+        "'+e5', is not a number (an exponent without digits before it); see ECHO.VRK\n"}},
+      {"weather_evaporation_minus_nan",
+       {"",
+        "example",
+        {set_value("meteo/H2001.met", 130, 5, "-nan")},
+        "VORKA: run failed: input error: weather file 'meteo\\H2001.met', line 130: value 5 of "
+        "line 130, '-nan', is not a finite number\n"}},
+      {"weather_radiation_1e4294967296",
+       {"",
+        "example",
+        {set_value("meteo/H2002.met", 2, 10, "1e4294967296")},
+        "VORKA: run failed: input error: weather file 'meteo\\H2002.met', line 2: value 10 of line "
+        "2, '1e4294967296', is not a finite number\n"}},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(NoNumber, InputDomains, ::testing::ValuesIn(no_number_rows()),
+                         [](const auto& info) { return row_name(info.param.name); });
+
 // ---- Input values at index guards, stop lines, records that are not text -----------------------
 
 // Bytes of `file` of the fixture set up to the end of its line `n`.

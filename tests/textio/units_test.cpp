@@ -157,5 +157,65 @@ TEST(Units, FailuresNameWhatFailedAndTheFile) {
   }
 }
 
+// A value that is no number a user means stops the read, in every way a real is read from the
+// input files (the fixed fields F8.0, F10.0 and F10.5, free format) and into either precision:
+// the message names the file, the line, the value's place on its line and the value as written.
+// In a record that runs over continuation lines the place is counted on the value's own line.
+TEST(Units, ValuesThatAreNoNumberStopNamingTheirLine) {
+  Dir d;
+  struct Way {
+    const char* fmt;  // reads 10 values: 8 on the first line, 2 on the second
+    const char* descriptor;
+    int w;  // field width (0: free format)
+  };
+  const Way ways[] = {
+      {"(8F8.0)", "F8.0", 8}, {"(8F10.0)", "F10.0", 10}, {"(8F10.5)", "F10.5", 10}, {"*", "", 0}};
+  const std::string finite = "is not a finite number";
+  const std::string exponent = "is not a number (an exponent without digits before it)";
+  struct Bad {
+    const char* value;
+    const std::string& why;
+  };
+  // An exponent past 32 bits does not fit a fixed field; there, one that leaves the range does.
+  const Bad bad[] = {{"inf", finite},  {"-Infinity", finite},    {"nan", finite},
+                     {"-nan", finite}, {"1e4294967296", finite}, {"1e9999", finite},
+                     {"E9", exponent}, {".e5", exponent},        {"+e5", exponent}};
+  for (const Way& way : ways) {
+    for (const Bad& b : bad) {
+      const std::string v = b.value;
+      if (way.w != 0 && v.size() > static_cast<size_t>(way.w)) continue;
+      for (bool single : {false, true}) {
+        SCOPED_TRACE(std::string(way.fmt) + " [" + v + "]" + (single ? " 4-byte" : ""));
+        auto field = [&](const std::string& t) {
+          return way.w == 0 ? t + " " : std::string(static_cast<size_t>(way.w) - t.size(), ' ') + t;
+        };
+        std::string line1;
+        for (int k = 0; k < 8; ++k) line1 += field("1.0");
+        d.put("scen.sco", "title\n" + line1 + "\n" + field("2.5") + field(v) + "\n");
+        Units u;
+        u.set_directory(d.path.string());
+        u.open(7, "scen.sco", OpenMode::Old, {"scenario file"});
+        must_read(u, 7, "(A)");
+        const std::string shown = way.w == 0 ? v : field(v);
+        const std::string expect =
+            "input error: scenario file 'scen.sco', line 3: value 2 of line 3, '" + shown + "'" +
+            (way.w == 0 ? std::string() : std::string(" (") + way.descriptor + ")") + ", " + b.why;
+        try {
+          if (single) {
+            float x[10];
+            must_read(u, 7, way.fmt, std::span<float>(x));
+          } else {
+            double x[10];
+            must_read(u, 7, way.fmt, std::span<double>(x));
+          }
+          ADD_FAILURE() << "read";
+        } catch (const RunFailure& e) {
+          EXPECT_EQ(std::string(e.what()), expect);
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vorka
