@@ -80,10 +80,20 @@ void read_rows(State& s, i4 k, i4 npath) {
 // file without the record) consumes the line and keeps the phase switch.
 void read_option_code(State& s, i4 k) {
   auto& P = s.PEST;
-  FStr<3> OPTCODE = FStr<3>::blank();
-  must_read(s, IU_SUBST, "*", OPTCODE);
+  // The code counts by its first three characters; the whole value is kept to tell a word (an
+  // older file's heading in the code's place) from a number that is none.
+  FStr<40> value = FStr<40>::blank();
+  must_read(s, IU_SUBST, "*", value);
+  const FStr<3> OPTCODE(value.view().substr(0, 3));
   const i4 n = IWERT(OPTCODE);
   if (n == -1) {
+    const std::string why = no_number_reason(value.trimmed());
+    if (!why.empty()) {
+      const long line = s.units.last_line(IU_SUBST);
+      input_unusable(s, IU_SUBST, line,
+                     "value 1 of line " + std::to_string(line) + ", " +
+                         quote_value(value.trimmed()) + ", " + why);
+    }
     P.RDEPOPT(k) = 0;
     return;
   }

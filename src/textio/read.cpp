@@ -246,6 +246,14 @@ std::string unreadable_value(size_t item, long line, std::string_view text,
          quote_value(text) + (descriptor.empty() ? "" : " (" + descriptor + ")") + ", " + is;
 }
 
+std::string no_number_reason(std::string_view value) {
+  double v = 0;
+  const Reading why = parse_real(value, InItem{InItem::Real, &v, 0});
+  if (why != Reading::NotFinite && why != Reading::NoMantissa) return "";
+  const std::string text = unreadable_value(1, 0, value, "", InItem::Real, why);
+  return text.substr(text.rfind(", is ") + 2);
+}
+
 bool parse_int(std::string_view s, i4& out) { return !s.empty() && read_int_field(s, out); }
 
 Reading parse_real(std::string_view s, const InItem& it) {

@@ -257,6 +257,18 @@ TEST(SubstanceCompounds, OptionCodes) {
     EXPECT_EQ(r.s->PEST.RDEPOPT(0), c.rdepopt0);
     EXPECT_EQ(r.s->PEST.TRPHASE(1), c.trphase);
   }
+  // A code written as a number that is no number is no older file's heading but an unreadable
+  // value at its own line.
+  for (const char* code : {"inf", "-nan", "1e4294967296", "E9", ".e5"}) {
+    SCOPED_TRACE(code);
+    Part p;
+    p.option = std::string(code) + "\n* skipped\n";
+    Read r = read_compounds(p.text());
+    EXPECT_EQ(r.out, status(2));
+    const auto& rf = r.s->units.last_read_failure();
+    EXPECT_EQ(rf.what.substr(0, rf.what.find(',')), "value 1 of line " + std::to_string(rf.line));
+    EXPECT_NE(rf.what.find(std::string("'") + code + "', is not a"), std::string::npos) << rf.what;
+  }
 }
 
 TEST(SubstanceCompounds, SoilPhotolysis) {
