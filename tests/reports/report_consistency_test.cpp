@@ -22,8 +22,8 @@
 //   zone ends where the compartments change from 2.5 to 5 cm. At daily steps their running sums
 //   grow by the same amounts each year.
 // - Every cumulative balance error of the run, substance and water, stays at round-off.
-// - The summary record's percolation is the flow out of the compartment that reaches 100 cm over
-//   the twenty years.
+// - The summary record's percolation is the flow out of the compartment that ends at 100 cm over
+//   the run (the core's outflow in a shallower core).
 // Two-year runs print daily substance blocks too. They end the core with a compartment thicker (a
 // 2 cm horizon holding one 5 cm compartment below 2.5 cm ones) and thinner (a 1 cm horizon of 1 cm
 // compartments below 5 cm ones) than the one above it, at variable and at daily steps: substance
@@ -166,11 +166,10 @@ std::string series(const Case& c) {
   return out;
 }
 
-// What the steps of a run did: the flow out of the bottom of the compartment that reaches 100 cm,
-// summed over the run's steps; the months (year, month) with macropore flow, and those whose first
-// step has it.
+// What the steps of a run did: the flow through the interface the initialisation fixed for the top
+// metre, summed over the run's steps; the months (year, month) with macropore flow, and those whose
+// first step has it.
 struct RunRecord {
-  i4 at = 0;  // that compartment; 0 while not known, -1 when the core is shallower
   double sum = 0;
   std::set<std::pair<int, int>> macropore_months, macropore_starts;
   std::pair<int, int> day{0, 0};  // year and day of the year of the last step
@@ -189,13 +188,7 @@ void recorded_step(State& s, RunClock& rc) {
     if (s.MISC.IDAY == 1 && day != p.day) p.macropore_starts.insert({s.MISC.IYEAR, s.MISC.MONTH});
   }
   p.day = day;
-  if (p.at == 0) {
-    p.at = -1;
-    double z = 0;
-    for (i4 i = 1; i <= H.NCOM2 && p.at < 0; ++i)
-      if ((z += H.CMPTHK(i)) >= 100 - 1e-6) p.at = i;
-  }
-  if (p.at > 0) p.sum += H.WFLUXIN(p.at + 1);
+  p.sum += H.WFLUXIN(H.topm_interface);
 }
 
 // One row of a substance block.
@@ -608,19 +601,23 @@ TEST_P(ReportConsistency, ReportsAgreeWithWhatTheRunMoved) {
     EXPECT_GT(seen.macropore_starts, 0) << c.what << ": no month starts with macropore flow";
   }
 
-  // The summary's percolation: the flow out of the compartment that reaches 100 cm.
+  // The summary's percolation: the flow through the bottom of the compartment that ends at
+  // 100 cm, or out of a shallower core.
   const auto& p = run_record();
-  if (p.at > 0) {
-    const auto fields = testing::summary_fields(slurp(top.path / "summary.VRK"));
-    ASSERT_EQ(fields.size(), 11u);
-    double z = 0;
-    for (i4 i = 1; i <= p.at; ++i) z += H.CMPTHK(i);
-    EXPECT_NEAR(z, 100.0, 1e-6) << c.what << ": no compartment ends at 100 cm";
-    EXPECT_NEAR(std::stod(fields[8]), p.sum, 0.0005 + 1e-9 * p.sum)
-        << c.what << ": percolation of the summary record against the flow at 100 cm";
-    std::printf("%s: percolation %s cm in the summary, %.3f cm at 100 cm\n", c.what,
-                fields[8].c_str(), p.sum);
+  const i4 at = H.topm_interface;
+  double z = 0;
+  for (i4 i = 1; i < at; ++i) z += H.CMPTHK(i);
+  if (c.core >= 100) {
+    EXPECT_NEAR(z, 100.0, 1e-9) << c.what << ": the percolation is not taken at 100 cm";
+  } else {
+    EXPECT_EQ(at, N + 1) << c.what << ": the percolation is not the core's outflow";
   }
+  const auto fields = testing::summary_fields(slurp(top.path / "summary.VRK"));
+  ASSERT_EQ(fields.size(), 11u);
+  EXPECT_NEAR(std::stod(fields[8]), p.sum, 0.0005 + 1e-9 * p.sum)
+      << c.what << ": percolation of the summary record against the flow at " << z << " cm";
+  std::printf("%s: percolation %s cm in the summary, %.3f cm at %.0f cm\n", c.what,
+              fields[8].c_str(), p.sum, z);
 
   char line[640];
   std::snprintf(
