@@ -86,6 +86,21 @@ void surface_split(State& s) {
   H.CMPTHK(1) = SURF;
 }
 
+// The interface whose flow counts as percolation out of the top metre: the bottom of the first
+// compartment (the surface compartment counted) that reaches 100 cm, or the outflow of the core
+// (NCOM2 + 1) when the core is shallower than 1 m. A bottom within a micrometre of 1 m reaches it:
+// thicknesses that do not add up exactly in binary (a third of a centimetre) still place a bottom
+// at 100 cm.
+i4 interface_at_one_metre(const Hydr& H) {
+  constexpr double METRE = 100 - 1e-4;
+  double z = 0;
+  for (i4 i = 1; i <= H.NCOM2; ++i) {
+    z += H.CMPTHK(i);
+    if (z >= METRE) return i + 1;
+  }
+  return H.NCOM2 + 1;
+}
+
 // Compartment of each time series: the first one whose bottom reaches the series depth
 // (one deeper for the infiltration code). The walk stops at the last compartment.
 void series_compartments(State& s) {
@@ -390,6 +405,7 @@ void initl_grid(State& s) {
   if (!horizon_grid) H.MPBOTC = compartment_count(H.MPDEPTH / H.CMPTHK(std::min(3, H.NCOM2)) + 1.5);
 
   surface_split(s);
+  H.topm_interface = interface_at_one_metre(H);
   if (horizon_grid) H.MPBOTC = compartment_nearest_bottom(H, H.MPDEPTH);
   H.MPBOTC = std::min(H.MPBOTC, H.NCOM2);
   series_compartments(s);

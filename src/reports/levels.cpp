@@ -45,17 +45,4 @@ bool horizon_starts(const State& s, i4 i) {
   return i >= 2 && HN(i) >= 2 && HN(i) != HN(i - 1);
 }
 
-i4 top_metre_interface(const State& s) {
-  const auto& H = s.HYDR;
-  // A bottom within a micrometre of 1 m reaches it: thicknesses that do not add up exactly in
-  // binary (a third of a centimetre) still place a bottom at 100 cm.
-  constexpr double METRE = 100 - 1e-4;
-  double z = 0;
-  for (i4 i = 1; i <= H.NCOM2; ++i) {
-    z += H.CMPTHK(i);
-    if (z >= METRE) return i + 1;
-  }
-  return H.NCOM2 + 1;
-}
-
 }  // namespace vorka

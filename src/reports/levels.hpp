@@ -66,9 +66,4 @@ class SoilRows {
 // horizon (compared with the compartment above, not with the row printed before).
 bool horizon_starts(const State& s, i4 i);
 
-// The interface whose flow counts as percolation out of the top metre: the bottom of the first
-// compartment (the surface compartment counted) that reaches 100 cm, or the outflow of the core
-// (NCOM2 + 1) when the core is shallower than 1 m.
-i4 top_metre_interface(const State& s);
-
 }  // namespace vorka

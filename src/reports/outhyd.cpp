@@ -108,7 +108,7 @@ void add_last_years(State& s) {
   A.IRRIG20 += W.IRRSTEP;
   A.VIACAN20 += W.VIACANOP;
   A.RUNWAT20 += H.RUNWAT;
-  A.PERC20 += H.WFLUXIN(top_metre_interface(s));
+  A.PERC20 += H.WFLUXIN(H.topm_interface);
   A.ETPROF20 += H.ETPROF;
   A.PET20 += H.PETSTEP;
 }

@@ -76,7 +76,7 @@ struct Accum {
   double IRRIG20 = 0;   // irrigation, IRRSTEP
   double VIACAN20 = 0;  // water via the canopy, VIACANOP
   double RUNWAT20 = 0;  // runoff, RUNWAT
-  double PERC20 = 0;    // percolation, WFLUXIN(NLAYTOPM)
+  double PERC20 = 0;    // percolation out of the top metre, WFLUXIN at HYDR's topm_interface
   double ETPROF20 = 0;  // actual evapotranspiration, ETPROF
   double PET20 = 0;     // potential evapotranspiration, PETSTEP
   double DRAIN20 = 0;   // zeroed by the initialisation with the other 20-year sums; nothing adds to it

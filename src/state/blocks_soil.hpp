@@ -104,6 +104,9 @@ struct Hydr {
   FArr<double, 1, CAP_COMP> soiltp_tdamp{"soiltp_tdamp"};  // exp(-0.027028 Z) of the temperature; (i)
   FArr<double, 1, CAP_COMP> soiltp_adamp{"soiltp_adamp"};  // exp(-0.099 Z) of the amplitude; (i)
 
+  // Where the summary record takes the percolation out of the top metre, fixed with the grid.
+  i4 topm_interface = 0;  // index of WFLUXIN: the bottom of the first compartment that reaches 100 cm, NCOM2 + 1 in a shallower core
+
   // Interface array, NCOM2 + 1 entries: one more slot than the compartments (403, see above).
   FArr<double, 1, CAP_COMP + 1> WFLUXIN{"WFLUXIN"};  // water entering compartment i in the step (cm): 1 the infiltration, i + 1 the
                                                      // outflow of i, NCOM2 + 1 the drainage below the core

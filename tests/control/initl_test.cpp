@@ -113,23 +113,35 @@ TEST(Initl, CompartmentThicknessFollowsTheTransformationFactor) {
   }
 }
 
-TEST(Initl, TopMetreCountOnSeveralGrids) {
+// The echo's count of compartments in the top metre, and the interface whose flow the summary
+// record takes as the percolation out of the top metre: the bottom of the compartment that reaches
+// 100 cm, the surface compartment split off the first one counted; a core shallower than 1 m gives
+// its outflow.
+TEST(Initl, TopMetreCountAndPercolationInterface) {
   struct Case {
+    const char* what;
     double core;
     i4 ncom2;
     std::vector<double> thick, biodegf;
-    i4 nlaytopm;
+    i4 nlaytopm, interface;
   } cases[] = {
-      {100, 100, {100}, {}, 101},
-      {100, 50, {100}, {}, 51},
-      {80, 16, {80}, {0.2}, 0},     // the compartments never reach 100 cm
-      {120, 24, {120}, {0.2}, 21},  // 20 compartments of 5 cm reach 100 cm
-      {120, 24, {95, 25}, {0.2, 0.6}, 25},
+      {"1 cm over 100 cm", 100, 100, {100}, {}, 101, 102},
+      {"2 cm over 100 cm", 100, 50, {100}, {}, 51, 52},
+      {"2 cm over 150 cm", 150, 75, {150}, {}, 51, 52},
+      {"3 cm over 120 cm: the compartment from 99 to 102 cm", 120, 40, {120}, {}, 34, 36},
+      {"thirds of 200 cm", 200, 6, {200}, {}, 4, 5},
+      {"10/3 cm over 200 cm: bottoms that add up to just below 100 cm", 200, 60, {200}, {}, 31, 32},
+      {"1 cm over a 50 cm core", 50, 50, {50}, {}, 101, 52},
+      {"5 cm over 80 cm: no compartment reaches 100 cm", 80, 16, {80}, {0.2}, 0, 18},
+      {"5 cm over 120 cm: 20 compartments reach 100 cm", 120, 24, {120}, {0.2}, 21, 22},
+      {"5 cm to 95 cm, then 1 cm", 120, 24, {95, 25}, {0.2, 0.6}, 25, 26},
+      {"horizons of 1, 2.5 and 5 cm", 150, 150, {5, 35, 110}, {0.6, 0.4, 0.2}, 32, 33},
   };
   for (const auto& k : cases) {
     Column c(k.core, k.ncom2, k.thick, k.biodegf);
-    ASSERT_EQ(c.run(), -1);
-    EXPECT_EQ(c->MISC.NLAYTOPM, k.nlaytopm) << k.core << " " << k.ncom2;
+    ASSERT_EQ(c.run(), -1) << k.what;
+    EXPECT_EQ(c->MISC.NLAYTOPM, k.nlaytopm) << k.what;
+    EXPECT_EQ(c->HYDR.topm_interface, k.interface) << k.what;
   }
 }
 

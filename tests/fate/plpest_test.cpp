@@ -160,15 +160,29 @@ TEST(Plpest, DepositRemovedWithoutACrop) {
   }
 }
 
+// The non-equilibrium content of the surface compartment joins the equilibrium domain; the content
+// of the previous step takes it, so that the compartment's storage at the start of a period still
+// holds it.
 TEST(Plpest, SurfaceCompartmentJoinsTheEquilibriumDomain) {
   auto s = canopy();
   auto& P = s->PEST;
+  const auto& H = s->HYDR;
   s->MET.THRUFALL = 0;
   P.SNEQ(1, 1) = 2e-7;
   P.SNEQOLD(1, 1) = 2e-7;
   P.SNEQ(1, 2) = 3e-7;
+  P.CEQPRV(1, 1) = 4e-6;
+  P.CEQPRV(1, 2) = 5e-6;
+  // Start-of-period storage of compartment 1 as the substance report takes it (g/cm2).
+  auto period_start = [&] {
+    return H.CMPTHK(1) * P.CEQPRV(1, 1) * H.SWCOLD(1) +
+           H.BULKDEN(1) * P.SNEQOLD(1, 1) * H.CMPTHK(1);
+  };
+  const double start = period_start();
   P.ISUBST = 4;
   PLPEST(*s);
+  EXPECT_NEAR(period_start(), start, 1e-15 * start);
+  EXPECT_EQ(P.CEQPRV(1, 2), 5e-6);
   EXPECT_EQ(P.ISUBST, 1);
   EXPECT_EQ(P.WASHOFF, 0);
   EXPECT_EQ(P.SNEQ(1, 1), 0);

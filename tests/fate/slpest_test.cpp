@@ -540,7 +540,8 @@ TEST(Slpest, CompartmentsOfDifferentThicknessMoveWhatTheirFluxesSay) {
 TEST(Slpest, MacroporeStepKeepsTheStepsAdditions) {
   // Macropore flow carries solute of compartments 1 and 2 to the macropore bottom; substance
   // added to compartment 1 in the same step (an application) takes part, and the non-equilibrium
-  // content of the three compartments stays without a spurious transformation.
+  // content of the three compartments stays without a spurious transformation. The content at
+  // the start of the step is the one the step starts from, not the one of an earlier step.
   Column c(20, 2.0);
   auto& H = c.H();
   auto& P = c.P();
@@ -552,6 +553,7 @@ TEST(Slpest, MacroporeStepKeepsTheStepsAdditions) {
     P.KDES(2, i) = 0.1;
     P.FEQ(2, i) = 0.7;
     P.SNEQ(2, i) = 2e-7;
+    P.SNEQOLD(2, i) = 1e-7;  // what the last step with exchange started from
     c.set(2, i, 1e-6);
   }
   // An addition of the step, as an application makes it: content and equilibrium concentration.
@@ -563,6 +565,10 @@ TEST(Slpest, MacroporeStepKeepsTheStepsAdditions) {
   EXPECT_NEAR(P.PBALERR, 0, 1e-12 * c.storage(2));
   for (i4 i : {1, 2, 8}) EXPECT_EQ(P.NEQDEG(2, i), 0.0) << i;
   EXPECT_GT(P.CDISEQ(2, 8), 1e-6);
+  for (i4 i = 1; i <= c.N; ++i) {
+    EXPECT_EQ(P.SNEQOLD(2, i), 2e-7) << i;
+    EXPECT_EQ(P.SNEQOLD(2, i), P.SNEQ(2, i)) << i;
+  }
 }
 
 // The macropores take solute from compartments 1 and 2 to the macropore bottom, at most what a
@@ -689,7 +695,8 @@ TEST(Slpest, ConcentrationThatIsNotFiniteStopsTheRun) {
   EXPECT_THROW(SLPEST(*c.s, coef), Stop);
   const std::string echo = c.s->units.contents(IU_ECHOF);
   EXPECT_NE(echo.find("E R R O R"), std::string::npos);
-  EXPECT_NE(echo.find("THE DISSOLVED CONCENTRATION OF COMPOUND A1 IN COMPARTMENT "), std::string::npos)
+  EXPECT_NE(echo.find("THE DISSOLVED CONCENTRATION OF COMPOUND A1 IN COMPARTMENT "),
+            std::string::npos)
       << echo;
   EXPECT_NE(echo.find(" IS NOT A FINITE NUMBER\n"), std::string::npos) << echo;
   EXPECT_NE(echo.find(" 1/ 5/  1 HOUR 24"), std::string::npos) << echo;

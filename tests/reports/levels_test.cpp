@@ -1,11 +1,9 @@
-// Report levels: which blocks a day prints, when a period starts, which soil rows are printed, the
-// top-metre interface.
+// Report levels: which blocks a day prints, when a period starts, which soil rows are printed.
 #include "reports/levels.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "report_test_util.hpp"
@@ -120,41 +118,6 @@ TEST(ReportLevels, SoilRowsByLayerPrintFrequency) {
     std::vector<int> rows;
     for (i4 i : SoilRows(c.freq, c.ncom2)) rows.push_back(i);
     EXPECT_EQ(rows, c.rows) << c.freq << " " << c.ncom2;
-  }
-}
-
-// Percolation out of the top metre is the flow through the bottom of the compartment that reaches
-// 100 cm, the surface compartment split off the first one counted; a core shallower than 1 m gives
-// its outflow.
-TEST(ReportLevels, TopMetreInterfaceIsTheBottomOfTheCompartmentReachingOneMetre) {
-  // The grid after the surface split: `n` compartments of `dz` below the first one, whose
-  // thickness less the surface compartment's comes after that 0.1 cm.
-  auto grid = [](std::vector<std::pair<int, double>> runs) {
-    std::vector<double> t;
-    for (const auto& [n, dz] : runs)
-      for (int j = 0; j < n; ++j) t.push_back(dz);
-    t.insert(t.begin(), f4(0.1));
-    t[1] -= f4(0.1);
-    return t;
-  };
-  struct Case {
-    const char* what;
-    std::vector<double> dz;
-    int interface;
-  };
-  const std::vector<Case> cases = {
-      {"1 cm over 100 cm", grid({{100, 1.0}}), 102},
-      {"2 cm over 150 cm", grid({{75, 2.0}}), 52},
-      {"3 cm over 120 cm: the compartment from 99 to 102 cm", grid({{40, 3.0}}), 36},
-      {"horizon grid of 1, 2.5 and 5 cm", grid({{5, 1.0}, {14, 2.5}, {22, 5.0}}), 33},
-      {"thirds of 100 cm: a bottom at 100 cm within rounding", grid({{6, 100.0 / 3}}), 5},
-      {"50 cm core", grid({{50, 1.0}}), 52},
-  };
-  auto s = report_state();
-  for (const auto& c : cases) {
-    s->HYDR.NCOM2 = static_cast<i4>(c.dz.size());
-    for (i4 i = 1; i <= s->HYDR.NCOM2; ++i) s->HYDR.CMPTHK(i) = c.dz[static_cast<size_t>(i - 1)];
-    EXPECT_EQ(top_metre_interface(*s), c.interface) << c.what;
   }
 }
 

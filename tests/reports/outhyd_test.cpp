@@ -351,8 +351,8 @@ TEST(WaterReport, YearFromHundredPrintsAsterisks) {
   EXPECT_EQ(b.at(1).at(3), " * DATE:     10 APR., 99    *");
 }
 
-// The summary record's sums take every step of the last 20 years; percolation is the flow into
-// the top metre's last compartment, or out of the core when it is shallower than 1 m.
+// The summary record's sums take every step of the last 20 years; percolation is the flow through
+// the interface the initialisation fixed for the top metre.
 TEST(WaterReport, LastTwentyYearsSums) {
   auto s = report_state();
   auto& M = s->MISC;
@@ -367,15 +367,12 @@ TEST(WaterReport, LastTwentyYearsSums) {
   H.RUNWAT = 0.0625;
   H.ETPROF = 0.2;
   H.PETSTEP = 0.3;
-  // Compartment 3 reaches from 50 to 100 cm: the percolation out of the top metre is the flow
-  // through its bottom.
-  H.CMPTHK(2) = 49.5;
-  H.CMPTHK(3) = 50;
+  H.topm_interface = 4;  // the bottom of compartment 3
   for (int year : {1, 5, 6, 25}) {
     set_date(*s, 10, year);
     OUTHYD(*s);
   }
-  H.CMPTHK(3) = 10;  // a core shallower than 1 m: the outflow of the core
+  H.topm_interface = 5;  // the outflow of the core
   OUTHYD(*s);
   const auto& A = s->ACCUM;
   EXPECT_DOUBLE_EQ(A.PRECIP20, 3 * 1.25);

@@ -17,7 +17,8 @@
 namespace vorka::testing {
 
 // A prepared state: NCOM2 compartments (a 0.5 cm top one, then 10 cm each), two horizons, water
-// contents 0.3, the report units open in memory, every report asked daily with every row.
+// contents 0.3, the percolation out of the top metre taken below the core, the report units open
+// in memory, every report asked daily with every row.
 inline std::unique_ptr<State> report_state(int ncom2 = 4) {
   auto s = std::make_unique<State>();
   auto& M = s->MISC;
@@ -40,6 +41,7 @@ inline std::unique_ptr<State> report_state(int ncom2 = 4) {
     H.BULKDEN(i) = 1.5;
     H.SOILTEMP(i) = 10.0 + i;
   }
+  H.topm_interface = ncom2 + 1;
   s->CROP.NRZMAX = (ncom2 + 1) / 2;
   s->CHA.OUTNAME1 = "WATR";
   s->CHA.OUTSTEP1 = " DAY";
