@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the model (in build/, configured as the tests build it: scripts/configure.sh) and runs it
-# on the example scenario in a scratch copy of examples/.
+# on the example scenario in a scratch copy of examples/: a new directory vorka-example.XXXXXX
+# under $TMPDIR (/tmp), named before and after the run and kept; the repository stays clean.
 #   scripts/run-example.sh        the groundwater run of examples/
 #   scripts/run-example.sh soil   the soil-concentration run of examples/soil/ (its zone file lies
 #                                 two directories above the run directory, as the model expects)
@@ -14,7 +15,7 @@ fi
 bash scripts/setup.sh
 bash scripts/configure.sh
 cmake --build build -j"$(nproc 2>/dev/null || echo 2)" --target vorka
-work=$(mktemp -d)
+work=$(mktemp -d -t vorka-example.XXXXXX)
 mkdir -p "$work/run/case"
 cp -r examples/. "$work/run/case/"
 rm -rf "$work/run/case/soil"
@@ -22,10 +23,11 @@ rm -rf "$work/run/case/soil"
 # run-control, crop and substance files in run/case.
 if [[ "$variant" == soil ]]; then cp -r examples/soil/. "$work/"; fi
 cd "$work/run/case"
+echo "running the example in $work/run/case (kept after the run)"
 status=0
 "$OLDPWD/build/vorka" || status=$?
 echo
 echo "exit status: $status"
-echo "results in $work/run/case:"
+echo "results in $work/run/case (kept; remove $work when done):"
 ls -l *.VRK *.vrk 2>/dev/null || true
 exit "$status"

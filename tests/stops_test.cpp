@@ -213,6 +213,15 @@ TEST(Stops, EveryInputErrorSaysFileLineAndWhatInOneForm) {
        4,
        "VORKA: run failed: weather file of year 1 'NOPE2013.MET', named in VORKA.INP line 5: no "
        "such file\n"},
+      // A name is read to its 120 characters: one cut there names another file than the line.
+      {"a missing weather file of a name cut at 120 characters",
+       [](Scenario& sc) { set_line(sc, "VORKA.INP", 5, std::string(130, 'w')); }, 4,
+       "VORKA: run failed: weather file of year 1 '" + std::string(120, 'w') +
+           "', named in VORKA.INP line 5, cut at 120 characters: no such file\n"},
+      {"a missing weather file of a name of 120 characters and blanks",
+       [](Scenario& sc) { set_line(sc, "VORKA.INP", 5, std::string(120, 'w') + "   "); }, 4,
+       "VORKA: run failed: weather file of year 1 '" + std::string(120, 'w') +
+           "', named in VORKA.INP line 5: no such file\n"},
       {"a missing substance file", [](Scenario& sc) { set_line(sc, "VORKA.INP", 4, "nope.sub"); },
        4,
        "VORKA: run failed: substance file 'nope.sub', named in VORKA.INP line 4: no such file\n"},

@@ -48,10 +48,9 @@ void OBRI_PECSOIL_TIER1(State& s, i4 flag) {
       break;
     }
   }
-  // The name of the first weather file stands on line 5 of the run-control file.
   if (C.ZONEIX == 0)
     input_error_stop(
-        s, input_place(s, IU_RUNCTL, 5),
+        s, input_place(s, IU_RUNCTL, s.RDWORK.WTHLINE(1)),
         "(10X,'CHARACTER 7 (',A1,') OF WEATHER FILE ',A,' IS NO ZONE CODE OF THE ZONE FILE')",
         std::string_view(&code, 1), C.WTHFILE(1).trimmed());
   // The rates at the zone temperature decide the warm-up years: a temperature no climate zone has
@@ -133,7 +132,7 @@ void extend_run_for_warmup(State& s) {
   // The warm-up years run on the first six weather files; a shorter list has no names for them.
   if (M.NYEAR < 6)
     input_error_stop(
-        s, input_place(s, IU_RUNCTL, 1),
+        s, input_place(s, IU_RUNCTL, s.RDWORK.HEADLINE),
         "(10X,'SOIL RUN WITH ',I3,' WARM-UP YEARS NEEDS AT LEAST 6 WEATHER FILES, NYEAR IS ',I3)",
         W, M.NYEAR);
   // Applications every year (26 years), every second year (46 years) or every third year (66

@@ -96,37 +96,43 @@ void check_run_dates(State& s) {
   }
 }
 
-// A line of VORKA.INP that holds nothing but numbers: the time-series header, which no weather
-// file name looks like.
-bool numbers_only(std::string_view line) {
-  bool digit = false;
-  for (char c : line) {
-    if (c >= '0' && c <= '9')
-      digit = true;
-    else if (c != ' ' && c != '.' && c != '-' && c != '+' && c != 'E' && c != 'e')
-      return false;
+// The line of the time-series header among the lines of VORKA.INP from `first` on (0: none): the
+// first that reads as the header and is followed by as many series definitions as it announces, up
+// to the first empty line or the end of the file. A weather file name of digits alone reads as a
+// header too, but what follows it is not the number of lines it would announce.
+long series_header_line(const State& s, long first) {
+  for (long h = first; !s.units.record(IU_RUNCTL, h).empty(); ++h) {
+    // The header's own read, on a unit of its own.
+    Units scratch;
+    scratch.open_memory(IU_RUNCTL, s.units.record(IU_RUNCTL, h));
+    i4 n1 = 0, n2 = 0, stepopt = 0;
+    double unused_real = 0;
+    if (read(scratch, IU_RUNCTL, "(I8,F10.0,2I8)", n1, unused_real, n2, stepopt) != IoStat::Ok)
+      continue;
+    long after = 0;
+    while (!s.units.record(IU_RUNCTL, h + after + 1).empty()) ++after;
+    if (after == static_cast<long>(n1) + n2) return h;
   }
-  return digit;
+  return 0;
 }
 
 // The weather file names or the time-series header that follows them could not be read. The names
-// stand on lines 5 to 4 + NYEAR; when the time-series header stands elsewhere, the number of names
-// does not match the number of years, and the message says so. Otherwise the failed read speaks.
+// stand on the lines after the substance file's, one per year; when the time-series header stands
+// elsewhere, the number of names does not match the number of years, and the message says so.
+// Otherwise the failed read speaks.
 [[noreturn]] void weather_count_failure(State& s, IoStat st) {
   const auto& M = s.MISC;
-  constexpr long first = 5;  // the line of the first weather file name
-  long header = first;
-  while (!s.units.record(IU_RUNCTL, header).empty() &&
-         !numbers_only(s.units.record(IU_RUNCTL, header)))
-    ++header;
+  const auto& R = s.RDWORK;
+  const long first = R.SUBFLINE + 1;  // the line of the first weather file name
+  const long header = series_header_line(s, first);
   const long named = header - first;
-  if (!numbers_only(s.units.record(IU_RUNCTL, header)) || named == M.NYEAR)
+  if (header == 0 || named == M.NYEAR)
     read_failed(s.units, IU_RUNCTL, st, std::source_location::current());
-  throw RunFailure("input error: " + input_place(s, IU_RUNCTL, 1) + ": VORKA.INP names " +
+  throw RunFailure("input error: " + input_place(s, IU_RUNCTL, R.HEADLINE) + ": VORKA.INP names " +
                    std::to_string(named) + (named == 1 ? " weather file" : " weather files") +
                    " for " + std::to_string(M.NYEAR) + (M.NYEAR == 1 ? " year" : " years") +
-                   " (NYEAR on line 1; the time-series header stands on line " +
-                   std::to_string(header) + ")");
+                   " (NYEAR on line " + std::to_string(R.HEADLINE) +
+                   "; the time-series header stands on line " + std::to_string(header) + ")");
 }
 
 }  // namespace
@@ -134,6 +140,7 @@ bool numbers_only(std::string_view line) {
 void read_run_control(State& s) {
   auto& M = s.MISC;
   auto& C = s.CHA;
+  auto& R = s.RDWORK;
 
   s.units.open(IU_RUNCTL, "VORKA.INP", OpenMode::Old, input_role(IU_RUNCTL, "VORKA.INP"));
 
@@ -143,6 +150,7 @@ void read_run_control(State& s) {
   must_read(s, IU_RUNCTL, "(5I3,1X,A7,I2,F10.5,A4,1X,A2,2F10.0)", M.NYEAR, M.STARTDAY, M.STARTMON,
             M.ENDDAY, M.ENDMON, M.VERSKEY, M.VERMINOR, M.DT, C.RUNMODE, unused, M.TEMPDIFF,
             M.PRECFAC);
+  R.HEADLINE = s.units.line(IU_RUNCTL);
   check_run_header(s);
   if (M.PRECFAC == 0) M.PRECFAC = 1.0;
   if (C.RUNMODE == "") C.RUNMODE = "GRWT";
@@ -151,17 +159,20 @@ void read_run_control(State& s) {
   check_run_dates(s);
 
   must_read(s, IU_RUNCTL, "(A120)", C.SOILFILE);
+  R.SOILFLINE = s.units.line(IU_RUNCTL);
   must_read(s, IU_RUNCTL, "(A120)", C.CROPFILE);
+  R.CROPFLINE = s.units.line(IU_RUNCTL);
   must_read(s, IU_RUNCTL, "(A120)", C.SUBFILE);
+  R.SUBFLINE = s.units.line(IU_RUNCTL);
   // The weather file names follow the three input file names, one per year.
   if (M.NYEAR > CAP_YEAR)
-    input_guard_fail(s, IU_RUNCTL, 1,
+    input_guard_fail(s, IU_RUNCTL, R.HEADLINE,
                      "NYEAR value " + std::to_string(M.NYEAR) + " is greater than the " +
                          std::to_string(CAP_YEAR) + " weather files a run can have");
   for (i4 y = 1; y <= M.NYEAR; ++y) {
     const IoStat st = read(s, IU_RUNCTL, "(A120)", C.WTHFILE(y));
     if (st != IoStat::Ok) weather_count_failure(s, st);
-    s.RDWORK.WTHLINE(y) = s.units.line(IU_RUNCTL);
+    R.WTHLINE(y) = s.units.line(IU_RUNCTL);
   }
 
   // Time-series header: first count, an unused real, second count, step option.
@@ -185,18 +196,29 @@ void read_run_control(State& s) {
   }
 }
 
+FileRole named_file_role(const State& s, int unit, std::string_view name, long line) {
+  FileRole r = input_role(unit, name, line);
+  // The name's field keeps its first characters only; the file opened is then not the one the
+  // line names.
+  std::string_view written = s.units.record(IU_RUNCTL, line);
+  written = written.substr(0, written.find_last_not_of(' ') + 1);
+  if (line > 0 && written.size() > name.size())
+    r.named_in += ", cut at " + std::to_string(name.size()) + " characters";
+  return r;
+}
+
 void open_file_set(State& s) {
   auto& M = s.MISC;
   auto& C = s.CHA;
 
-  // The lines of VORKA.INP that name the scenario, crop and substance files.
+  const auto& R = s.RDWORK;
   s.units.open(IU_NAMES, "INPUT.DAT", OpenMode::Old, input_role(IU_NAMES, "INPUT.DAT"));
   s.units.open(IU_SUBST, C.SUBFILE.view(), OpenMode::Old,
-               input_role(IU_SUBST, C.SUBFILE.view(), 4));
+               named_file_role(s, IU_SUBST, C.SUBFILE.view(), R.SUBFLINE));
   s.units.open(IU_CROP, C.CROPFILE.view(), OpenMode::Old,
-               input_role(IU_CROP, C.CROPFILE.view(), 3));
+               named_file_role(s, IU_CROP, C.CROPFILE.view(), R.CROPFLINE));
   s.units.open(IU_SCEN, C.SOILFILE.view(), OpenMode::Old,
-               input_role(IU_SCEN, C.SOILFILE.view(), 2));
+               named_file_role(s, IU_SCEN, C.SOILFILE.view(), R.SOILFLINE));
   s.units.open(IU_WATER, "WASSER.VRK", OpenMode::Replace);
   s.units.open(IU_CANOPY, "PLNTPEST.vrk", OpenMode::Replace);
   write(s, IU_CANOPY,

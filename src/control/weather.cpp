@@ -1,5 +1,6 @@
 // The walk through the weather files: the year and day loops, the weather records and their
-// conversion, the step length. The calendar rules themselves (leap index, dates) are state/calendar.
+// conversion, the step length. The calendar rules themselves (leap index, dates) are
+// state/calendar.
 #include <cstdio>
 #include <string>
 
@@ -238,6 +239,13 @@ void run_day(State& s, RunClock& rc, StepRoutine step) {
   do {
     step(s, rc);
   } while (M.DT < f4(0.9) && M.STEPHOUR < 25);
+}
+
+void open_weather_file(State& s, i4 year) {
+  const auto name = s.CHA.WTHFILE(year).view();
+  FileRole r = named_file_role(s, IU_WEATHER, name, s.RDWORK.WTHLINE(year));
+  r.label = "weather file of year " + std::to_string(year);
+  s.units.open(IU_WEATHER, name, OpenMode::Old, r);
 }
 
 void run_years(State& s, RunClock& rc, StepRoutine step) {

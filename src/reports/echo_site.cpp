@@ -3,8 +3,8 @@
 // rates.
 #include <cmath>
 
+#include "control/control.hpp"
 #include "reports/echo_sections.hpp"
-#include "state/stops.hpp"
 
 namespace vorka {
 

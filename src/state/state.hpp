@@ -18,15 +18,19 @@ struct ReaderWork {
   FArr2<double, 1, CAP_SUBST, 1, CAP_PATH> RATEIN{"RATEIN"};  // reference transformation rates as read; (k, j)
   FArr<i4, 1, CAP_COMP> HORLINE{"HORLINE"};                   // line of the horizon's record in the scenario file; (h)
   FArr<i4, 1, CAP_CROP> CROPLINE{"CROPLINE"};                 // line of the crop type's record in the crop file; (c)
-  i4 GENLINE = 0;                                              // line of the general record of the crop file
-  FArr<i4, 1, CAP_CROP> PERLINE{"PERLINE"};                    // line of the crop period's record in the crop file; (p)
-  FArr<i4, 1, CAP_TREAT> TRTLINE{"TRTLINE"};                   // line of the treatment's record in the crop file; (t)
-  FArr<i4, 1, CAP_APP> APLINE{"APLINE"};                       // line of the application's record in the substance file; (j)
-  i4 NAPSLINE = 0;                                             // line of the application count NAPS in the substance file
-  i4 INTMLINE = 0;                                             // line of the canopy method INTMETH in the substance file
-  FArr<i4, 1, CAP_SUBST> SORPLINE{"SORPLINE"};                 // line of the compound's sorption record in the substance file; (k)
-  FArr<i4, 1, CAP_SUBST> PCFLINE{"PCFLINE"};                   // line of the compound's partition flag PCFLAG in the substance file; (k)
-  FArr<i4, 1, CAP_YEAR> WTHLINE{"WTHLINE"};                    // line of VORKA.INP that names the weather file of simulation year y; (y)
+  i4 GENLINE = 0;                                             // line of the general record of the crop file
+  FArr<i4, 1, CAP_CROP> PERLINE{"PERLINE"};                   // line of the crop period's record in the crop file; (p)
+  FArr<i4, 1, CAP_TREAT> TRTLINE{"TRTLINE"};                  // line of the treatment's record in the crop file; (t)
+  FArr<i4, 1, CAP_APP> APLINE{"APLINE"};                      // line of the application's record in the substance file; (j)
+  i4 NAPSLINE = 0;                                            // line of the application count NAPS in the substance file
+  i4 INTMLINE = 0;                                            // line of the canopy method INTMETH in the substance file
+  FArr<i4, 1, CAP_SUBST> SORPLINE{"SORPLINE"};                // line of the compound's sorption record in the substance file; (k)
+  FArr<i4, 1, CAP_SUBST> PCFLINE{"PCFLINE"};                  // line of the compound's partition flag PCFLAG in the substance file; (k)
+  i4 HEADLINE = 0;                                            // line of VORKA.INP that holds the run header
+  i4 SOILFLINE = 0;                                           // line of VORKA.INP that names the scenario file
+  i4 CROPFLINE = 0;                                           // line of VORKA.INP that names the crop file
+  i4 SUBFLINE = 0;                                            // line of VORKA.INP that names the substance file
+  FArr<i4, 1, CAP_YEAR> WTHLINE{"WTHLINE"};                   // line of VORKA.INP that names the weather file of simulation year y; (y)
 };
 
 // Switches of the implementation that change no result (not a model block).

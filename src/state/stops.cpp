@@ -47,13 +47,6 @@ FileRole input_role(int unit, std::string_view name, long named_line) {
   return r;
 }
 
-void open_weather_file(State& s, i4 year) {
-  const auto name = s.CHA.WTHFILE(year).view();
-  FileRole r = input_role(IU_WEATHER, name, s.RDWORK.WTHLINE(year));
-  r.label = "weather file of year " + std::to_string(year);
-  s.units.open(IU_WEATHER, name, OpenMode::Old, r);
-}
-
 std::string last_record_place(const State& s, int unit) { return input_place(s, unit, s.units.last_line(unit)); }
 
 std::string value_text(double v) {

@@ -27,9 +27,6 @@ std::string input_place(int unit, std::string_view name, long line);
 // How messages name the input file `name` on `unit`: its kind and, when `named_line` is not 0,
 // the line of VORKA.INP that names it.
 FileRole input_role(int unit, std::string_view name, long named_line = 0);
-// Opens the weather file of simulation year `year`; a file that cannot be opened names the year,
-// the file and the line of VORKA.INP that names it.
-void open_weather_file(State& s, i4 year);
 // The place of the record last read from `unit`.
 std::string last_record_place(const State& s, int unit);
 // A value as a message shows it (the shortest form that reads back the same, a value held as a

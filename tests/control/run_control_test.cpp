@@ -308,6 +308,50 @@ TEST(RunControl, UnhandledFailuresEndWithStatus4) {
   }
 }
 
+// Weather files named by digits alone. The names are read by their position, like any other; where
+// their number does not match NYEAR, the message finds the time-series header after them (such a
+// name reads as a header too, but the lines after it are not the series it would announce), and
+// where it matches, the failed read of the header speaks.
+TEST(RunControl, WeatherFileNamesOfDigitsAlone) {
+  const std::string defs =
+      "    LEAC    TSER   100.0   1.0E9       1\n    THET    TSER    10.0     0.0       0\n";
+  const std::string count =
+      "VORKA: run failed: input error: run-control file 'VORKA.INP', line 1: ";
+  struct Case {
+    const char* what;
+    int nyear;
+    std::string after_substance;  // the lines after the substance file's name
+    int status;
+    std::string err;
+  } cases[] = {
+      {"a name for every year", 1, "1901\n" + series_header(2, 0, 1) + defs, 0, ""},
+      {"too few names", 4, "1901\n1901\n" + series_header(2, 0, 1) + defs, 4,
+       count +
+           "VORKA.INP names 2 weather files for 4 years (NYEAR on line 1; the time-series header "
+           "stands on line 7)\n"},
+      {"too many names", 1, "1901\nweather01.met\n" + series_header(2, 0, 1) + defs, 4,
+       count +
+           "VORKA.INP names 2 weather files for 1 year (NYEAR on line 1; the time-series header "
+           "stands on line 7)\n"},
+      {"an unreadable header", 1, "1901\n       x       0.0       2       1\n" + defs, 4,
+       "VORKA: run failed: input error: run-control file 'VORKA.INP', line 6: value 1 of the "
+       "record, '       x' (I8), is not an integer\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scenario sc;
+    put(sc.dir / "1901", weather_year(1901));
+    put(sc.dir / "VORKA.INP", run_header(c.nyear, 1, 1, 31, 1) +
+                                  "scen_test.sco\nmaize.crp\nsubst.sub\n" + c.after_substance);
+    EXPECT_EQ(sc.run(), c.status);
+    EXPECT_EQ(sc.err, c.err);
+    if (c.status == 0) {
+      EXPECT_EQ(sc.s->MISC.NPLOTS, 2);
+      EXPECT_EQ(sc.s->MISC.JDAY, 32);
+    }
+  }
+}
+
 // Days walked per simulation year by count_days (index = IYEAR).
 std::vector<int>& walked_days() {
   static std::vector<int> days;

@@ -173,25 +173,30 @@ TEST(ReportRun, PrintedBalancesCloseOverWholeRuns) {
 // and annual block of the year closes as printed.
 TEST(ReportRun, FirstPeriodsStartFromTheInitialLevels) {
   ExampleRun ex;
-  auto replace = [&](const char* name, const std::string& from, const std::string& to) {
+  // Replaces the first `from` of the example's file `name`; a file without it fails the test.
+  auto replace = [&](const char* name, const std::string& from,
+                     const std::string& to) -> ::testing::AssertionResult {
     std::string text = ex.file(name);
     const size_t p = text.find(from);
-    ASSERT_NE(p, std::string::npos) << name << ": " << from;
+    if (p == std::string::npos) return ::testing::AssertionFailure() << name << " lacks: " << from;
     put(ex.dir / name, text.replace(p, from.size(), to));
+    return ::testing::AssertionSuccess();
   };
-  replace("VORKA.INP", "  6  1  1 31 12", "  1  1  1 31 12");
-  replace(
+  ASSERT_TRUE(replace("VORKA.INP", "  6  1  1 31 12", "  1  1  1 31 12"));
+  ASSERT_TRUE(replace(
       "VORKA.INP",
       "meteo\\H2002.met\nmeteo\\H2003.met\nmeteo\\H2004.met\nmeteo\\H2005.met\nmeteo\\H2006.met\n",
-      "");
-  replace("VORKA.INP", "       2       0.0       0       0", "       2       0.0       0       1");
+      ""));
+  ASSERT_TRUE(replace("VORKA.INP", "       2       0.0       0       0",
+                      "       2       0.0       0       1"));
   std::string levels = "1\n";
   for (int n = 1; n <= 150; ++n) {
     levels += n <= 26 ? "1.428571" : "     0.0";
     if (n % 8 == 0 || n == 150) levels += "\n";
   }
-  replace("loam_site.sco", "0                              ! no initial residues\n", levels);
-  replace("loam_site.sco", "    PEST    MNTH      10", "    PEST     DAY       1");
+  ASSERT_TRUE(
+      replace("loam_site.sco", "0                              ! no initial residues\n", levels));
+  ASSERT_TRUE(replace("loam_site.sco", "    PEST    MNTH      10", "    PEST     DAY       1"));
   ASSERT_EQ(ex.run(), 0);
   const State& s = *ex.s;
   ASSERT_EQ(s.MISC.IYEAR, 2);  // ran to its end
