@@ -40,6 +40,12 @@ void TILLAGE(State& s, double DEPTH) {
     P.ISUBST = k;
     for (i4 i = 1; i <= n; ++i) {
       P.CTOTAL(k, i) = SUM[k] / (Z * H.SWCOLD(i));
+      // The equilibrium-site content of the previous step takes the non-equilibrium content that
+      // joins the equilibrium domain here, so that the compartment's period-start storage, read
+      // from that content and the start-of-step non-equilibrium content zeroed here, still holds
+      // what the step started from.
+      if (P.SNEQ(k, i) != 0)
+        P.CEQPRV(k, i) = P.CEQPRV(k, i) + H.BULKDEN(i) * P.SNEQ(k, i) / H.SWCOLD(i);
       P.SNEQ(k, i) = 0;
       P.SNEQOLD(k, i) = 0;
       VERTEI3(s, k, i);

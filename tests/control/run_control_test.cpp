@@ -334,8 +334,8 @@ TEST(RunControl, WeatherFileNamesOfDigitsAlone) {
            "VORKA.INP names 2 weather files for 1 year (NYEAR on line 1; the time-series header "
            "stands on line 7)\n"},
       {"an unreadable header", 1, "1901\n       x       0.0       2       1\n" + defs, 4,
-       "VORKA: run failed: input error: run-control file 'VORKA.INP', line 6: value 1 of the "
-       "record, '       x' (I8), is not an integer\n"},
+       "VORKA: run failed: input error: run-control file 'VORKA.INP', line 6: value 1 of line 6, "
+       "'       x' (I8), is not an integer\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -106,7 +106,23 @@ TEST(Tillage, ConservesEveryCompoundWithSorption) {
   double before[4] = {};
   for (i4 k = 1; k <= 3; ++k)
     for (i4 i = 1; i <= 4; ++i) before[k] += held(*s, k, i);
+  // The storage of each compartment at the start of a period, as the substance report takes it
+  // from the previous step's equilibrium-site content and the start-of-step non-equilibrium
+  // content (g/cm2): the mixing changes neither.
+  auto period_start = [&](i4 k, i4 i) {
+    return H.CMPTHK(i) * P.CEQPRV(k, i) * H.SWCOLD(i) +
+           H.BULKDEN(i) * P.SNEQOLD(k, i) * H.CMPTHK(i);
+  };
+  double start[4][6] = {};
+  for (i4 k = 1; k <= 3; ++k)
+    for (i4 i = 1; i <= 5; ++i) {
+      P.CEQPRV(k, i) = 3e-7 * k + 1e-8 * i;
+      start[k][i] = period_start(k, i);
+    }
   TILLAGE(*s, 6);
+  for (i4 k = 1; k <= 3; ++k)
+    for (i4 i = 1; i <= 5; ++i)
+      EXPECT_NEAR(period_start(k, i), start[k][i], 1e-15 * start[k][i]) << k << " " << i;
   for (i4 k = 1; k <= 3; ++k) {
     SCOPED_TRACE(k);
     double after = 0;

@@ -13,9 +13,8 @@
 //   column of row 1 is the volatilisation, and the diffusion from row 1 to row 2 appears in no
 //   column, so rows 1 and 2 cannot close as printed.
 // - Every row of every compound continues from one block to the next at every level printed: its
-//   previous storage is the current storage of the block before (see check_continuity for the
-//   daily block of a ploughing day). The first block of every level starts from the initial
-//   levels.
+//   previous storage is the current storage of the block before, across a ploughing day too. The
+//   first block of every level starts from the initial levels.
 // - Every monthly and annual block closes as a whole against the change of its cumulative error.
 // - The monthly and annual sums of the time series "COFX" and "RZFX" times the step length equal
 //   the period's "LEACHED BELOW CORE" and "LEACHED BELOW ROOT ZONE" of every compound; the root
@@ -294,7 +293,7 @@ const char* const kReports[kCompounds] = {"CHEM.VRK", "CHEM_A1.VRK", "CHEM_B1.VR
 struct Seen {
   int rows = 0, months = 0, fluxes = 0, neq_rows = 0, subdaily_days = 0, macropore_months = 0;
   int continued[3] = {};     // blocks of each level whose storages continue from the block before
-  int ploughed_rows = 0;     // rows of ploughing days that start without their non-equilibrium part
+  int ploughed_rows = 0;     // rows of ploughing days that held non-equilibrium content
   int running_sums = 0;      // years whose running sums of the leaching were checked
   int macropore_starts = 0;  // months whose first step has macropore flow
   double worst_row = 0;      // largest |closure| of a row relative to its tolerance
@@ -409,10 +408,9 @@ void check_running_sums(const Case& c, const std::vector<PlotRecord>& plot, int 
 
 // Every row's storage continues from one block of a level to the next: the previous storage of a
 // block is the current storage of the block before it, across the macropore transfer and the
-// canopy's wash-off as anywhere else. The ploughing mixes the layer down to its depth (rows 1 to
+// canopy's wash-off and the ploughing, which mixes the layer down to its depth (rows 1 to
 // `ploughed`) and moves the non-equilibrium content into the equilibrium domain before the
-// period-start storages are taken: the daily block of a ploughing day starts each row of that
-// layer from the equilibrium part of what the day before ended with.
+// period-start storages are taken, as anywhere else.
 void check_continuity(const Case& c, const std::string& name, const std::vector<Block>& all,
                       i4 ploughed, Seen& seen) {
   for (Level level : {kDay, kMonth, kYear}) {
@@ -429,12 +427,8 @@ void check_continuity(const Case& c, const std::string& name, const std::vector<
           const Row& w = rows[n];
           const Row& v = last[n];
           ASSERT_EQ(w.comp, v.comp);
-          double want = v.cur, tol = g_rounding(w.prev) + g_rounding(v.cur) + 1e-12 * v.cur;
-          if (ploughing_day && w.comp <= ploughed) {
-            want -= v.neq;
-            tol += g_rounding(v.neq);
-            if (v.neq > 0) ++seen.ploughed_rows;
-          }
+          const double want = v.cur, tol = g_rounding(w.prev) + g_rounding(v.cur) + 1e-12 * v.cur;
+          if (ploughing_day && w.comp <= ploughed && v.neq > 0) ++seen.ploughed_rows;
           EXPECT_NEAR(w.prev, want, tol)
               << c.what << ": " << name << ", row " << w.comp << " of the " << kLevelName[level]
               << " block of " << b.day << "/" << b.month << "/" << b.year
@@ -591,6 +585,9 @@ TEST_P(ReportConsistency, ReportsAgreeWithWhatTheRunMoved) {
     }
   }
   EXPECT_GT(seen.neq_rows, 0) << c.what << ": nothing held at non-equilibrium sites";
+  if (c.daily_reports) {
+    EXPECT_GT(seen.ploughed_rows, 0) << c.what << ": no ploughing of non-equilibrium content";
+  }
   if (c.daily_steps) {
     EXPECT_EQ(seen.subdaily_days, 0) << c.what << ": a day of several steps";
   } else {
@@ -624,7 +621,7 @@ TEST_P(ReportConsistency, ReportsAgreeWithWhatTheRunMoved) {
       line, sizeof line,
       "%d rows of %d monthly blocks close (worst %.2f of the printed digits' margin, %s); "
       "%d daily, %d monthly and %d annual blocks continue from the block before; "
-      "%d rows of ploughing days start without their non-equilibrium part; "
+      "%d rows of ploughing days continue with their non-equilibrium part; "
       "%d monthly and annual leaching sums against COFX and RZFX, %d against their running sums; "
       "%d days of several steps; %d months with macropore flow, %d of them from their first step",
       seen.rows, seen.months, seen.worst_row, seen.where.c_str(), seen.continued[kDay],
