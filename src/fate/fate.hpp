@@ -11,7 +11,12 @@ namespace vorka {
 // ---- Processes of the step ----------------------------------------------------------------------
 void PESTAP(State& s);                 // the due application of the active substance
 void TILLAGE(State& s, double depth);  // mixes every compound over the top `depth` cm
-void PLPEST(State& s);                 // canopy processes of the step
+// The non-equilibrium content of compound k in compartment i joins the equilibrium domain (the
+// canopy's surface compartment, tillage): SNEQ and SNEQOLD become 0, and the previous step's
+// equilibrium-site content takes what they held, so that the compartment's period-start storage,
+// read from those two, still holds what the step started from.
+void join_equilibrium_domain(State& s, i4 k, i4 i);
+void PLPEST(State& s);  // canopy processes of the step
 // The Henry and effective Freundlich coefficients that the transport step of a compound took in
 // compartments 1..n; the balance of the same step reads them (nothing between the two changes
 // their inputs).

@@ -97,13 +97,7 @@ void PLPEST(State& s) {
   // Wash-off into the water of the surface compartment; its non-equilibrium content joins the
   // equilibrium domain.
   P.ISUBST = 1;
-  // The equilibrium-site content of the previous step takes what joins the equilibrium domain:
-  // the surface compartment's period-start storage, read from that content and the start-of-step
-  // non-equilibrium content zeroed here, still holds it.
-  if (P.SNEQ(1, 1) != 0)
-    P.CEQPRV(1, 1) = P.CEQPRV(1, 1) + H.BULKDEN(1) * P.SNEQ(1, 1) / H.SWCOLD(1);
-  P.SNEQ(1, 1) = 0;
-  P.SNEQOLD(1, 1) = 0;
+  join_equilibrium_domain(s, 1, 1);
   P.CTOTAL(1, 1) = P.CTOTAL(1, 1) + P.WASHOFF / (H.CMPTHK(1) * H.SWCOLD(1));
   VERTEI3(s, 1, 1);
   P.CDISEX(1, 1) = P.CTOTAL(1, 1);

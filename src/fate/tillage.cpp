@@ -1,6 +1,6 @@
 // TILLAGE: a mechanical treatment mixes every compound evenly over the compartments from the
 // surface down to the treatment depth and moves its non-equilibrium content into the equilibrium
-// domain.
+// domain; that move of one compartment's content, which the canopy's surface compartment shares.
 #include "fate/fate.hpp"
 
 namespace vorka {
@@ -40,19 +40,21 @@ void TILLAGE(State& s, double DEPTH) {
     P.ISUBST = k;
     for (i4 i = 1; i <= n; ++i) {
       P.CTOTAL(k, i) = SUM[k] / (Z * H.SWCOLD(i));
-      // The equilibrium-site content of the previous step takes the non-equilibrium content that
-      // joins the equilibrium domain here, so that the compartment's period-start storage, read
-      // from that content and the start-of-step non-equilibrium content zeroed here, still holds
-      // what the step started from.
-      if (P.SNEQ(k, i) != 0)
-        P.CEQPRV(k, i) = P.CEQPRV(k, i) + H.BULKDEN(i) * P.SNEQ(k, i) / H.SWCOLD(i);
-      P.SNEQ(k, i) = 0;
-      P.SNEQOLD(k, i) = 0;
+      join_equilibrium_domain(s, k, i);
       VERTEI3(s, k, i);
       P.CDISEX(k, i) = P.CTOTAL(k, i);
       P.CDISS(k, i) = P.CDISEQ(k, i);
     }
   }
+}
+
+void join_equilibrium_domain(State& s, i4 k, i4 i) {
+  auto& P = s.PEST;
+  const auto& H = s.HYDR;
+  if (P.SNEQ(k, i) != 0)
+    P.CEQPRV(k, i) = P.CEQPRV(k, i) + H.BULKDEN(i) * P.SNEQ(k, i) / H.SWCOLD(i);
+  P.SNEQ(k, i) = 0;
+  P.SNEQOLD(k, i) = 0;
 }
 
 }  // namespace vorka

@@ -123,7 +123,7 @@ class ApplicationReader {
     if (st == IoStat::Error) {
       const auto& rf = s_.units.last_read_failure();
       const bool known = rf.stamp != failures_before_ && rf.unit == IU_SUBST;
-      if (!known || rf.item < 10 || rf.line <= rf.first_line || rf.number_like)
+      if (!known || rf.item < 10 || !rf.ended_early())
         input_error_status2(s_, last_record_place(s_, IU_SUBST),
                             "(10X,' APPLICATION ',I5,' OF BLOCK ',I2,': UNREADABLE VALUE ',A,"
                             "' IN LINE ',I6,' OF FILE ',A)",

@@ -22,7 +22,7 @@ std::string number_text(double lo) { return value_text(lo); }
 
 void need_shorter_record(const State& s, int unit) {
   const auto& rf = s.units.last_read_failure();
-  if (rf.unit != unit || rf.line <= rf.first_line || rf.number_like) throw InputStatus{2};
+  if (rf.unit != unit || !rf.ended_early()) throw InputStatus{2};
 }
 
 void input_unusable(State& s, int unit, long line, const std::string& what) {

@@ -122,6 +122,12 @@ bool written_as_number(std::string_view s);
 // descriptor in free format: "").
 std::string unreadable_value(size_t item, long line, std::string_view text,
                              const std::string& descriptor, InItem::Kind kind, Reading why);
+// Records the unreadable value `text` as the last failure of `unit`: the value of target `item`
+// (0-based) of a read whose first value stood on `first_line`, the value `line_item` (1-based)
+// of line `line`, read under `descriptor` ("" in free format).
+void note_unreadable(Units::Impl& u, int unit, long line, long first_line, size_t item,
+                     size_t line_item, std::string_view text, const std::string& descriptor,
+                     InItem::Kind kind, Reading why);
 
 // List-directed (free-format) read; `items` is not empty.
 IoStat list_read(Units::Impl& u, int unit, const Fmt& f, std::span<const InItem> items);

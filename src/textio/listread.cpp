@@ -103,15 +103,8 @@ IoStat list_read(Units::Impl& u, int unit, const Fmt& fmt, std::span<const InIte
   size_t line_first = 0;  // the first target whose value stands on the current line
   long first_line = 0;    // line of the read's first value
   auto fail = [&](size_t k, const std::string& text, Reading why) {
-    Units::ReadFailure rf;
-    rf.line = c.line;
-    rf.item = static_cast<int>(k + 1);
-    rf.line_item = static_cast<int>(k - line_first + 1);
-    rf.first_line = first_line ? first_line : c.line;
-    rf.number_like = why != Reading::NotANumber || written_as_number(text);
-    rf.value = text;
-    u.set_value_failure(
-        unit, unreadable_value(k - line_first + 1, c.line, text, "", items[k].kind, why), rf);
+    note_unreadable(u, unit, c.line, first_line ? first_line : c.line, k, k - line_first + 1, text,
+                    "", items[k].kind, why);
     return IoStat::Error;
   };
   for (size_t k = 0; k < items.size(); ++k) {

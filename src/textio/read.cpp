@@ -224,34 +224,50 @@ bool written_as_number(std::string_view s) {
   return j < n && is_digit(s[j]);
 }
 
-std::string unreadable_value(size_t item, long line, std::string_view text,
-                             const std::string& descriptor, InItem::Kind kind, Reading why) {
-  std::string is;
+namespace {
+
+// Why a value is no value of a target of kind `kind`, as the messages say it.
+const char* reason(Reading why, InItem::Kind kind) {
   switch (why) {
     case Reading::NotFinite:
-      is = "is not a finite number";
-      break;
+      return "is not a finite number";
     case Reading::NoMantissa:
-      is = "is not a number (an exponent without digits before it)";
-      break;
+      return "is not a number (an exponent without digits before it)";
     case Reading::LongExponent:
-      is = "is not a number (an exponent of more than four digits)";
-      break;
+      return "is not a number (an exponent of more than four digits)";
     default:
-      is = kind == InItem::Int    ? "is not an integer"
-           : kind == InItem::Text ? "is not a readable text"
-                                  : "is not a number";
+      return kind == InItem::Int    ? "is not an integer"
+             : kind == InItem::Text ? "is not a readable text"
+                                    : "is not a number";
   }
+}
+
+}  // namespace
+
+std::string unreadable_value(size_t item, long line, std::string_view text,
+                             const std::string& descriptor, InItem::Kind kind, Reading why) {
   return "value " + std::to_string(item) + " of line " + std::to_string(line) + ", " +
-         quote_value(text) + (descriptor.empty() ? "" : " (" + descriptor + ")") + ", " + is;
+         quote_value(text) + (descriptor.empty() ? "" : " (" + descriptor + ")") + ", " +
+         reason(why, kind);
+}
+
+void note_unreadable(Units::Impl& u, int unit, long line, long first_line, size_t item,
+                     size_t line_item, std::string_view text, const std::string& descriptor,
+                     InItem::Kind kind, Reading why) {
+  Units::ReadFailure rf;
+  rf.line = line;
+  rf.item = static_cast<int>(item + 1);
+  rf.first_line = first_line;
+  rf.number_like = why != Reading::NotANumber || written_as_number(text);
+  rf.value.assign(text);
+  u.set_value_failure(unit, unreadable_value(line_item, line, text, descriptor, kind, why), rf);
 }
 
 std::string no_number_reason(std::string_view value) {
   double v = 0;
   const Reading why = parse_real(value, InItem{InItem::Real, &v, 0});
   if (why != Reading::NotFinite && why != Reading::NoMantissa) return "";
-  const std::string text = unreadable_value(1, 0, value, "", InItem::Real, why);
-  return text.substr(text.rfind(", is ") + 2);
+  return reason(why, InItem::Real);
 }
 
 bool parse_int(std::string_view s, i4& out) { return !s.empty() && read_int_field(s, out); }
@@ -374,16 +390,8 @@ IoStat formatted_read(Units::Impl& u, int unit, const Format::Impl& f, const Fmt
             if (why != Reading::Ok) {
               const std::string descriptor =
                   n.kind + std::to_string(n.w) + (n.kind == 'I' ? "" : "." + std::to_string(n.d));
-              Units::ReadFailure rf;
-              rf.line = line;
-              rf.item = static_cast<int>(next + 1);
-              rf.line_item = static_cast<int>(next - line_first + 1);
-              rf.first_line = first_line;
-              rf.number_like = why != Reading::NotANumber || written_as_number(raw);
-              rf.value.assign(raw);
-              u.set_value_failure(
-                  unit,
-                  unreadable_value(next - line_first + 1, line, raw, descriptor, it.kind, why), rf);
+              note_unreadable(u, unit, line, first_line, next, next - line_first + 1, raw,
+                              descriptor, it.kind, why);
               return IoStat::Error;
             }
           }

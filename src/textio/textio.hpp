@@ -150,11 +150,14 @@ class Units {
     std::string kind;          // what the file is (FileRole::kind)
     std::string what;          // "end of file" or the unreadable value and its field
     int item = 0;              // 1-based target of the read that met the unreadable value
-    int line_item = 0;         // 1-based place of that value among the values of its line
     long first_line = 0;       // line of the first value of the read that failed
     bool number_like = false;  // the value is written as a number (digits, or Inf or NaN)
     std::string value;         // the unreadable value as it stands in the record
     long stamp = 0;            // 0: none yet
+    // A read of a record that older files write shorter met the end of that record: the read
+    // went on past the line of its first value and failed on a value not written as a number
+    // (the text that follows a shorter record).
+    bool ended_early() const { return line > first_line && !number_like; }
   };
   void watch_messages(int unit);
   const Notice& last_error_message() const;
