@@ -87,13 +87,9 @@ void read_option_code(State& s, i4 k) {
   const FStr<3> OPTCODE(value.view().substr(0, 3));
   const i4 n = IWERT(OPTCODE);
   if (n == -1) {
-    const std::string why = no_number_reason(value.trimmed());
-    if (!why.empty()) {
-      const long line = s.units.last_line(IU_SUBST);
-      input_unusable(s, IU_SUBST, line,
-                     "value 1 of line " + std::to_string(line) + ", " +
-                         quote_value(value.trimmed()) + ", " + why);
-    }
+    const long line = s.units.last_line(IU_SUBST);
+    const std::string what = no_number_message(value.trimmed(), line);
+    if (!what.empty()) input_unusable(s, IU_SUBST, line, what);
     P.RDEPOPT(k) = 0;
     return;
   }

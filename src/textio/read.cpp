@@ -263,11 +263,11 @@ void note_unreadable(Units::Impl& u, int unit, long line, long first_line, size_
   u.set_value_failure(unit, unreadable_value(line_item, line, text, descriptor, kind, why), rf);
 }
 
-std::string no_number_reason(std::string_view value) {
+std::string no_number_message(std::string_view value, long line) {
   double v = 0;
   const Reading why = parse_real(value, InItem{InItem::Real, &v, 0});
   if (why != Reading::NotFinite && why != Reading::NoMantissa) return "";
-  return reason(why, InItem::Real);
+  return unreadable_value(1, line, value, "", InItem::Real, why);
 }
 
 bool parse_int(std::string_view s, i4& out) { return !s.empty() && read_int_field(s, out); }

@@ -91,11 +91,12 @@ struct FileRole {
 // A quoted value as a message shows it: between single quotes, cut to its first 40 bytes (then
 // "...") so that a long record does not flood the message.
 std::string quote_value(std::string_view value);
-// A free-format value read as text where a number or a numeric code stands: "" when it is a finite
-// number or no number at all (a word), else why it is no number a user means, in the reader's
-// words ("is not a finite number" for Inf, NaN or a value beyond the range of a real, "is not a
-// number (an exponent without digits before it)").
-std::string no_number_reason(std::string_view value);
+// A free-format value read as text where a number or a numeric code stands, the first value of
+// line `line`: "" when it is a finite number or no number at all (a word), else the reader's
+// message for a value that is no number a user means ("value 1 of line 41, 'inf', is not a finite
+// number" for Inf, NaN or a value beyond the range of a real; "..., is not a number (an exponent
+// without digits before it)").
+std::string no_number_message(std::string_view value, long line);
 
 // The table of open units: unit number -> open file (or in-memory buffer, for tests).
 class Units {
