@@ -131,20 +131,16 @@ TEST(SubstanceApplications, ApplicationListCases) {
   };
   const std::string blk3 = "  3         \n";  // block header NB 3, blank code
   const std::vector<Case> cases = {
-      // Calendar dates, good path: day 35 -> 31; no drop before the start month.
-      {"caps on a good read",
-       3,
-       "1 0 0",
-       "2\n" + rec("35 12 1") + rec("15 1 1"),
-       {{365, 1}, {15, 1}}},
+      // Calendar dates, good path: the last day of a month; no drop before the start month.
+      {"good read", 3, "1 0 0", "2\n" + rec("31 12 1") + rec("15 1 1"), {{365, 1}, {15, 1}}},
       {"31 December of a leap year", 1, "1 0 0", "1\n" + rec("31 12 4"), {{366, 4}}},
-      // Repair path (a record without its hour): hour 0, the poorly exposed fraction capped,
-      // 31 April -> 30, 29 February -> 28 also in year 4.
-      {"repair caps",
+      // Repair path (a record without its hour): hour 0, the poorly exposed fraction capped;
+      // its date is the record's own, 29 February in every year (day 60).
+      {"repair",
        1,
        "1 0 0",
-       "2\n" + older("31 4 2", "0.0", "3.0") + older("29 2 4"),
-       {{120, 2}, {59, 4}}},
+       "3\n" + older("30 4 2", "0.0", "3.0") + older("29 2 4") + older("29 2 3"),
+       {{120, 2}, {60, 4}, {60, 3}}},
       // Repair path drops a first-year record dated before the start month; the next record is
       // read into its place.
       {"repair drop",
@@ -159,12 +155,13 @@ TEST(SubstanceApplications, ApplicationListCases) {
        {{135, 1}, {166, 1}},
        "ignored"},
       // Extra block with the blank code (no scenario letter): it replaces the main list; its
-      // first record (February of year 1, start month 4) is dropped, 31 April becomes 30.
+      // first record (February of year 1, start month 4) is dropped; 29 February of a later
+      // year stays.
       {"extra block taken",
        4,
        "2 0 0",
-       "1\n" + rec("1 1 1") + blk3 + rec("15 2 1") + rec("31 4 1") + rec("15 6 1"),
-       {{120, 1}, {166, 1}}},
+       "1\n" + rec("1 1 1") + blk3 + rec("15 2 1") + rec("30 4 1") + rec("29 2 2"),
+       {{120, 1}, {60, 2}}},
       {"extra block with another code is skipped",
        1,
        "2 0 0",
