@@ -246,6 +246,17 @@ TEST(SubstanceApplications, UnreadableValuesBeforeTheHourAndImpossibleDatesAreIn
       {"1\n" + rec("1 5 1") + "  1         \n" + rec("20 13 2"),
        " APPLICATION     1 OF BLOCK  2: DAY          20 OF MONTH          13 IS NOT A DATE",
        "2 0 0"},
+      // A day of its month (29 February in every year), on a good read, a repaired one and in
+      // an extra block: the record's own date, which the repair never supplies.
+      {"1\n" + rec("35 12 2"),
+       " APPLICATION     1 OF BLOCK  1: DAY          35 OF MONTH          12 IS NOT A DATE"},
+      {"1\n" + older("31 4 2"),
+       " APPLICATION     1 OF BLOCK  1: DAY          31 OF MONTH           4 IS NOT A DATE"},
+      {"1\n" + older("30 2 4"),
+       " APPLICATION     1 OF BLOCK  1: DAY          30 OF MONTH           2 IS NOT A DATE"},
+      {"1\n" + rec("1 5 1") + "  2         \n" + rec("29 2 3") + rec("31 9 3"),
+       " APPLICATION     2 OF BLOCK  2: DAY          31 OF MONTH           9 IS NOT A DATE",
+       "2 0 0"},
       // An hour on the record's own line that cannot be read is no shorter record; nor is a value
       // written as a number that is no number, wherever it stands.
       {"1\n" + rec("20 6 2", "0.0", "0.0", "x"),
