@@ -116,7 +116,8 @@ void choose_step_length(State& s);
 // Pieces of the step. The due application (at most one per step), with KDRESET on its day; true
 // when one was made.
 bool application_step(State& s, const RunClock& rc);
-// First mechanical treatment of today (1..NTREAT), 0 if none.
+// First mechanical treatment of today (1..NTREAT), 0 if none; a treatment dated beyond the last day
+// of the weather's year is made on that last day.
 i4 treatment_due(const State& s);
 // Daily extra input of the active substance into the surface compartment (first step of a day).
 void daily_input(State& s);

@@ -6,16 +6,24 @@
 
 namespace vorka {
 
-// Crop type 0 means that no crop type is current (none has the initial crop number and the
-// rotation names none, or the crop file defines none). It stays 0 for the whole run: crop
-// development only ever makes a matching crop type current.
+// Crop type 0 means that no crop type is current: the crop file has no crop periods (the initial
+// crop is then never looked up), or none of its crop types has the initial crop number and the
+// rotation names none, or it defines none. It stays 0 for the whole run: crop development only
+// ever makes the crop type of an emerging period current.
 void require_crop_type(State& s) {
   const auto& H = s.HYDR;
-  if (s.CROP.CURCROP != 0 || (H.RUNFLG == 0 && H.EROSFLG != 1)) return;
+  const auto& C = s.CROP;
+  if (C.CURCROP != 0 || (H.RUNFLG == 0 && H.EROSFLG != 1)) return;
+  if (C.NCPDS <= 0)
+    input_error_stop(s, input_place(s, IU_CROP, s.RDWORK.NCPDSLINE),
+                     "(10X,' NCPDS VALUE OF ',I5,': THE CROP FILE HAS NO CROP PERIODS, SO NO ',"
+                     "'CROP TYPE IS EVER CURRENT',/,10X,' - RUNOFF AND EROSION NEED THE ',"
+                     "'PARAMETERS OF A CURRENT CROP TYPE')",
+                     C.NCPDS);
   input_error_stop(s, input_place(s, IU_CROP, s.RDWORK.GENLINE),
                    "(10X,' INICROP VALUE OF ',I5,' MATCHES NO CROP TYPE - RUNOFF AND EROSION ',"
                    "'NEED THE PARAMETERS OF ONE')",
-                   s.CROP.INICROP);
+                   C.INICROP);
 }
 
 // Curve-number runoff and erosion look their parameters up by the hydrologic condition class of

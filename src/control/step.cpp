@@ -18,23 +18,37 @@ bool date_before(i4 y1, i4 m1, i4 d1, i4 y2, i4 m2, i4 d2) {
 
 enum class Firing { None, OnTime, Late };
 
-// The next application in list order. On its date it fires in the first step whose end hour is at
-// or past its hour (any daily step; hour 0 means the first step of the day), and KDRESET is raised
-// in every step up to the firing one once an earlier application has been made. An application
-// whose date has passed without firing (a second one on the same day with daily steps, entries out
-// of date order) fires in the next step and raises KDRESET the same way. Entries beyond the list
-// never match.
+// Day and month on which application a is due: its calendar date, except that 29 February falls on
+// 1 March (day 60 of the year, as a crop event of that date) when the weather of the day is of a
+// year without 29 February.
+void due_date(const State& s, i4 a, i4& day, i4& month) {
+  const auto& P = s.PEST;
+  day = P.APDAY(a);
+  month = P.APMON(a);
+  if (month == 2 && day == 29 && s.MISC.LEAPIX != 2) {
+    day = 1;
+    month = 3;
+  }
+}
+
+// The next application in list order. On its due date it fires in the first step whose end hour is
+// at or past its hour (any daily step; hour 0 means the first step of the day), and KDRESET is
+// raised in every step up to the firing one once an earlier application has been made. An
+// application whose date has passed without firing (a second one on the same day with daily steps,
+// entries out of date order) fires in the next step and raises KDRESET the same way. Entries beyond
+// the list never match.
 Firing application_due(State& s, const RunClock& rc) {
   auto& M = s.MISC;
   auto& P = s.PEST;
   const i4 a = P.APNEXT;
   if (a < 1 || a > P.NAPS || a > CAP_APP) return Firing::None;
-  if (date_before(P.APYEAR(a), P.APMON(a), P.APDAY(a), M.IYEAR, rc.rec.month, rc.rec.day)) {
+  i4 day = 0, month = 0;
+  due_date(s, a, day, month);
+  if (date_before(P.APYEAR(a), month, day, M.IYEAR, rc.rec.month, rc.rec.day)) {
     if (P.APDONE != 0) P.KDRESET = 1;
     return Firing::Late;
   }
-  if (rc.rec.day != P.APDAY(a) || rc.rec.month != P.APMON(a) || M.IYEAR != P.APYEAR(a))
-    return Firing::None;
+  if (rc.rec.day != day || rc.rec.month != month || M.IYEAR != P.APYEAR(a)) return Firing::None;
   if (P.APDONE != 0) P.KDRESET = 1;
   if (M.DT > f4(0.9) || M.STEPHOUR >= P.APHOUR(a) || (first_step(s) && P.APHOUR(a) == 0))
     return Firing::OnTime;
@@ -53,13 +67,15 @@ void late_application_warning(State& s, const RunClock& rc) {
         s.MISC.STEPHOUR);
 }
 
-// Tillage day of the current crop period (or of the next one, with the current depth).
+// Tillage day of the current crop period (or of the next one, with the current depth); a day
+// beyond the last day of the weather's year falls on that last day.
 bool period_tillage_due(const State& s) {
   const auto& CR = s.CROP;
   const i4 p = CR.CURPER;
   if (p == 0 || !(CR.PDTILDEP(p) > 0)) return false;
   const i4 jday = s.MISC.JDAY;
-  return jday == CR.PDTILDAY(p) || (p + 1 <= CAP_CROP && jday == CR.PDTILDAY(p + 1));
+  return jday == weather_day_of_year(s, CR.PDTILDAY(p)) ||
+         (p + 1 <= CAP_CROP && jday == weather_day_of_year(s, CR.PDTILDAY(p + 1)));
 }
 
 // Concentration report of today: every day, on the month's last day, or on the year's last day,
@@ -74,7 +90,7 @@ bool concentration_report_due(const State& s) {
 i4 treatment_due(const State& s) {
   const auto& CR = s.CROP;
   for (i4 t = 1; t <= CR.NTREAT; ++t)
-    if (s.MISC.JDAY == CR.TRTDAY(t) && s.MISC.IYEAR == CR.TRTYR(t)) return t;
+    if (event_today(s, CR.TRTDAY(t), CR.TRTYR(t))) return t;
   return 0;
 }
 

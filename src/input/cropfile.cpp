@@ -84,19 +84,24 @@ void check_crop_type(State& s, i4 c) {
   need_within(s, IU_CROP, H.USLEC(c, 3), 0, 1, {"USLE C FACTOR (RESIDUE) USLEC", "CROP TYPE", c});
 }
 
-// Day, month and year of a crop-period or treatment date: a day of a month, a month of the year
-// and a simulation year (0 is the year before the run).
+// Day, month and year of a crop-period or treatment date: a day of its month (29 February in every
+// year), a month of the year and a simulation year (0 is the year before the run).
 void check_crop_date(State& s, i4 d, i4 m, i4 y, const char* what, const char* of, i4 index) {
   const std::string where = std::string(what) + " OF " + of + " " + std::to_string(index);
+  const long line = s.units.last_line(IU_CROP);
   if (d < 1 || d > 31)
-    value_stop(s, IU_CROP, s.units.last_line(IU_CROP), "DAY OF " + where, std::to_string(d),
-               "MUST LIE BETWEEN 1 AND 31");
+    value_stop(s, IU_CROP, line, "DAY OF " + where, std::to_string(d), "MUST LIE BETWEEN 1 AND 31");
   if (m < 1 || m > 12)
-    value_stop(s, IU_CROP, s.units.last_line(IU_CROP), "MONTH OF " + where, std::to_string(m),
+    value_stop(s, IU_CROP, line, "MONTH OF " + where, std::to_string(m),
                "MUST LIE BETWEEN 1 AND 12");
   if (y < 0)
-    value_stop(s, IU_CROP, s.units.last_line(IU_CROP), "YEAR OF " + where, std::to_string(y),
-               "MUST NOT BE NEGATIVE");
+    value_stop(s, IU_CROP, line, "YEAR OF " + where, std::to_string(y), "MUST NOT BE NEGATIVE");
+  // A day its month does not have (31 April, 30 February) would roll into the next month.
+  if (d > days_of_month(m))
+    value_stop(s, IU_CROP, line, where.starts_with("DATE") ? where : "DATE OF " + where,
+               date_text(d, m, y),
+               "IS NOT A DATE: THE DAYS OF MONTH " + std::to_string(m) + " ARE 1 TO " +
+                   std::to_string(days_of_month(m)));
 }
 
 // A date of a crop period in the order of time: (simulation year, day of the year).
@@ -208,6 +213,7 @@ void read_crop_data(State& s) {
   must_read(s, IU_CROP, "*");
   must_read(s, IU_CROP, "*");
   read_handled(s, IU_CROP, "*", C.NCPDS, C.NTREAT);
+  s.RDWORK.NCPDSLINE = s.units.line(IU_CROP);
   if (C.NCPDS != 0 && C.NCPDS > CAP_CROP)
     input_error_stop(s, last_record_place(s, IU_CROP),
                      "(10X,' NCPDS VALUE OF ',I5,' IS GREATER THAN NC VALUE OF ',I5)", C.NCPDS,

@@ -26,11 +26,7 @@ class ApplicationReader {
       IoStat st = read_record(j);
       check_record(j, 1, st);
       bool dropped = false;
-      if (st == IoStat::Error) {
-        dropped = repair(j);
-      } else if (!relative_) {
-        if (day_ > 31) day_ = 31;
-      }
+      if (st == IoStat::Error) dropped = repair(j);
       if (!dropped) {
         check_amounts(j, 1);
         P.APINTC(j) = 0.01 * P.APINTC(j);
@@ -72,8 +68,6 @@ class ApplicationReader {
       if (!relative_) {
         dropped = before_start(j);
         if (!dropped) {
-          if (day_ > 31) day_ = 31;
-          cap_month_length();
           P.APDAY(j) = day_;
           P.APMON(j) = month_;
           set_day_of_year(j);
@@ -117,8 +111,10 @@ class ApplicationReader {
   // application, the value and where it stands. Only the hour of a record that ended early (its
   // line ran out of values and the read met text on the next line) is repaired (hour 0); an hour
   // that stands on the record's line but cannot be read, or that is written as a number but is no
-  // number (Inf, NaN, "E9"), is unreadable too. A calendar date needs a day of at least 1 and a
-  // month 1 to 12.
+  // number (Inf, NaN, "E9"), is unreadable too. A calendar date needs a month 1 to 12 and a day of
+  // that month (29 February in every year): in the main list, on its repair path and in a taken
+  // block alike. The day and month judged are always the record's own: a record that reaches the
+  // repair lacks only its hour.
   void check_record(i4 j, i4 b, IoStat st) {
     if (st == IoStat::Error) {
       const auto& rf = s_.units.last_read_failure();
@@ -131,7 +127,7 @@ class ApplicationReader {
                             known ? rf.line : 0, known ? rf.name : std::string());
       // Only the hour was left unread: the repair gives it hour 0.
     }
-    if (!relative_ && (day_ < 1 || month_ < 1 || month_ > 12))
+    if (!relative_ && (day_ < 1 || day_ > days_of_month(month_)))
       input_error_stop(
           s_, input_place(s_, IU_SUBST, record_line_),
           "(10X,' APPLICATION ',I5,' OF BLOCK ',I2,': DAY ',I11,' OF MONTH ',I11,' IS NOT A DATE')",
@@ -175,7 +171,6 @@ class ApplicationReader {
     if (P.APPOOR(j) > 1) P.APPOOR(j) = 1.0;
     if (relative_) return false;
     if (before_start(j)) return true;
-    cap_month_length();
     P.APDAY(j) = day_;
     P.APMON(j) = month_;
     return false;
@@ -185,14 +180,6 @@ class ApplicationReader {
   // the repair path and in extra blocks; it compares the month only).
   bool before_start(i4 j) const {
     return s_.PEST.NAPS > 1 && month_ < s_.MISC.STARTMON && s_.PEST.APYEAR(j) == 1;
-  }
-
-  // Months of 30 days, and February (always 28 days here).
-  void cap_month_length() {
-    bool long_month = month_ == 1 || month_ == 3 || month_ == 5 || month_ == 7 || month_ == 8 ||
-                      month_ == 10 || month_ == 12;
-    if (day_ > 30 && !long_month) day_ = 30;
-    if (month_ == 2 && day_ > 28) day_ = 28;
   }
 
   void set_day_of_year(i4 j) {

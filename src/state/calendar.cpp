@@ -21,6 +21,21 @@ std::int64_t day_of_year(State& s, i4 d, i4 m, i4 y) {
   return std::int64_t{d} + s.MISC.CUMDAY(s.MISC.LEAPIX, m);
 }
 
+i4 days_of_month(i4 m) {
+  static constexpr i4 days[13] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return m >= 1 && m <= 12 ? days[m] : 0;
+}
+
+i4 weather_day_of_year(const State& s, i4 d) {
+  // Every weather year has 365 days at least.
+  if (d <= 365) return d;
+  const auto& M = s.MISC;
+  const i4 last = M.CUMDAY(M.LEAPIX, 13);
+  return d > last ? last : d;
+}
+
+bool event_today(const State& s, i4 d, i4 y) { return s.MISC.IYEAR == y && s.MISC.JDAY == weather_day_of_year(s, d); }
+
 bool first_step(const State& s) { return std::abs(s.MISC.STEPHOUR * f4(1.0 / 24.0) - s.MISC.DT) < f4(1.0e-4); }
 
 }  // namespace vorka

@@ -19,6 +19,7 @@ struct ReaderWork {
   FArr<i4, 1, CAP_COMP> HORLINE{"HORLINE"};                   // line of the horizon's record in the scenario file; (h)
   FArr<i4, 1, CAP_CROP> CROPLINE{"CROPLINE"};                 // line of the crop type's record in the crop file; (c)
   i4 GENLINE = 0;                                             // line of the general record of the crop file
+  i4 NCPDSLINE = 0;                                           // line of the counts NCPDS, NTREAT in the crop file
   FArr<i4, 1, CAP_CROP> PERLINE{"PERLINE"};                   // line of the crop period's record in the crop file; (p)
   FArr<i4, 1, CAP_TREAT> TRTLINE{"TRTLINE"};                  // line of the treatment's record in the crop file; (t)
   FArr<i4, 1, CAP_APP> APLINE{"APLINE"};                      // line of the application's record in the substance file; (j)

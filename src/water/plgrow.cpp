@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "state/calendar.hpp"
 #include "water/water.hpp"
 
 namespace vorka {
@@ -37,12 +38,14 @@ void growth_duration(State& s, i4 p) {
 }
 
 // Emergence and spring-point tests of the rotation. Of two periods emerging the same day the later
-// one becomes current; of several crop types with the period's crop number the last one.
+// one becomes current; of several crop types with the period's crop number the last one. A period
+// date beyond the last day of its year's weather (31 December of a year the leap rule counts as
+// leap, over weather of 365 days) happens on that last day.
 void crop_calendar(State& s) {
   auto& M = s.MISC;
   auto& C = s.CROP;
   for (i4 p = 1; p <= C.NCPDS; ++p) {
-    if (M.JDAY == C.EMERDAY(p) && M.IYEAR == C.EMERYR(p)) {
+    if (event_today(s, C.EMERDAY(p), C.EMERYR(p))) {
       C.GRSTAGE = 1;
       M.CROPON = 1;
       s.HYDR.CRPCOND = 2;
@@ -143,9 +146,9 @@ void PLGROW(State& s) {
   H.INTPOT = C.COVFRAC * C.INTPOTMX(c);
 
   const i4 q = C.CURPER;
-  if (M.IYEAR == C.MATYR(q) && M.JDAY == C.MATDAY(q)) C.GRSTAGE = 2;
-  if (M.IYEAR == C.SENYR(q) && M.JDAY == C.SENDAY(q)) C.GRSTAGE = 3;
-  if (M.IYEAR == C.HARVYR(q) && M.JDAY == C.HARVDAY(q)) {
+  if (event_today(s, C.MATDAY(q), C.MATYR(q))) C.GRSTAGE = 2;
+  if (event_today(s, C.SENDAY(q), C.SENYR(q))) C.GRSTAGE = 3;
+  if (event_today(s, C.HARVDAY(q), C.HARVYR(q))) {
     H.CRPCOND = H.SURFCOND(c);
     C.GRSTAGE = 0;
     C.WINPHASE = 0;

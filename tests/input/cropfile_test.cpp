@@ -268,7 +268,7 @@ TEST(CropFile, DatesAndDepthsOfTheRotation) {
   }
   // Year 0 (the year before the run) and the last day of a month pass.
   auto s = new_state();
-  EXPECT_EQ(read_crop(*s, periods + "1 5 0 31 8 0 1 10 0 1 31 9 0\n--\n--\n--\n"), kReturned);
+  EXPECT_EQ(read_crop(*s, periods + "1 5 0 31 8 0 1 10 0 1 30 9 0\n--\n--\n--\n"), kReturned);
 }
 
 // The crop development follows one period at a time, each from emergence through maturation and

@@ -131,20 +131,16 @@ TEST(SubstanceApplications, ApplicationListCases) {
   };
   const std::string blk3 = "  3         \n";  // block header NB 3, blank code
   const std::vector<Case> cases = {
-      // Calendar dates, good path: day 35 -> 31; no drop before the start month.
-      {"caps on a good read",
-       3,
-       "1 0 0",
-       "2\n" + rec("35 12 1") + rec("15 1 1"),
-       {{365, 1}, {15, 1}}},
+      // Calendar dates, good path: the last day of a month; no drop before the start month.
+      {"good read", 3, "1 0 0", "2\n" + rec("31 12 1") + rec("15 1 1"), {{365, 1}, {15, 1}}},
       {"31 December of a leap year", 1, "1 0 0", "1\n" + rec("31 12 4"), {{366, 4}}},
-      // Repair path (a record without its hour): hour 0, the poorly exposed fraction capped,
-      // 31 April -> 30, 29 February -> 28 also in year 4.
-      {"repair caps",
+      // Repair path (a record without its hour): hour 0, the poorly exposed fraction capped;
+      // its date is the record's own, 29 February in every year (day 60).
+      {"repair",
        1,
        "1 0 0",
-       "2\n" + older("31 4 2", "0.0", "3.0") + older("29 2 4"),
-       {{120, 2}, {59, 4}}},
+       "3\n" + older("30 4 2", "0.0", "3.0") + older("29 2 4") + older("29 2 3"),
+       {{120, 2}, {60, 4}, {60, 3}}},
       // Repair path drops a first-year record dated before the start month; the next record is
       // read into its place.
       {"repair drop",
@@ -159,12 +155,13 @@ TEST(SubstanceApplications, ApplicationListCases) {
        {{135, 1}, {166, 1}},
        "ignored"},
       // Extra block with the blank code (no scenario letter): it replaces the main list; its
-      // first record (February of year 1, start month 4) is dropped, 31 April becomes 30.
+      // first record (February of year 1, start month 4) is dropped; 29 February of a later
+      // year stays.
       {"extra block taken",
        4,
        "2 0 0",
-       "1\n" + rec("1 1 1") + blk3 + rec("15 2 1") + rec("31 4 1") + rec("15 6 1"),
-       {{120, 1}, {166, 1}}},
+       "1\n" + rec("1 1 1") + blk3 + rec("15 2 1") + rec("30 4 1") + rec("29 2 2"),
+       {{120, 1}, {60, 2}}},
       {"extra block with another code is skipped",
        1,
        "2 0 0",
@@ -248,6 +245,17 @@ TEST(SubstanceApplications, UnreadableValuesBeforeTheHourAndImpossibleDatesAreIn
        " APPLICATION     1 OF BLOCK  1: DAY           5 OF MONTH          14 IS NOT A DATE"},
       {"1\n" + rec("1 5 1") + "  1         \n" + rec("20 13 2"),
        " APPLICATION     1 OF BLOCK  2: DAY          20 OF MONTH          13 IS NOT A DATE",
+       "2 0 0"},
+      // A day of its month (29 February in every year), on a good read, a repaired one and in
+      // an extra block: the record's own date, which the repair never supplies.
+      {"1\n" + rec("35 12 2"),
+       " APPLICATION     1 OF BLOCK  1: DAY          35 OF MONTH          12 IS NOT A DATE"},
+      {"1\n" + older("31 4 2"),
+       " APPLICATION     1 OF BLOCK  1: DAY          31 OF MONTH           4 IS NOT A DATE"},
+      {"1\n" + older("30 2 4"),
+       " APPLICATION     1 OF BLOCK  1: DAY          30 OF MONTH           2 IS NOT A DATE"},
+      {"1\n" + rec("1 5 1") + "  2         \n" + rec("29 2 3") + rec("31 9 3"),
+       " APPLICATION     2 OF BLOCK  2: DAY          31 OF MONTH           9 IS NOT A DATE",
        "2 0 0"},
       // An hour on the record's own line that cannot be read is no shorter record; nor is a value
       // written as a number that is no number, wherever it stands.
