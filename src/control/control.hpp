@@ -93,13 +93,6 @@ void read_run_control(State& s);
 void open_file_set(State& s);
 // True in runs prepared by the regulatory shell (keyword "Version").
 bool version_run(const State& s);
-// How messages name the input file `name` on `unit` that line `line` of VORKA.INP names: its kind,
-// that line and, where the line holds a longer name than `name` keeps (its field of 120
-// characters), that the name was cut there.
-FileRole named_file_role(const State& s, int unit, std::string_view name, long line);
-// Opens the weather file of simulation year `year` on the weather unit; a file that cannot be
-// opened names the year, the file and the line of VORKA.INP that names it.
-void open_weather_file(State& s, i4 year);
 
 // Year loop (each year on its weather file) and one day of it (its steps).
 void run_years(State& s, RunClock& rc, StepRoutine step);

@@ -196,17 +196,6 @@ void read_run_control(State& s) {
   }
 }
 
-FileRole named_file_role(const State& s, int unit, std::string_view name, long line) {
-  FileRole r = input_role(unit, name, line);
-  // The name's field keeps its first characters only; the file opened is then not the one the
-  // line names.
-  std::string_view written = s.units.record(IU_RUNCTL, line);
-  written = written.substr(0, written.find_last_not_of(' ') + 1);
-  if (line > 0 && written.size() > name.size())
-    r.named_in += ", cut at " + std::to_string(name.size()) + " characters";
-  return r;
-}
-
 void open_file_set(State& s) {
   auto& M = s.MISC;
   auto& C = s.CHA;

@@ -241,13 +241,6 @@ void run_day(State& s, RunClock& rc, StepRoutine step) {
   } while (M.DT < f4(0.9) && M.STEPHOUR < 25);
 }
 
-void open_weather_file(State& s, i4 year) {
-  const auto name = s.CHA.WTHFILE(year).view();
-  FileRole r = named_file_role(s, IU_WEATHER, name, s.RDWORK.WTHLINE(year));
-  r.label = "weather file of year " + std::to_string(year);
-  s.units.open(IU_WEATHER, name, OpenMode::Old, r);
-}
-
 void run_years(State& s, RunClock& rc, StepRoutine step) {
   auto& M = s.MISC;
   auto& C = s.CHA;

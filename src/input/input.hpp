@@ -1,4 +1,5 @@
-// The input reader: crop-name list, scenario file, crop file and substance file.
+// The input reader: crop-name list, scenario file, crop file and substance file; the opener of the
+// weather files and the checks of their records.
 #pragma once
 
 #include <cmath>
@@ -134,6 +135,11 @@ void write_input_ident(State& s);
 // The scenario file from the soil block on: horizons, initial levels, output control, run-off and
 // macropore record, latitude, the derived values and READSTAT := 0.
 void read_soil_block(State& s);
+
+// Opens the weather file of simulation year `year` on the weather unit (the echo reads every
+// title, the year loop the records); a file that cannot be opened names the year, the file and
+// the line of VORKA.INP that names it.
+void open_weather_file(State& s, i4 year);
 
 // Stops the run (framed block naming the weather file, the line and the value) on a value of the
 // weather record last read that the equations cannot take: precipitation below 0, a relative

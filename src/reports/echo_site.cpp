@@ -3,7 +3,7 @@
 // rates.
 #include <cmath>
 
-#include "control/control.hpp"
+#include "input/input.hpp"
 #include "reports/echo_sections.hpp"
 
 namespace vorka {

@@ -47,6 +47,16 @@ FileRole input_role(int unit, std::string_view name, long named_line) {
   return r;
 }
 
+FileRole named_file_role(const State& s, int unit, std::string_view name, long line) {
+  FileRole r = input_role(unit, name, line);
+  // The name's field keeps its first characters only; the file opened is then not the one the
+  // line names.
+  std::string_view written = s.units.record(IU_RUNCTL, line);
+  written = written.substr(0, written.find_last_not_of(' ') + 1);
+  if (line > 0 && written.size() > name.size()) r.named_in += ", cut at " + std::to_string(name.size()) + " characters";
+  return r;
+}
+
 std::string last_record_place(const State& s, int unit) { return input_place(s, unit, s.units.last_line(unit)); }
 
 std::string value_text(double v) {

@@ -27,6 +27,10 @@ std::string input_place(int unit, std::string_view name, long line);
 // How messages name the input file `name` on `unit`: its kind and, when `named_line` is not 0,
 // the line of VORKA.INP that names it.
 FileRole input_role(int unit, std::string_view name, long named_line = 0);
+// The same for the input file `name` on `unit` that line `line` of VORKA.INP names: its kind,
+// that line and, where the line holds a longer name than `name` keeps (its field of 120
+// characters), that the name was cut there.
+FileRole named_file_role(const State& s, int unit, std::string_view name, long line);
 // The place of the record last read from `unit`.
 std::string last_record_place(const State& s, int unit);
 // A value as a message shows it (the shortest form that reads back the same, a value held as a
