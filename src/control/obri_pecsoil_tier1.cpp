@@ -127,8 +127,7 @@ void warn_bare_years(State& s, i4 S, i4 years_before) {
       "soil run: " + std::to_string(s.MISC.NWARMUP) + " warm-up years lengthen the run by " +
           std::to_string(S) + " years to " + std::to_string(s.MISC.NYEAR) +
           " years; the weather files and the applications move by " + std::to_string(S) +
-          " years, the crop calendar stays as read and its last crop period "
-          "ends in year " +
+          " years, the crop calendar stays as read and its last crop period ends in year " +
           std::to_string(last) + ": from year " + std::to_string(last + 1) +
           " on the run has no crop");
 }

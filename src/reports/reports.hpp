@@ -21,12 +21,13 @@ void check_balance_closes(State& s, i4 k);
 void OUTPST(State& s);  // substance report of compound ISUBST
 void OUTCNC(State& s);  // concentration-profile report of compound ISUBST
 void OUTTSR(State& s, i4 rday,
-            i4 rmon);  // time-series record (day and month of the weather record)
+            i4 rmon);   // time-series record (day and month of the weather record)
+void OUTHYD(State& s);  // water report
+
 // The quantity codes and the modes of time series that the time-series file knows. A series
 // with a code or a mode it does not know writes a column of zeros.
 bool known_series_code(const FStr<4>& code);
 bool known_series_mode(const FStr<4>& mode);
-void OUTHYD(State& s);  // water report
 
 // APDAY/APMON of every application from its day of year and year.
 void set_application_dates(State& s);
