@@ -178,7 +178,7 @@ void bulk_density_porosity(State& s) {
       value_stop(s, IU_SCEN, s.RDWORK.HORLINE(h),
                  "BULK DENSITY BULKDEN OF HORIZON " + std::to_string(h), value_text(H.BULKDEN(h)),
                  "MUST BE BELOW THE PARTICLE DENSITY 2.65 (NO PORE SPACE)");
-    if (H.SATWC(h) <= H.FLDCAP(h))
+    if (H.SATWC(h) <= H.FLDCAP(h)) {
       write(s, IU_ECHOF,
             "(1X,110('*'),/,1X,110('*'),/,/,50X,'W A R N I N G',/,/,"
             "10X,'THE CALCULATED VALUE OF THE SOIL MOISTURE AT FIELD CAPACITY EXC','EEDS THE "
@@ -186,6 +186,13 @@ void bulk_density_porosity(State& s) {
             "10X,'VALUE IN HORIZON ',I2,' - CHECK',' SAND, CLAY, OC, AND BD "
             "VALUES',/,/,/,1X,110('*'))",
             h);
+      write_warning_line(input_place(s, IU_SCEN, s.RDWORK.HORBLINE(h)),
+                         "horizon " + std::to_string(h) + ": field capacity " +
+                             value_text(H.FLDCAP(h)) + " is not below the saturation " +
+                             value_text(H.SATWC(h)) +
+                             " (1 - bulk density / 2.65); the run goes on with these values "
+                             "(check sand, clay, organic carbon and bulk density)");
+    }
   }
 }
 

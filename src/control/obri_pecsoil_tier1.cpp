@@ -85,8 +85,10 @@ void OBRI_PECSOIL_TIER1(State& s, i4 flag) {
 namespace {
 
 // Moves application record `from` to `to` with its year raised by `years` (the day of the month
-// is derived again by the echo).
-void copy_application(Pest& P, i4 from, i4 to, i4 years) {
+// is derived again by the echo); the copy keeps the line of the record it was made from.
+void copy_application(State& s, i4 from, i4 to, i4 years) {
+  auto& P = s.PEST;
+  s.RDWORK.APLINE(to) = s.RDWORK.APLINE(from);
   P.APJDAY(to) = P.APJDAY(from);
   P.APMON(to) = P.APMON(from);
   P.APYEAR(to) = P.APYEAR(from) + years;
@@ -105,9 +107,12 @@ void copy_application(Pest& P, i4 from, i4 to, i4 years) {
 void warn_bare_years(State& s, i4 S, i4 years_before) {
   const auto& C = s.CROP;
   if (C.NCPDS <= 0) return;
-  i4 last = 0;
-  for (i4 p = 1; p <= C.NCPDS && p <= CAP_CROP; ++p)
-    last = std::max({last, C.EMERYR(p), C.HARVYR(p)});
+  i4 last = 0, last_p = 1;
+  for (i4 p = 1; p <= C.NCPDS && p <= CAP_CROP; ++p) {
+    const i4 y = std::max(C.EMERYR(p), C.HARVYR(p));
+    if (y > last) last_p = p;
+    last = std::max(last, y);
+  }
   if (last > years_before) return;
   write(s, IU_ECHOF,
         "(1X,110('*'),/,1X,110('*'),/,/,50X,'W A R N I N G',/,/,"
@@ -117,6 +122,14 @@ void warn_bare_years(State& s, i4 S, i4 years_before) {
         "' PERIOD ENDS IN YEAR ',I3,':',/,"
         "10X,'FROM YEAR ',I3,' ON THE RUN HAS NO CROP',/,/,/,1X,110('*'))",
         s.MISC.NWARMUP, S, s.MISC.NYEAR, S, last, last + 1);
+  write_warning_line(
+      input_place(s, IU_CROP, s.RDWORK.PERLINE(last_p)),
+      "soil run: " + std::to_string(s.MISC.NWARMUP) + " warm-up years lengthen the run by " +
+          std::to_string(S) + " years to " + std::to_string(s.MISC.NYEAR) +
+          " years; the weather files and the applications move by " + std::to_string(S) +
+          " years, the crop calendar stays as read and its last crop period ends in year " +
+          std::to_string(last) + ": from year " + std::to_string(last + 1) +
+          " on the run has no crop");
 }
 
 }  // namespace
@@ -176,9 +189,9 @@ void extend_run_for_warmup(State& s) {
 
   const i4 B = 6 * Q / PER;  // records in six years
   const i4 E = S * Q / PER;  // records added
-  for (i4 a = P.NAPS; a >= 1; --a) copy_application(P, a, a + E, S);
+  for (i4 a = P.NAPS; a >= 1; --a) copy_application(s, a, a + E, S);
   for (i4 m = 1; m <= W / 6 - 1; ++m)
-    for (i4 a = 1; a <= B; ++a) copy_application(P, a, m * B + a, 6 * m);
+    for (i4 a = 1; a <= B; ++a) copy_application(s, a, m * B + a, 6 * m);
   P.NAPS = P.NAPS + E;
   warn_bare_years(s, S, years_before);
 }

@@ -4,6 +4,7 @@
 
 #include "control/control.hpp"
 #include "input/input.hpp"
+#include "reports/reports.hpp"
 
 namespace vorka {
 
@@ -73,6 +74,21 @@ void check_series(State& s, i4 n) {
   if (C.TSSUB(n) < 1 || C.TSSUB(n) > CAP_SUBST)
     run_control_value_stop(s, line, "COMPOUND TSSUB" + of, std::to_string(C.TSSUB(n)),
                            "MUST LIE BETWEEN 1 AND 9");
+}
+
+// A series whose code or mode the model does not know writes a column of zeros, as stored
+// run-control files of other versions expect; the user hears of it.
+void warn_unknown_series(const State& s, i4 n) {
+  const auto& C = s.CHA;
+  const std::string place = input_place(s, IU_RUNCTL, s.units.line(IU_RUNCTL));
+  const std::string series = "time series " + std::to_string(n) + ": ";
+  const std::string instead = ": its column in PLOT.VRK is all zeros";
+  if (!known_series_code(C.TSNAME(n)))
+    write_warning_line(place, series + "code " + quote_value(C.TSNAME(n).view()) +
+                                  " is not one the model knows" + instead);
+  if (!known_series_mode(C.TSMODE(n)))
+    write_warning_line(place, series + "mode " + quote_value(C.TSMODE(n).view()) +
+                                  " is none of 'TSER', 'MSER', 'TCUM'" + instead);
 }
 
 // Start and end dates must be calendar dates; February may have 29 days (the leap index is known
@@ -193,6 +209,7 @@ void read_run_control(State& s) {
               M.TSCONST(n), C.TSSUB(n));
     if (C.TSSUB(n) == 0) C.TSSUB(n) = 1;
     check_series(s, n);
+    warn_unknown_series(s, n);
   }
 }
 

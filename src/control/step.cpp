@@ -65,6 +65,12 @@ void late_application_warning(State& s, const RunClock& rc) {
         "' IT IS MADE IN THE STEP ENDING ',I2,'/',I2,'/',I3,' HOUR ',I2,/,/,/,1X,110('*'))",
         a, P.APDAY(a), P.APMON(a), P.APYEAR(a), rc.rec.day, rc.rec.month, s.MISC.IYEAR,
         s.MISC.STEPHOUR);
+  write_warning_line(input_place(s, IU_SUBST, s.RDWORK.APLINE(a)),
+                     "application " + std::to_string(a) + " of " +
+                         date_text(P.APDAY(a), P.APMON(a), P.APYEAR(a)) +
+                         " could not be made on its day; it is made in the step ending " +
+                         date_text(rc.rec.day, rc.rec.month, s.MISC.IYEAR) + " hour " +
+                         std::to_string(s.MISC.STEPHOUR));
 }
 
 // Tillage day of the current crop period (or of the next one, with the current depth); a day
@@ -82,7 +88,7 @@ bool period_tillage_due(const State& s) {
 // as its time step asks (the levels a report prints on a day).
 bool concentration_report_due(const State& s) {
   const auto& C = s.CHA;
-  return !print_levels(s, C.OUTNAME3, "CONC", C.OUTSTEP3).empty();
+  return !print_levels(s, C.OUTNAME3, CONCENTRATION_REPORT_NAME, C.OUTSTEP3).empty();
 }
 
 }  // namespace
@@ -195,6 +201,10 @@ void skip_applications_before_start(State& s) {
           "10X,'APPLICATION ',I5,' OF ',I2,'/',I2,'/',I3,' LIES BEFORE THE FIRST SIMULATED DAY',"
           "' AND IS NOT MADE',/,/,/,1X,110('*'))",
           a, P.APDAY(a), P.APMON(a), P.APYEAR(a));
+    write_warning_line(input_place(s, IU_SUBST, s.RDWORK.APLINE(a)),
+                       "application " + std::to_string(a) + " of " +
+                           date_text(P.APDAY(a), P.APMON(a), P.APYEAR(a)) +
+                           " lies before the first simulated day and is not made");
     P.APNEXT = a + 1;
   }
 }

@@ -7,6 +7,7 @@
 #include "control/control.hpp"
 #include "fate/fate.hpp"
 #include "input/input.hpp"
+#include "reports/levels.hpp"
 #include "reports/reports.hpp"
 #include "water/water.hpp"
 
@@ -87,6 +88,7 @@ void VORKA(State& s, StepRoutine step) {
     input_status_block(s, M.READSTAT);
     throw Stop{0, false, std::move(why)};
   }
+  warn_unknown_output_control(s);
 
   M.NWARMUP = 6;
   if (s.CHA.RUNMODE == "SOIL") {

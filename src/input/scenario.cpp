@@ -172,15 +172,18 @@ void read_soil_block(State& s) {
     read_handled(s, IU_SCEN, "*", M.HORNUM(i), M.HORTHICK(i), H.BULKDEN(i), P.DISPCOEF(i),
                  H.SWCOLD(i), H.DRAINPAR(i));
     s.RDWORK.HORLINE(i) = s.units.line(IU_SCEN);
+    s.RDWORK.HORBLINE(i) = s.RDWORK.HORLINE(i);
     check_horizon_record_a(s, i);
     if (M.THFLAG == 0) {
       read_handled(s, IU_SCEN, "*", H.FLDCAP(i), H.WILTPT(i), P.ORGCARB(i), H.SOILPH(i),
                    P.BIODEGF(i));
+      s.RDWORK.HORBLINE(i) = s.units.line(IU_SCEN);
       check_water_contents(s, i);
       check_horizon_record_b(s, i);
     } else if (M.THFLAG > 0) {
       read_handled(s, IU_SCEN, "*", H.SANDPC(i), H.CLAYPC(i), P.ORGCARB(i), H.SOILPH(i),
                    P.BIODEGF(i));
+      s.RDWORK.HORBLINE(i) = s.units.line(IU_SCEN);
       check_texture(s, i);
       check_horizon_record_b(s, i);
     }
@@ -237,6 +240,7 @@ void read_soil_block(State& s) {
   auto& X = s.CHA;
   read_handled(s, IU_SCEN, "(3(4X,A4,4X,A4,I8))", X.OUTNAME1, X.OUTSTEP1, M.LAYFREQ1, X.OUTNAME2,
                X.OUTSTEP2, M.LAYFREQ2, X.OUTNAME3, X.OUTSTEP3, M.LAYFREQ3);
+  s.RDWORK.OUTCLINE = s.units.line(IU_SCEN);
 
   // Run-off and macropore record. A file that ends inside it has the older layout, whose third
   // value is the latitude; an unreadable value has no handler.

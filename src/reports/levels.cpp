@@ -2,6 +2,9 @@
 #include "reports/levels.hpp"
 
 #include <cmath>
+#include <string>
+
+#include "state/stops.hpp"
 
 namespace vorka {
 
@@ -22,22 +25,52 @@ bool year_end(const State& s) {
   return M.JDAY == M.CUMDAY(M.LEAPIX, 13);
 }
 
+i4 report_step_level(const FStr<4>& step) {
+  if (step == " DAY") return LEVEL_DAY;
+  if (step == "MNTH") return LEVEL_MONTH;
+  if (step == "YEAR") return LEVEL_YEAR;
+  return 0;
+}
+
 LevelRange print_levels(const State& s, const FStr<4>& name, std::string_view wanted,
                         const FStr<4>& step) {
+  const i4 lo = name == wanted ? report_step_level(step) : 0;
+  if (lo == 0) return LevelRange{};  // switched off: nothing on any day
   LevelRange r;
-  const bool on = (name == wanted);
-  if (on && step == " DAY") {
-    r.LO = LEVEL_DAY;
-  } else if (on && step == "MNTH") {
-    r.LO = LEVEL_MONTH;
-  } else {
-    r.LO = LEVEL_YEAR;
-    if (!(on && step == "YEAR")) return LevelRange{};  // switched off: nothing on any day
-  }
+  r.LO = lo;
   r.HI = LEVEL_DAY;
   if (month_end(s)) r.HI = LEVEL_MONTH;
   if (year_end(s)) r.HI = LEVEL_YEAR;
   return r;
+}
+
+void warn_unknown_output_control(const State& s) {
+  const auto& C = s.CHA;
+  struct Entry {
+    const FStr<4>& name;
+    const FStr<4>& step;
+    std::string_view wanted;
+    const char* report;
+  };
+  const Entry entries[] = {
+      {C.OUTNAME1, C.OUTSTEP1, WATER_REPORT_NAME, "water report"},
+      {C.OUTNAME2, C.OUTSTEP2, SUBSTANCE_REPORT_NAME, "substance reports"},
+      {C.OUTNAME3, C.OUTSTEP3, CONCENTRATION_REPORT_NAME, "concentration-profile reports"}};
+  const std::string place = input_place(s, IU_SCEN, s.RDWORK.OUTCLINE);
+  int n = 0;
+  for (const Entry& e : entries) {
+    ++n;
+    // An entry left blank switches its report off on purpose.
+    if (e.name == "" && e.step == "") continue;
+    const std::string entry = "output-control entry " + std::to_string(n) + ": ";
+    const std::string instead = ": the run writes no " + std::string(e.report);
+    if (!(e.name == e.wanted))
+      write_warning_line(place, entry + "report name " + quote_value(e.name.view()) + " is not '" +
+                                    std::string(e.wanted) + "'" + instead);
+    if (report_step_level(e.step) == 0)
+      write_warning_line(place, entry + "report step " + quote_value(e.step.view()) +
+                                    " is none of ' DAY', 'MNTH', 'YEAR'" + instead);
+  }
 }
 
 bool horizon_starts(const State& s, i4 i) {

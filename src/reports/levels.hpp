@@ -27,6 +27,20 @@ bool report_day_end(const State& s);
 bool month_end(const State& s);
 bool year_end(const State& s);
 
+// The names that switch the reports on, one per output-control entry.
+inline constexpr std::string_view WATER_REPORT_NAME = "WATR";
+inline constexpr std::string_view SUBSTANCE_REPORT_NAME = "PEST";
+inline constexpr std::string_view CONCENTRATION_REPORT_NAME = "CONC";
+
+// The level of a report's time-step code: LEVEL_DAY for " DAY", LEVEL_MONTH for "MNTH",
+// LEVEL_YEAR for "YEAR", 0 for a code the model does not know (the report is then off).
+i4 report_step_level(const FStr<4>& step);
+
+// One warning line on standard error for every output-control name or step the model does not
+// know in an entry that is not left blank: the report of that entry is off, as the model takes
+// it, and the user hears why. Names the scenario file and the line of the output-control record.
+void warn_unknown_output_control(const State& s);
+
 // Levels LO..HI that a report prints today (nothing when HI < LO). `name` and `step` are the
 // report's output-control fields, `wanted` the name that switches the report on. Only the date
 // decides; the caller prints only at the last step of the day. A report printed every step of its

@@ -201,7 +201,7 @@ void OUTHYD(State& s) {
   for (i4 level = LEVEL_DAY; level <= LEVEL_YEAR; ++level) add_step(s, water_level(A, level));
 
   if (!report_day_end(s)) return;
-  const LevelRange r = print_levels(s, s.CHA.OUTNAME1, "WATR", s.CHA.OUTSTEP1);
+  const LevelRange r = print_levels(s, s.CHA.OUTNAME1, WATER_REPORT_NAME, s.CHA.OUTSTEP1);
   for (i4 level = r.LO; level <= r.HI; ++level) write_block(s, level, water_level(A, level));
 }
 

@@ -12,7 +12,6 @@ namespace vorka {
 
 namespace {
 
-
 using CompSums = FArr<double, 1, CAP_COMP>;
 using SubstSums = FArr<double, 1, CAP_SUBST>;
 using SubstCompSums = FArr2<double, 1, CAP_SUBST, 1, CAP_COMP>;
@@ -333,7 +332,7 @@ void OUTPST(State& s) {
   add_step(s, K, A);
 
   if (!report_day_end(s)) return;
-  const LevelRange r = print_levels(s, s.CHA.OUTNAME2, "PEST", s.CHA.OUTSTEP2);
+  const LevelRange r = print_levels(s, s.CHA.OUTNAME2, SUBSTANCE_REPORT_NAME, s.CHA.OUTSTEP2);
   if (r.empty()) return;
   Storages st;
   take_storages(s, K, st);

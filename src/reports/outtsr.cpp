@@ -74,6 +74,17 @@ double content_series(State& s, Content what, i4 K, i4 IC) {
   return v;
 }
 
+// Every code of the switch of series_value.
+constexpr uint32_t kSeriesCodes[] = {
+    code4("INTS"), code4("SWTR"), code4("SNOP"), code4("WASH"), code4("THET"), code4("PRCP"),
+    code4("SNOF"), code4("PRSN"), code4("THRF"), code4("INFL"), code4("RUNF"), code4("CEVP"),
+    code4("SLET"), code4("TETD"), code4("TEMP"), code4("ESLS"), code4("FPST"), code4("TPST"),
+    code4("NPST"), code4("QPST"), code4("TPSC"), code4("NPSC"), code4("QPSC"), code4("SPST"),
+    code4("SPSC"), code4("TPAP"), code4("FPDL"), code4("WFLX"), code4("DFLX"), code4("PFLX"),
+    code4("AFLX"), code4("DKFX"), code4("SPHO"), code4("DKFN"), code4("DKFQ"), code4("UFLX"),
+    code4("RFLX"), code4("EFLX"), code4("TVOX"), code4("RZFX"), code4("COFX"), code4("TUPF"),
+    code4("TDKF"), code4("TDKQ"), code4("TDKN"), code4("LEAC")};
+
 // Value of one series code for compound K at compartment IC in this step. `soil_applied` is the
 // active substance put into the soil by the step's application. Unknown codes give 0.
 double series_value(State& s, const FStr<4>& name, i4 K, i4 IC, double soil_applied) {
@@ -186,6 +197,16 @@ double series_value(State& s, const FStr<4>& name, i4 K, i4 IC, double soil_appl
 }
 
 }  // namespace
+
+bool known_series_code(const FStr<4>& code) {
+  for (uint32_t c : kSeriesCodes)
+    if (c == code4(code.c)) return true;
+  return false;
+}
+
+bool known_series_mode(const FStr<4>& mode) {
+  return mode == "TSER" || mode == "MSER" || mode == "TCUM";
+}
 
 void OUTTSR(State& s, i4 rday, i4 rmon) {
   (void)rday;  // the record's day is not written: the simulated day IDAY is

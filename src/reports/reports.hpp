@@ -7,7 +7,7 @@
 
 namespace vorka {
 
-void ECHO(State& s);    // the input echo and the values only it derives
+void ECHO(State& s);  // the input echo and the values only it derives
 struct StepCoefficients;
 // Mass balance of compound ISUBST, with the coefficients its transport step took.
 void MASBAL(State& s, const StepCoefficients& c);
@@ -23,6 +23,11 @@ void OUTCNC(State& s);  // concentration-profile report of compound ISUBST
 void OUTTSR(State& s, i4 rday,
             i4 rmon);   // time-series record (day and month of the weather record)
 void OUTHYD(State& s);  // water report
+
+// The quantity codes and the modes of time series that the time-series file knows. A series
+// with a code or a mode it does not know writes a column of zeros.
+bool known_series_code(const FStr<4>& code);
+bool known_series_mode(const FStr<4>& mode);
 
 // APDAY/APMON of every application from its day of year and year.
 void set_application_dates(State& s);

@@ -17,6 +17,8 @@ struct ReaderWork {
   FArr<double, 1, CAP_SUBST> FREXPIN{"FREXPIN"};              // Freundlich exponent as read; (k)
   FArr2<double, 1, CAP_SUBST, 1, CAP_PATH> RATEIN{"RATEIN"};  // reference transformation rates as read; (k, j)
   FArr<i4, 1, CAP_COMP> HORLINE{"HORLINE"};                   // line of the horizon's record in the scenario file; (h)
+  FArr<i4, 1, CAP_COMP> HORBLINE{"HORBLINE"};                 // line of the horizon's field-capacity or texture record in the scenario file (its record's without one); (h)
+  i4 OUTCLINE = 0;                                            // line of the output-control record in the scenario file
   FArr<i4, 1, CAP_CROP> CROPLINE{"CROPLINE"};                 // line of the crop type's record in the crop file; (c)
   i4 GENLINE = 0;                                             // line of the general record of the crop file
   i4 NCPDSLINE = 0;                                           // line of the counts NCPDS, NTREAT in the crop file

@@ -166,6 +166,11 @@ std::string cut_message(std::string why) {
 
 void write_failure_line(const RunFailure& e) { std::fprintf(stderr, "VORKA: run failed: %s\n", cut_message(e.what()).c_str()); }
 
+void write_warning_line(const std::string& place, const std::string& what) {
+  const std::string text = cut_message(printable(place.empty() ? what : place + ": " + what));
+  std::fprintf(stderr, "VORKA: warning: %s\n", text.c_str());
+}
+
 void write_stop_line(const State& s, const Stop& st) {
   const std::string why = cut_message(printable(stop_reason(s, st)));
   const char* where = s.units.is_open(IU_ECHOF) ? "; see ECHO.VRK" : "";

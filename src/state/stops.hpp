@@ -1,6 +1,7 @@
 // How the run stops at an error of its own: where a value stands (file, line), the step a stop
 // happened in, the framed error blocks of the input and the line on standard error. Every routine
-// that stops the run goes through here, so that each stop names its place in the same words.
+// that stops the run goes through here, so that each stop names its place in the same words; the
+// warnings of a run that goes on name their place in the same words too.
 //
 // A stop of the program's own ends with exit status 0 (Stop); an index guard reached by an input
 // value ends like an index outside its array (RunFailure, exit status 4). Either way the line on
@@ -122,5 +123,12 @@ std::string stop_reason(const State& s, const Stop& st);
 void write_stop_line(const State& s, const Stop& st);
 // The line on standard error of an unhandled failure (exit status 4): "VORKA: run failed: <what>".
 void write_failure_line(const RunFailure& e);
+
+// ---- Warnings -----------------------------------------------------------------------------------
+
+// A warning on standard error, one line: "VORKA: warning: <place>: <what>" (`place` as
+// input_place gives it), or "VORKA: warning: <what>" when no input value is concerned. The run
+// goes on; no report changes. Standard error stays empty when nothing is to be warned of.
+void write_warning_line(const std::string& place, const std::string& what);
 
 }  // namespace vorka

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "state/stops.hpp"
 #include "water/water.hpp"
 
 namespace vorka {
@@ -39,6 +40,10 @@ void warn_infinite_drainage(State& s, i4 h) {
         "' IS INFINITE (NO SILT AND NO CLAY)',/,"
         "10X,'CHECK SAND AND CLAY VALUES',/,/,/,1X,110('*'))",
         h);
+  write_warning_line(input_place(s, IU_SCEN, s.RDWORK.HORBLINE(h)),
+                     "horizon " + std::to_string(h) +
+                         ": the drainage parameter calculated from sand and clay is infinite (no "
+                         "silt and no clay); the run keeps it (check sand and clay)");
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "control/control.hpp"
+#include "support/files.hpp"
 #include "support/frame.hpp"
+#include "support/outcome.hpp"
 
 namespace vorka {
 namespace {
@@ -356,7 +358,9 @@ TEST(Initl, BulkDensityFromOrganicMatterAndPorosity) {
 TEST(Initl, FieldCapacityAtSaturationWarnsAndGoesOn) {
   Column c(30, 30, {10, 10, 10});
   c->HYDR.FLDCAP(3) = 0.7;  // saturation 1 - 1.3/2.65 is below it
+  testing::StderrCapture err;
   ASSERT_EQ(c.run(), -1);
+  EXPECT_EQ(testing::split_lines(err.take()).size(), 1u);  // and one line on standard error
   const std::string block =
       framed({"          THE CALCULATED VALUE OF THE SOIL MOISTURE AT FIELD CAPACITY EXCEEDS THE "
               "SATURATION",

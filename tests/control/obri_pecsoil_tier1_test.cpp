@@ -237,6 +237,7 @@ std::unique_ptr<State> lists(i4 nyear, i4 naps, i4 nwarmup) {
     P.APPOOR(a) = 0.01 * a;
     P.FFIELD(a) = 0.02 * a;
     P.APDAY(a) = -a;  // derived again by the echo: not moved
+    s->RDWORK.APLINE(a) = 10 + a;
   }
   return s;
 }
@@ -255,6 +256,7 @@ void expect_record(const State& s, i4 to, i4 from, i4 years) {
   EXPECT_EQ(P.APHOUR(to), from % 24);
   EXPECT_EQ(P.APPOOR(to), 0.01 * from);
   EXPECT_EQ(P.FFIELD(to), 0.02 * from);
+  EXPECT_EQ(s.RDWORK.APLINE(to), 10 + from);  // messages name the line of the record read
 }
 
 TEST(SoilSetup, ExtensionOfTwentySixYearsByTwelveWarmupYears) {
@@ -378,7 +380,7 @@ TEST(SoilSetup, ExampleRunsItsExtendedYears) {
 }
 
 // The extension leaves the crop calendar as read: when its crop periods all end before the years
-// the run gained, the echo file says from which year on the run has no crop.
+// the run gained, the echo file and standard error say from which year on the run has no crop.
 TEST(SoilSetup, BareYearsOfTheGrownRunAreAWarning) {
   struct Case {
     i4 nwarmup;
@@ -395,17 +397,29 @@ TEST(SoilSetup, BareYearsOfTheGrownRunAreAWarning) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.nwarmup) + " " + std::to_string(c.last_period_year));
     auto s = lists(26, 26, c.nwarmup);
+    s->units.open_memory(IU_CROP);
     auto& C = s->CROP;
     C.NCPDS = c.last_period_year;
     for (i4 p = 1; p <= C.NCPDS; ++p) {
       C.EMERYR(p) = p;
       C.HARVYR(p) = p;
+      s->RDWORK.PERLINE(p) = 40 + p;
     }
+    testing::StderrCapture err;
     ASSERT_EQ(outcome_of([&] { extend_run_for_warmup(*s); }), kReturned);
     if (!c.warned) {
       EXPECT_EQ(s->units.contents(IU_ECHOF), "");
+      EXPECT_EQ(err.take(), "");
       continue;
     }
+    // Standard error names the line of the crop period that ends last.
+    EXPECT_EQ(err.take(), "VORKA: warning: crop file 'memory unit 17', line " +
+                              std::to_string(40 + c.last_period_year) +
+                              ": soil run: 12 warm-up years lengthen the run by 6 years to 32 "
+                              "years; the weather files and the applications move by 6 years, the "
+                              "crop calendar stays as read and its last crop period ends in year " +
+                              std::to_string(c.last_period_year) + ": from year " +
+                              std::to_string(c.last_period_year + 1) + " on the run has no crop\n");
     const auto year = [](i4 y) {
       std::string t = std::to_string(y);
       return std::string(3 - t.size(), ' ') + t;

@@ -9,6 +9,7 @@
 
 #include "control/control.hpp"
 #include "fate/fate.hpp"
+#include "support/outcome.hpp"
 
 namespace vorka {
 namespace {
@@ -23,6 +24,7 @@ struct Day {
   RunClock rc;
   explicit Day(const std::vector<App>& apps) {
     s->units.open_memory(IU_ECHOF);
+    s->units.open_memory(IU_SUBST);
     auto& P = s->PEST;
     P.NAPS = static_cast<i4>(apps.size());
     for (i4 a = 1; a <= P.NAPS; ++a) {
@@ -31,6 +33,7 @@ struct Day {
       P.APMON(a) = x.month;
       P.APDAY(a) = x.day;
       P.APHOUR(a) = x.hour;
+      s->RDWORK.APLINE(a) = 20 + a;  // the line of its record in the substance file
     }
     P.APNEXT = 1;
     s->MISC.IYEAR = 1;
@@ -96,6 +99,7 @@ TEST(Step, ApplicationFiresInTheFirstStepAtOrPastItsHour) {
 }
 
 TEST(Step, ApplicationsOfOneDayAndOutOfOrderFireLateWithAWarning) {
+  testing::StderrCapture err;
   // Two applications on one day with daily steps: the second is made in the next step.
   Day d({{1, 5, 10, 0}, {1, 5, 10, 0}, {1, 6, 1, 0}});
   EXPECT_EQ(d.run(5, 10, 1.0), std::vector<i4>{24});
@@ -124,6 +128,15 @@ TEST(Step, ApplicationsOfOneDayAndOutOfOrderFireLateWithAWarning) {
   EXPECT_EQ(f.s->PEST.APNEXT, 3);
   // Beyond the list nothing matches.
   EXPECT_EQ(f.run(5, 22, 1.0), std::vector<i4>{});
+
+  // Each warning block has its line on standard error, at the line of the application's record.
+  const std::string place = "VORKA: warning: substance file 'memory unit 11', line 22: ";
+  EXPECT_EQ(err.take(), place +
+                            "application 2 of 10/5/1 could not be made on its day; it is made in "
+                            "the step ending 11/5/1 hour 24\n" +
+                            place +
+                            "application 2 of 5/5/1 could not be made on its day; it is made in "
+                            "the step ending 21/5/1 hour 24\n");
 }
 
 TEST(Step, SorptionResetInEveryStepOfAFurtherApplicationsDayUpToItsFiring) {
@@ -140,16 +153,24 @@ TEST(Step, SorptionResetInEveryStepOfAFurtherApplicationsDayUpToItsFiring) {
   Day e({{1, 5, 10, 0}, {1, 5, 10, 0}});
   e.s->PEST.APDONE = 1;
   reset.clear();
+  testing::StderrCapture err;  // the late firing's warning
   e.run(5, 10, 1.0, &reset);
   e.run(5, 11, 1.0, &reset);
   EXPECT_EQ(reset, (std::vector<i4>{24, 24}));
+  EXPECT_NE(err.take(), "");
 }
 
 TEST(Step, ApplicationsBeforeTheFirstSimulatedDayAreSkippedWithAWarning) {
   Day d({{1, 3, 14, 0}, {1, 2, 20, 0}, {1, 3, 15, 0}, {2, 1, 1, 0}});
   d.s->MISC.STARTMON = 3;
   d.s->MISC.STARTDAY = 15;
+  testing::StderrCapture err;
   skip_applications_before_start(*d.s);
+  EXPECT_EQ(err.take(),
+            "VORKA: warning: substance file 'memory unit 11', line 21: application 1 of 14/3/1 "
+            "lies before the first simulated day and is not made\n"
+            "VORKA: warning: substance file 'memory unit 11', line 22: application 2 of 20/2/1 "
+            "lies before the first simulated day and is not made\n");
   EXPECT_EQ(d.s->PEST.APNEXT, 3);
   const std::string echo = d.echo();
   EXPECT_NE(echo.find("APPLICATION     1 OF 14/ 3/  1 LIES BEFORE THE FIRST SIMULATED DAY AND IS "

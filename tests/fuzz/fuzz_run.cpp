@@ -232,6 +232,13 @@ void run_case(Target t, const uint8_t* data, size_t size) {
   std::error_code ec;
   fs::remove(sc.run / "summary.VRK", ec);  // grows by one record per "Version" run
 
+  // Warnings come first, one line each; what follows is the run's end.
+  const std::string_view warning = "VORKA: warning: ";
+  while (err.starts_with(warning)) {
+    const size_t end = err.find('\n');
+    if (end == std::string::npos) finding("a warning line without its line end", err);
+    err.erase(0, end + 1);
+  }
   const bool failure_line = err.rfind("VORKA: run failed: ", 0) == 0;
   const bool stop_line = err.rfind("VORKA: run stopped: ", 0) == 0;
   if (status == 4) {

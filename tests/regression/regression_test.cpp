@@ -7,8 +7,9 @@
 //
 // Each case runs twice, as users run it and with the implementation switch that evaluates every
 // value afresh (no values kept for reuse, no interleaved partitions): both must write the same
-// files. Every substance report's cumulative balance error stays small beside its storages, and
-// the water report's beside the precipitation.
+// files, and standard error holds the case's warnings only (nothing for a run without any). Every
+// substance report's cumulative balance error stays small beside its storages, and the water
+// report's beside the precipitation.
 //
 // scripts/regen-regression.sh rewrites the expected files on purpose: with VORKA_REGEN_REGRESSION
 // set, the cases write their outputs into the source tree instead of comparing them.
@@ -40,10 +41,11 @@ using testing::TempDir;
 
 struct Case {
   const char* name;
-  const char* variant;  // "" the groundwater example, "soil" its soil-concentration variant
-  const char* station;  // real weather converted at test time, or nullptr
-  int first_year;       // first calendar year of the real weather
-  int years;            // calendar years of real weather written (files "wt<year>.met")
+  const char* variant;        // "" the groundwater example, "soil" its soil-concentration variant
+  const char* station;        // real weather converted at test time, or nullptr
+  int first_year;             // first calendar year of the real weather
+  int years;                  // calendar years of real weather written (files "wt<year>.met")
+  const char* warnings = "";  // standard error of the run: its warning lines
 };
 
 const Case kCases[] = {
@@ -54,7 +56,12 @@ const Case kCases[] = {
     {"soil", "soil", nullptr, 0, 0},
     // Initial levels of a Freundlich parent, a sorption increase of the parent and a product, and
     // a start above saturation under restricted drainage whose excess rises out of the profile.
-    {"start_state", "", nullptr, 0, 0},
+    // The first two applications lie before the start and are not made.
+    {"start_state", "", nullptr, 0, 0,
+     "VORKA: warning: substance file 'exh25_sorpinc.sub', line 10: application 1 of 8/5/1 lies "
+     "before the first simulated day and is not made\n"
+     "VORKA: warning: substance file 'exh25_sorpinc.sub', line 11: application 2 of 10/6/1 lies "
+     "before the first simulated day and is not made\n"},
 };
 
 fs::path case_dir(const Case& c) {
@@ -183,6 +190,8 @@ TEST_P(Regression, EveryOutputFileAsChecked) {
   s->impl.afresh = afresh;
   const auto out = testing::run_main_in(*s, dir);
   ASSERT_EQ(out, testing::kStopped) << out;
+  // A normal end says nothing on standard error but its warnings.
+  EXPECT_EQ(out.err, c.warnings);
 
   std::map<std::string, std::string> written;
   for (auto& [name, text] : files_below(top.path)) {

@@ -307,11 +307,16 @@ class Watchdog {
 
 // How one case ended, with the texts and the state it left.
 struct Result {
-  Outcome end;               // how the run ended, with its standard error
+  Outcome end;               // how the run ended, with its standard error less the warnings
+  std::string warnings;      // the warning lines of standard error
   std::string console;       // console records
   std::string echo;          // echo file
   const State* s = nullptr;  // the state at the end (valid until the next run)
 };
+
+// The start of every warning line on standard error.
+constexpr std::string_view kWarning = "VORKA: warning: ";
+
 // Runs whole programs in-process, one case after another, each in a fresh directory
 // <scratch>/run. One State is rebuilt in place for every run: a new 2.5 MB allocation per case
 // costs page faults that dominate the time under the sanitizers.
@@ -347,6 +352,13 @@ class Runner {
     dog_.arm(what);
     o.end = testing::run_main_in(st, dir);
     dog_.disarm();
+    // The warnings go before everything else on standard error; the rest is judged as it stands.
+    while (o.end.err.starts_with(kWarning)) {
+      const size_t end = o.end.err.find('\n');
+      const size_t len = end == std::string::npos ? o.end.err.size() : end + 1;
+      o.warnings += o.end.err.substr(0, len);
+      o.end.err.erase(0, len);
+    }
     o.console = st.units.contents(CONSOLE);
     o.echo = slurp(dir / "ECHO.VRK");
     o.s = &st;
@@ -374,6 +386,20 @@ bool reported_error(const Result& o) {
 // Checks one outcome; returns a description of what is wrong, empty when the outcome is sound.
 std::string judge(const Result& o) {
   if (o.end.kind == Outcome::Other) return o.end.err;
+  // Every warning block of the echo file has its line on standard error, and every warning line
+  // names its place or its reason in one line.
+  size_t blocks = 0, lines = 0;
+  for (size_t p = o.echo.find("W A R N I N G"); p != std::string::npos;
+       p = o.echo.find("W A R N I N G", p + 1))
+    ++blocks;
+  for (const auto& line : testing::split_lines(o.warnings)) {
+    if (!line.starts_with(kWarning) || line.size() <= kWarning.size())
+      return "a warning line without its text: '" + line + "'";
+    ++lines;
+  }
+  if (lines < blocks)
+    return std::to_string(blocks) + " warning blocks in the echo file, " + std::to_string(lines) +
+           " warning lines on standard error";
   if (o.end.code == 4) {
     if (!contains(o.end.err, "VORKA: run failed: "))
       return "exit status 4 without a message on standard error: '" + o.end.err + "'";

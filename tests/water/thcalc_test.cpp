@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "support/files.hpp"
 #include "support/frame.hpp"
+#include "support/outcome.hpp"
 #include "water/water.hpp"
 
 namespace vorka {
@@ -36,7 +38,9 @@ using testing::framed;
 
 TEST(Thcalc, TextureMethodWithDrainageTableAndPureSandWarning) {
   auto s = soil(2, 1, {{20, 40}, {10, 60}, {0, 100}});
+  testing::StderrCapture err;
   THCALC(*s);
+  EXPECT_EQ(testing::split_lines(err.take()).size(), 1u);  // and one line on standard error
   auto& H = s->HYDR;
   EXPECT_EQ(H.FLDCAP(1), 0.36000000000000004);
   EXPECT_EQ(H.WILTPT(1), 0.1);
