@@ -311,12 +311,17 @@ TEST(InputsDocument, RunModesAndTheKeywordAreTheModelsOwn) {
 // gives it are those of the entry's name field in the reader's layout.
 TEST(InputsDocument, ReportNamesStandInTheirColumns) {
   std::map<int, std::string> model;
-  const std::regex re(R"re(print_levels\(s,\s*[\w.]*OUTNAME(\d),\s*"(\w{4})")re");
+  // Each report passes the name that switches it on as one of the named constants of the levels.
+  const std::map<std::string, std::string_view> constants = {
+      {"WATER_REPORT_NAME", WATER_REPORT_NAME},
+      {"SUBSTANCE_REPORT_NAME", SUBSTANCE_REPORT_NAME},
+      {"CONCENTRATION_REPORT_NAME", CONCENTRATION_REPORT_NAME}};
+  const std::regex re(R"re(print_levels\(s,\s*[\w.]*OUTNAME(\d),\s*(\w+_REPORT_NAME))re");
   for (const char* f :
        {"src/reports/outhyd.cpp", "src/reports/outpst.cpp", "src/control/step.cpp"}) {
     const std::string text = slurp(kSource / f);
     for (std::sregex_iterator it(text.begin(), text.end(), re), end; it != end; ++it)
-      model[std::stoi((*it)[1])] = (*it)[2];
+      model[std::stoi((*it)[1])] = std::string(constants.at((*it)[2]));
   }
   ASSERT_EQ(model.size(), 3u);
 
@@ -343,7 +348,7 @@ TEST(InputsDocument, ReportStepsPrintTheDocumentedBlocks) {
   s->MISC.LEAPIX = 1;
   s->MISC.MONTH = 12;
   s->MISC.JDAY = 365;
-  const FStr<4> name("WATR");
+  const FStr<4> name(WATER_REPORT_NAME);
   const auto rows = table_under(doc_lines(), "### Report steps");
   ASSERT_EQ(rows.size(), 3u);
   for (const auto& r : rows) {
@@ -352,12 +357,12 @@ TEST(InputsDocument, ReportStepsPrintTheDocumentedBlocks) {
     const i4 lo = blocks.find("daily") != std::string::npos     ? LEVEL_DAY
                   : blocks.find("monthly") != std::string::npos ? LEVEL_MONTH
                                                                 : LEVEL_YEAR;
-    const LevelRange got = print_levels(*s, name, "WATR", FStr<4>(step));
+    const LevelRange got = print_levels(*s, name, WATER_REPORT_NAME, FStr<4>(step));
     EXPECT_EQ(got.LO, lo) << "step '" << step << "'";
     EXPECT_EQ(got.HI, LEVEL_YEAR) << "step '" << step << "'";
   }
   for (const char* other : {"DAY ", "NTH ", "MONT", "day "})
-    EXPECT_TRUE(print_levels(*s, name, "WATR", FStr<4>(other)).empty()) << other;
+    EXPECT_TRUE(print_levels(*s, name, WATER_REPORT_NAME, FStr<4>(other)).empty()) << other;
 }
 
 }  // namespace
