@@ -20,9 +20,15 @@ std::string number_text(double lo) { return value_text(lo); }
 
 }  // namespace
 
-void need_shorter_record(const State& s, int unit) {
+void need_shorter_record(const State& s, int unit, RecordEnd end) {
   const auto& rf = s.units.last_read_failure();
-  if (rf.unit != unit || !rf.ended_early()) throw InputStatus{2};
+  const bool ended = end == RecordEnd::LineOrComment ? rf.ended_early()
+                                                     : rf.ended_early() && !rf.ended_at_comment();
+  if (rf.unit != unit || !ended) throw InputStatus{2};
+}
+
+bool shorter_record_ended_at_comment(const State& s) {
+  return s.units.last_read_failure().ended_at_comment();
 }
 
 void input_unusable(State& s, int unit, long line, const std::string& what) {

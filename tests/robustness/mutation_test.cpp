@@ -1389,13 +1389,15 @@ std::vector<DomainRow> domain_rows() {
         "example",
         {set_value(SUB, 10, 5, "NaN")},
         "VORKA: run stopped: input error: substance file 'exh25.sub', line 10: APPLICATION     1 "
-        "OF BLOCK  1: UNREADABLE VALUE 'NaN' IN LINE     10 OF FILE exh25.sub; see ECHO.VRK\n"}},
+        "OF BLOCK  1: UNREADABLE VALUE 'NaN' IN LINE     10 OF FILE exh25.sub: value 5 of line "
+        "10, 'NaN', is not a finite number; see ECHO.VRK\n"}},
       {"APDEPL_NaN",
        {"",
         "example",
         {set_value(SUB, 14, 6, "NaN")},
         "VORKA: run stopped: input error: substance file 'exh25.sub', line 14: APPLICATION     5 "
-        "OF BLOCK  1: UNREADABLE VALUE 'NaN' IN LINE     14 OF FILE exh25.sub; see ECHO.VRK\n"}},
+        "OF BLOCK  1: UNREADABLE VALUE 'NaN' IN LINE     14 OF FILE exh25.sub: value 6 of line "
+        "14, 'NaN', is not a finite number; see ECHO.VRK\n"}},
       {"APHOUR_25",
        {"",
         "example",
@@ -1577,8 +1579,8 @@ std::vector<DomainRow> no_number_rows() {
         "example",
         {set_value(SUB, 10, 4, "1e4294967296")},
         "VORKA: run stopped: input error: substance file 'exh25.sub', line 10: APPLICATION     1 "
-        "OF BLOCK  1: UNREADABLE VALUE '1e4294967296' IN LINE     10 OF FILE exh25.sub; see "
-        "ECHO.VRK\n"}},
+        "OF BLOCK  1: UNREADABLE VALUE '1e4294967296' IN LINE     10 OF FILE exh25.sub: value 4 "
+        "of line 10, '1e4294967296', is not a finite number; see ECHO.VRK\n"}},
       {"application_month_13",
        {"",
         "example",
