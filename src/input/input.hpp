@@ -100,10 +100,6 @@ void need_min(State& s, int unit, double v, double lo, const InputField& f);
 void need_above(State& s, int unit, double v, double lo, const InputField& f);
 // lo <= v <= hi.
 void need_within(State& s, int unit, double v, double lo, double hi, const InputField& f);
-// v is a number, neither NaN nor infinite.
-void need_finite(State& s, int unit, double v, const InputField& f);
-// v >= lo and finite.
-void need_finite_min(State& s, int unit, double v, double lo, const InputField& f);
 
 // Depth of the bottom of the core that the initialisation builds from the soil block (cm): the
 // core depth for a uniform grid, the sum of the horizon thicknesses (which the last compartment

@@ -45,17 +45,6 @@ void check_row(State& s, i4 k, i4 j) {
   nonneg(P.MOISEXP(k, j), "MOISTURE EXPONENT MOISEXP");
   nonneg(P.RELNEQ(k, j), "RELATIVE NON-EQUILIBRIUM TRANSFORMATION RELNEQ");
   nonneg(P.FORMFAC(j, k), "FORMATION FACTOR FORMFAC");
-  auto finite = [&](double v, const char* name) {
-    need(std::isfinite(v), v, name, "MUST BE A FINITE NUMBER");
-  };
-  finite(P.TRATE(k, j, 1), "TRANSFORMATION RATE TRATE");
-  finite(P.TSTUDY(k, j), "STUDY TEMPERATURE TSTUDY");
-  finite(P.Q10(k, j), "Q10");
-  finite(P.MOISABS(k, j), "ABSOLUTE STUDY MOISTURE MOISABS");
-  finite(P.MOISREL(k, j), "RELATIVE STUDY MOISTURE MOISREL");
-  finite(P.MOISEXP(k, j), "MOISTURE EXPONENT MOISEXP");
-  finite(P.RELNEQ(k, j), "RELATIVE NON-EQUILIBRIUM TRANSFORMATION RELNEQ");
-  finite(P.FORMFAC(j, k), "FORMATION FACTOR FORMFAC");
 }
 
 // Transformation rows j = 1 .. npath of compound k; IPATH counts the rows.
@@ -211,7 +200,6 @@ void check_volatilisation(State& s, int t) {
   need_above(s, IU_SUBST, P.MOLMAS(1), 0, {"MOLAR MASS MOLMAS", "COMPOUND", 1});
   need_min(s, IU_SUBST, P.DIFFAIR, 0, {"AIR DIFFUSION COEFFICIENT DIFFAIR"});
   need_min(s, IU_SUBST, P.VOLDEPTH, 0, {"VOLATILISATION DEPTH VOLDEPTH"});
-  need_finite(s, IU_SUBST, P.VOLDEPTH, {"VOLATILISATION DEPTH VOLDEPTH"});
   // A solution holds less than its own mass of solute: 10^6 mg per litre of water.
   if (P.HENOPT == 1)
     need_within(s, IU_SUBST, P.SOLUB(t), 0, 1.0e6, {"WATER SOLUBILITY SOLUB", "TEMPERATURE", t});

@@ -76,16 +76,4 @@ void need_within(State& s, int unit, double v, double lo, double hi, const Input
              "MUST LIE BETWEEN " + number_text(lo) + " AND " + number_text(hi));
 }
 
-void need_finite(State& s, int unit, double v, const InputField& f) {
-  if (std::isfinite(v)) return;
-  value_stop(s, unit, s.units.last_line(unit), label(f), value_text(v), "MUST BE A FINITE NUMBER");
-}
-
-void need_finite_min(State& s, int unit, double v, double lo, const InputField& f) {
-  if (std::isfinite(v) && v >= lo) return;
-  value_stop(s, unit, s.units.last_line(unit), label(f), value_text(v),
-             lo == 0 ? "MUST BE A FINITE NUMBER NOT BELOW 0"
-                     : "MUST BE A FINITE NUMBER NOT BELOW " + number_text(lo));
-}
-
 }  // namespace vorka
