@@ -42,35 +42,24 @@ namespace {
   input_stop(s, input_place(s, IU_RUNCTL, line), what);
 }
 
-// The run header: at least one simulated year; the offset added to every air temperature and the
-// factor applied to every precipitation are numbers, and the factor scales no rain below zero.
+// The run header: at least one simulated year; the factor applied to every precipitation scales
+// no rain below zero.
 void check_run_header(State& s) {
   const auto& M = s.MISC;
   const long line = s.units.line(IU_RUNCTL);
   if (M.NYEAR < 1)
     run_control_value_stop(s, line, "NUMBER OF YEARS NYEAR", std::to_string(M.NYEAR),
                            "MUST BE AT LEAST 1");
-  if (!std::isfinite(M.TEMPDIFF))
-    run_control_value_stop(s, line, "TEMPERATURE OFFSET TEMPDIFF", value_text(M.TEMPDIFF),
-                           "MUST BE A FINITE NUMBER");
-  if (!(std::isfinite(M.PRECFAC) && M.PRECFAC >= 0))
+  if (!(M.PRECFAC >= 0))
     run_control_value_stop(s, line, "PRECIPITATION FACTOR PRECFAC", value_text(M.PRECFAC),
-                           "MUST BE A FINITE NUMBER NOT BELOW 0");
+                           "MUST NOT BE NEGATIVE");
 }
 
-// Time series n as read: a finite depth (clipped to the core later) and factor, and one of the nine
-// compounds.
+// Time series n as read: one of the nine compounds (its depth is clipped to the core later).
 void check_series(State& s, i4 n) {
-  const auto& M = s.MISC;
   const auto& C = s.CHA;
   const long line = s.units.line(IU_RUNCTL);
   const std::string of = " OF TIME SERIES " + std::to_string(n);
-  if (!std::isfinite(C.TSDEPTH(n)))
-    run_control_value_stop(s, line, "DEPTH TSDEPTH" + of, value_text(C.TSDEPTH(n)),
-                           "MUST BE A FINITE NUMBER");
-  if (!std::isfinite(M.TSCONST(n)))
-    run_control_value_stop(s, line, "FACTOR TSCONST" + of, value_text(M.TSCONST(n)),
-                           "MUST BE A FINITE NUMBER");
   if (C.TSSUB(n) < 1 || C.TSSUB(n) > CAP_SUBST)
     run_control_value_stop(s, line, "COMPOUND TSSUB" + of, std::to_string(C.TSSUB(n)),
                            "MUST LIE BETWEEN 1 AND 9");

@@ -37,7 +37,8 @@ std::string input_stop_reason(State& s) {
   const auto& rf = s.units.last_read_failure();
   if (msg.stamp > rf.stamp || rf.stamp == 0)
     return "input error" + (msg.place.empty() ? std::string() : ": " + msg.place) +
-           (msg.text.empty() ? std::string() : ": " + msg.text);
+           (msg.text.empty() ? std::string() : ": " + msg.text) +
+           (msg.why.empty() ? std::string() : ": " + msg.why);
   return read_failure_text(rf);
 }
 

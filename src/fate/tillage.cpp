@@ -1,6 +1,6 @@
 // TILLAGE: a mechanical treatment mixes every compound evenly over the compartments from the
 // surface down to the treatment depth and moves its non-equilibrium content into the equilibrium
-// domain; that move of one compartment's content, which the canopy's surface compartment shares.
+// domain.
 #include "fate/fate.hpp"
 
 namespace vorka {
@@ -46,15 +46,6 @@ void TILLAGE(State& s, double DEPTH) {
       P.CDISS(k, i) = P.CDISEQ(k, i);
     }
   }
-}
-
-void join_equilibrium_domain(State& s, i4 k, i4 i) {
-  auto& P = s.PEST;
-  const auto& H = s.HYDR;
-  if (P.SNEQ(k, i) != 0)
-    P.CEQPRV(k, i) = P.CEQPRV(k, i) + H.BULKDEN(i) * P.SNEQ(k, i) / H.SWCOLD(i);
-  P.SNEQ(k, i) = 0;
-  P.SNEQOLD(k, i) = 0;
 }
 
 }  // namespace vorka

@@ -9,14 +9,8 @@ namespace vorka {
 
 namespace {
 
-// Day of the year of a date of the crop record just read; a month outside the days-before-month
-// table ends the run, naming the record.
-i4 crop_date(State& s, i4 d, i4 m, i4 y) {
-  if (m < 1 || m > 12)
-    input_guard_fail(s, IU_CROP,
-                     "month " + std::to_string(m) + " of a date is not a month (1 to 12)");
-  return input_day_of_year(s, IU_CROP, d, m, y);
-}
+// Day of the year of a date of the crop record just read (its month checked: 1 to 12).
+i4 crop_date(State& s, i4 d, i4 m, i4 y) { return input_day_of_year(s, IU_CROP, d, m, y); }
 
 // A crop number names an entry of the crop-name list.
 void crop_name_index(const State& s, i4 n, const char* what) {
@@ -78,7 +72,7 @@ void check_crop_type(State& s, i4 c) {
   nonneg(C.LAIMIN(c), "MINIMUM LEAF AREA INDEX LAIMIN");
   // The root zone reaches down from the surface; the cover-management factors are ratios to bare
   // fallow (0..1).
-  need_finite_min(s, IU_CROP, C.ROOTMAX(c), 0, {"MAXIMUM ROOT DEPTH ROOTMAX", "CROP TYPE", c});
+  need_min(s, IU_CROP, C.ROOTMAX(c), 0, {"MAXIMUM ROOT DEPTH ROOTMAX", "CROP TYPE", c});
   need_within(s, IU_CROP, H.USLEC(c, 1), 0, 1, {"USLE C FACTOR (FALLOW) USLEC", "CROP TYPE", c});
   need_within(s, IU_CROP, H.USLEC(c, 2), 0, 1, {"USLE C FACTOR (CROP) USLEC", "CROP TYPE", c});
   need_within(s, IU_CROP, H.USLEC(c, 3), 0, 1, {"USLE C FACTOR (RESIDUE) USLEC", "CROP TYPE", c});
@@ -145,15 +139,11 @@ void read_crop_general(State& s) {
   need_min(s, IU_CROP, M.SMELTCOF, 0, {"SNOW MELT COEFFICIENT SMELTCOF"});
   // The evapotranspiration zone reaches down from the surface.
   need_min(s, IU_CROP, C.ETDEPTH, 0, {"EVAPORATION DEPTH ETDEPTH"});
-  need_finite(s, IU_CROP, C.ETDEPTH, {"EVAPORATION DEPTH ETDEPTH"});
   // The general pan coefficients convert pan evaporation into the demand of bare soil and of the
   // crops whose own coefficients are not greater than 0: one not above 0 would make water.
   need_above(s, IU_CROP, M.PANNOCRP(0), 0, {"GENERAL PAN COEFFICIENT PANNOCRP"});
   need_above(s, IU_CROP, M.PANMID(0), 0, {"GENERAL PAN COEFFICIENT (MID SEASON) PANMID"});
   need_above(s, IU_CROP, M.PANLATE(0), 0, {"GENERAL PAN COEFFICIENT (LATE SEASON) PANLATE"});
-  need_finite(s, IU_CROP, M.PANNOCRP(0), {"GENERAL PAN COEFFICIENT PANNOCRP"});
-  need_finite(s, IU_CROP, M.PANMID(0), {"GENERAL PAN COEFFICIENT (MID SEASON) PANMID"});
-  need_finite(s, IU_CROP, M.PANLATE(0), {"GENERAL PAN COEFFICIENT (LATE SEASON) PANLATE"});
 }
 
 void read_crop_data(State& s) {
@@ -189,7 +179,7 @@ void read_crop_data(State& s) {
       need_min(s, IU_CROP, C.SPRINTP(c), 0,
                {"SPRING INTERCEPTION POTENTIAL SPRINTP", "CROP TYPE", c});
       need_min(s, IU_CROP, C.SPRLAI(c), 0, {"SPRING LEAF AREA INDEX SPRLAI", "CROP TYPE", c});
-      need_finite_min(s, IU_CROP, C.SPRROOT(c), 0, {"SPRING ROOT DEPTH SPRROOT", "CROP TYPE", c});
+      need_min(s, IU_CROP, C.SPRROOT(c), 0, {"SPRING ROOT DEPTH SPRROOT", "CROP TYPE", c});
       float prod = 0.01f * D;
       C.SPRDAY(c) = input_int(s, IU_CROP, prod, "day of the spring point");
       if (C.SPRDAY(c) > 21474836 || C.SPRDAY(c) < -21474836)
@@ -251,7 +241,7 @@ void read_crop_data(State& s) {
     read_handled(s, IU_CROP, "*", td, tm, C.TRTYR(k), C.TRTDEPTH(k));
     s.RDWORK.TRTLINE(k) = s.units.line(IU_CROP);
     check_crop_date(s, td, tm, C.TRTYR(k), "DATE", "TREATMENT", k);
-    need_finite_min(s, IU_CROP, C.TRTDEPTH(k), 0, {"DEPTH TRTDEPTH", "TREATMENT", k});
+    need_min(s, IU_CROP, C.TRTDEPTH(k), 0, {"DEPTH TRTDEPTH", "TREATMENT", k});
     C.TRTDAY(k) = crop_date(s, td, tm, C.TRTYR(k));
   }
   must_read(s, IU_CROP, "*");

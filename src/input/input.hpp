@@ -45,10 +45,18 @@ void read_format_only(State& s, int unit, Fmt f, T&&... targets) {
 
 // A read of `unit` that takes a record which older files write shorter has failed (IoStat::Error).
 // Only a record that ended early is the shorter layout: its line ran out of values and the read
-// met, on a later line, a value that is not written as a number. A value that stands on the
-// record's own line, or that is written as a number but no number the target takes (Inf, NaN,
-// "E9"), is an unreadable value (status 2) at the line that holds it.
-void need_shorter_record(const State& s, int unit);
+// met, on a later line, a value that is not written as a number, or (where `end` allows it) its
+// line ended at a comment ('!') after its values. A value that stands on the record's own line, or
+// that is written as a number but no number the target takes (Inf, NaN, "E9"), is an unreadable
+// value (status 2) at the line that holds it.
+enum class RecordEnd {
+  LineOrComment,  // the older layout is a layout: a comment may end the record's line
+  Line,           // the older layout repairs values the user wrote: only a line that ran out
+};
+void need_shorter_record(const State& s, int unit, RecordEnd end);
+// After need_shorter_record: the record's line ended at a comment. The line that follows the
+// shorter record, which a read that runs on into it consumes, then still stands before the reader.
+bool shorter_record_ended_at_comment(const State& s);
 
 // A value of the record on `line` of `unit` that the reader cannot use, treated like an unreadable
 // value (status 2): the stop line names the file, the line and, in `what`, the value.
@@ -93,10 +101,6 @@ void need_min(State& s, int unit, double v, double lo, const InputField& f);
 void need_above(State& s, int unit, double v, double lo, const InputField& f);
 // lo <= v <= hi.
 void need_within(State& s, int unit, double v, double lo, double hi, const InputField& f);
-// v is a number, neither NaN nor infinite.
-void need_finite(State& s, int unit, double v, const InputField& f);
-// v >= lo and finite.
-void need_finite_min(State& s, int unit, double v, double lo, const InputField& f);
 
 // Depth of the bottom of the core that the initialisation builds from the soil block (cm): the
 // core depth for a uniform grid, the sum of the horizon thicknesses (which the last compartment
@@ -118,6 +122,16 @@ template <class... A>
   input_frame_head(s);
   write(s, IU_ECHOF, msg, items...);
   place_error(s, place);
+  throw InputStatus{2};
+}
+// The same for a block about a value the reader could not read: the stop line adds the reader's
+// words on it (`why`, as every unreadable value's stop line says them), the block stays as it is.
+template <class... A>
+[[noreturn]] void unreadable_value_status2(State& s, const std::string& place,
+                                           const std::string& why, Fmt msg, const A&... items) {
+  input_frame_head(s);
+  write(s, IU_ECHOF, msg, items...);
+  place_error(s, place, why);
   throw InputStatus{2};
 }
 

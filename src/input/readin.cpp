@@ -33,11 +33,7 @@ void read_scenario_erosion(State& s) {
     need_min(s, IU_SCEN, H.USLEP, 0, {"USLE P FACTOR USLEP"});
     need_above(s, IU_SCEN, H.PLOTAREA, 0, {"FIELD AREA PLOTAREA"});
     need_above(s, IU_SCEN, s.MET.STORMDUR, 0, {"STORM DURATION STORMDUR"});
-    need_finite(s, IU_SCEN, H.USLEK, {"USLE K FACTOR USLEK"});
-    need_finite(s, IU_SCEN, H.USLELS, {"USLE LS FACTOR USLELS"});
     need_within(s, IU_SCEN, H.USLEP, 0, 1, {"USLE P FACTOR USLEP"});
-    need_finite(s, IU_SCEN, H.PLOTAREA, {"FIELD AREA PLOTAREA"});
-    need_finite(s, IU_SCEN, s.MET.STORMDUR, {"STORM DURATION STORMDUR"});
   }
 }
 

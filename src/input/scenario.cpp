@@ -28,11 +28,7 @@ void check_ncom2_capacity(State& s, long line) {
 void check_horizon_record_a(State& s, i4 i) {
   auto& H = s.HYDR;
   // A horizon spans a depth range of the profile.
-  const double T = s.MISC.HORTHICK(i);
-  if (!(std::isfinite(T) && T > 0))
-    value_stop(s, IU_SCEN, s.units.last_line(IU_SCEN),
-               "THICKNESS HORTHICK OF HORIZON " + std::to_string(i), value_text(T),
-               "MUST BE A FINITE NUMBER GREATER THAN 0");
+  need_above(s, IU_SCEN, s.MISC.HORTHICK(i), 0, {"THICKNESS HORTHICK", "HORIZON", i});
   need_above(s, IU_SCEN, H.BULKDEN(i), 0, {"BULK DENSITY BULKDEN", "HORIZON", i});
   need_min(s, IU_SCEN, s.PEST.DISPCOEF(i), 0, {"DISPERSION DISPCOEF", "HORIZON", i});
   if (!(H.SWCOLD(i) > 0 && H.SWCOLD(i) <= 1))
@@ -42,8 +38,6 @@ void check_horizon_record_a(State& s, i4 i) {
   // The texture methods derive the drainage parameter of restricted drainage themselves.
   if (H.HYDMOD == 1 && s.MISC.THFLAG <= 0)
     need_min(s, IU_SCEN, H.DRAINPAR(i), 0, {"DRAINAGE PARAMETER DRAINPAR", "HORIZON", i});
-  need_finite(s, IU_SCEN, s.PEST.DISPCOEF(i), {"DISPERSION DISPCOEF", "HORIZON", i});
-  need_finite(s, IU_SCEN, H.DRAINPAR(i), {"DRAINAGE PARAMETER DRAINPAR", "HORIZON", i});
 }
 
 // Field capacity and wilting point of horizon i as volume fractions; the retention curve of the
@@ -79,8 +73,6 @@ void check_horizon_record_b(State& s, i4 i) {
     value_stop(s, IU_SCEN, s.units.last_line(IU_SCEN), "PH SOILPH OF HORIZON " + std::to_string(i),
                value_text(pH), "MUST BE -99 (NOT GIVEN) OR LIE BETWEEN 0 AND 14");
   need_min(s, IU_SCEN, s.PEST.BIODEGF(i), 0, {"TRANSFORMATION FACTOR BIODEGF", "HORIZON", i});
-  need_finite(s, IU_SCEN, s.PEST.ORGCARB(i), {"ORGANIC CARBON ORGCARB", "HORIZON", i});
-  need_finite(s, IU_SCEN, s.PEST.BIODEGF(i), {"TRANSFORMATION FACTOR BIODEGF", "HORIZON", i});
 }
 
 // Initial levels of the active substance (mg/kg), eight to a line.
@@ -102,13 +94,8 @@ void check_runoff_record(State& s) {
   auto& H = s.HYDR;
   // The depths place the runoff extraction floor and the macropore bottom in the grid (beyond the
   // core: its bottom compartment).
-  need_finite_min(s, IU_SCEN, H.RRECDEP, 0, {"RUNOFF EXTRACTION DEPTH RRECDEP"});
-  need_finite_min(s, IU_SCEN, H.MPDEPTH, 0, {"MACROPORE DEPTH MPDEPTH"});
-  need_finite(s, IU_SCEN, s.PEST.DOC, {"DISSOLVED ORGANIC CARBON DOC"});
-  need_finite(s, IU_SCEN, s.PEST.DOCSW, {"DOC SWITCH DOCSW"});
-  need_finite(s, IU_SCEN, H.MPTHRES, {"MACROPORE THRESHOLD MPTHRES"});
-  need_finite(s, IU_SCEN, H.MPFMAX, {"MAXIMUM MACROPORE FRACTION MPFMAX"});
-  need_finite(s, IU_SCEN, H.MPFMIN, {"MINIMUM MACROPORE FRACTION MPFMIN"});
+  need_min(s, IU_SCEN, H.RRECDEP, 0, {"RUNOFF EXTRACTION DEPTH RRECDEP"});
+  need_min(s, IU_SCEN, H.MPDEPTH, 0, {"MACROPORE DEPTH MPDEPTH"});
   if (s.PEST.DOCSW != 0) need_min(s, IU_SCEN, s.PEST.DOC, 0, {"DISSOLVED ORGANIC CARBON DOC"});
   if (H.HYDMOD == 2) {
     need_min(s, IU_SCEN, H.MPTHRES, 0, {"MACROPORE THRESHOLD MPTHRES"});
@@ -140,7 +127,6 @@ void read_soil_block(State& s) {
   if (!(H.COREDEP > 0))
     input_error_stop(s, general, "(10X,' COREDEP VALUE OF ',F10.3,' IS NOT GREATER THAN ZERO')",
                      H.COREDEP);
-  need_finite(s, IU_SCEN, H.COREDEP, {"CORE DEPTH COREDEP"});
   // Only the schemes 0 (free drainage), 1 (restricted drainage) and 2 (free drainage with
   // macropores) exist: without one no water would move.
   if (H.HYDMOD < 0 || H.HYDMOD > 2)

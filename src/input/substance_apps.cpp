@@ -120,11 +120,12 @@ class ApplicationReader {
       const auto& rf = s_.units.last_read_failure();
       const bool known = rf.stamp != failures_before_ && rf.unit == IU_SUBST;
       if (!known || rf.item < 10 || !rf.ended_early())
-        input_error_status2(s_, last_record_place(s_, IU_SUBST),
-                            "(10X,' APPLICATION ',I5,' OF BLOCK ',I2,': UNREADABLE VALUE ',A,"
-                            "' IN LINE ',I6,' OF FILE ',A)",
-                            j, b, quote_value(known ? rf.value : std::string()),
-                            known ? rf.line : 0, known ? rf.name : std::string());
+        unreadable_value_status2(s_, last_record_place(s_, IU_SUBST),
+                                 known ? rf.what : std::string(),
+                                 "(10X,' APPLICATION ',I5,' OF BLOCK ',I2,': UNREADABLE VALUE ',A,"
+                                 "' IN LINE ',I6,' OF FILE ',A)",
+                                 j, b, quote_value(known ? rf.value : std::string()),
+                                 known ? rf.line : 0, known ? rf.name : std::string());
       // Only the hour was left unread: the repair gives it hour 0.
     }
     if (!relative_ && (day_ < 1 || day_ > days_of_month(month_)))

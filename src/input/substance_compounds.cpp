@@ -45,17 +45,6 @@ void check_row(State& s, i4 k, i4 j) {
   nonneg(P.MOISEXP(k, j), "MOISTURE EXPONENT MOISEXP");
   nonneg(P.RELNEQ(k, j), "RELATIVE NON-EQUILIBRIUM TRANSFORMATION RELNEQ");
   nonneg(P.FORMFAC(j, k), "FORMATION FACTOR FORMFAC");
-  auto finite = [&](double v, const char* name) {
-    need(std::isfinite(v), v, name, "MUST BE A FINITE NUMBER");
-  };
-  finite(P.TRATE(k, j, 1), "TRANSFORMATION RATE TRATE");
-  finite(P.TSTUDY(k, j), "STUDY TEMPERATURE TSTUDY");
-  finite(P.Q10(k, j), "Q10");
-  finite(P.MOISABS(k, j), "ABSOLUTE STUDY MOISTURE MOISABS");
-  finite(P.MOISREL(k, j), "RELATIVE STUDY MOISTURE MOISREL");
-  finite(P.MOISEXP(k, j), "MOISTURE EXPONENT MOISEXP");
-  finite(P.RELNEQ(k, j), "RELATIVE NON-EQUILIBRIUM TRANSFORMATION RELNEQ");
-  finite(P.FORMFAC(j, k), "FORMATION FACTOR FORMFAC");
 }
 
 // Transformation rows j = 1 .. npath of compound k; IPATH counts the rows.
@@ -137,13 +126,15 @@ void read_sorption(State& s, i4 k) {
       read(s, IU_SUBST, "*", P.KOC(k), s.RDWORK.FREXPIN(k), P.PHKOC(k), P.PKA(k), P.CMINFR(k),
            P.SORPINC(k), P.KDOC(k), P.RELSORP(k), P.KOC2(k), P.PHKOC2(k), P.FNEQ(k), P.KDES(k, 1));
   if (st == IoStat::End) throw InputStatus{1};
-  if (st == IoStat::Error) need_shorter_record(s, IU_SUBST);
+  if (st == IoStat::Error) need_shorter_record(s, IU_SUBST, RecordEnd::LineOrComment);
   s.RDWORK.SORPLINE(k) = s.units.line(IU_SUBST);
   check_sorption(s, k, st == IoStat::Ok ? 12 : s.units.last_read_failure().item - 1);
   if (st == IoStat::Ok) {
     skip(s, 1);
   } else {
-    // An older, shorter record: the failing line is consumed and the rest keep safe values.
+    // An older, shorter record: the failing line is consumed (the line after a record that ended
+    // at a comment too) and the rest keep safe values.
+    if (shorter_record_ended_at_comment(s)) skip(s, 1);
     if (P.RELSORP(k) < 1) P.RELSORP(k) = 1.0;
     P.KDOC(k) = 0;
   }
@@ -209,7 +200,6 @@ void check_volatilisation(State& s, int t) {
   need_above(s, IU_SUBST, P.MOLMAS(1), 0, {"MOLAR MASS MOLMAS", "COMPOUND", 1});
   need_min(s, IU_SUBST, P.DIFFAIR, 0, {"AIR DIFFUSION COEFFICIENT DIFFAIR"});
   need_min(s, IU_SUBST, P.VOLDEPTH, 0, {"VOLATILISATION DEPTH VOLDEPTH"});
-  need_finite(s, IU_SUBST, P.VOLDEPTH, {"VOLATILISATION DEPTH VOLDEPTH"});
   // A solution holds less than its own mass of solute: 10^6 mg per litre of water.
   if (P.HENOPT == 1)
     need_within(s, IU_SUBST, P.SOLUB(t), 0, 1.0e6, {"WATER SOLUBILITY SOLUB", "TEMPERATURE", t});
@@ -234,7 +224,9 @@ void read_active_substance(State& s) {
               P.LAMLAYER);
   if (st == IoStat::End) read_failed(s.units, IU_SUBST, st, std::source_location::current());
   if (st == IoStat::Error) {
-    need_shorter_record(s, IU_SUBST);
+    // The older layout sets the rates after the wash-off coefficient: a record cut short by a
+    // comment would lose rates the user wrote, so only a line that ran out of values takes it.
+    need_shorter_record(s, IU_SUBST, RecordEnd::Line);
     P.PENRATE = 0;
     P.FPHRATE = 0;
     P.FPHIRR = 500.0;
@@ -321,12 +313,14 @@ void read_active_substance(State& s) {
     st = read(s, IU_SUBST, "*", P.SPHRATE(1), P.SPHIRR(1), P.SPHRATE(2), P.SPHIRR(2), P.SPHRATE(3),
               P.SPHIRR(3), P.SPHRATE(4), P.SPHIRR(4), P.SPHRATE(5), P.SPHIRR(5));
     if (st == IoStat::End) throw InputStatus{1};
-    if (st == IoStat::Error) need_shorter_record(s, IU_SUBST);
+    if (st == IoStat::Error) need_shorter_record(s, IU_SUBST, RecordEnd::LineOrComment);
     for (i4 j = 1; j <= 5; ++j)
       need_min(s, IU_SUBST, P.SPHRATE(j), 0, {"SOIL PHOTOLYSIS RATE SPHRATE", "PATHWAY", j});
     if (st == IoStat::Ok) {
       skip(s, 1);
     } else {
+      // An older, shorter record (the line after it consumed too when it ended at a comment).
+      if (shorter_record_ended_at_comment(s)) skip(s, 1);
       P.SPHRATE(5) = 0;
       P.SPHIRR(5) = P.SPHIRR(1);
     }

@@ -20,9 +20,15 @@ std::string number_text(double lo) { return value_text(lo); }
 
 }  // namespace
 
-void need_shorter_record(const State& s, int unit) {
+void need_shorter_record(const State& s, int unit, RecordEnd end) {
   const auto& rf = s.units.last_read_failure();
-  if (rf.unit != unit || !rf.ended_early()) throw InputStatus{2};
+  const bool ended = end == RecordEnd::LineOrComment ? rf.ended_early()
+                                                     : rf.ended_early() && !rf.ended_at_comment();
+  if (rf.unit != unit || !ended) throw InputStatus{2};
+}
+
+bool shorter_record_ended_at_comment(const State& s) {
+  return s.units.last_read_failure().ended_at_comment();
 }
 
 void input_unusable(State& s, int unit, long line, const std::string& what) {
@@ -68,18 +74,6 @@ void need_within(State& s, int unit, double v, double lo, double hi, const Input
   if (v >= lo && v <= hi) return;
   value_stop(s, unit, s.units.last_line(unit), label(f), value_text(v),
              "MUST LIE BETWEEN " + number_text(lo) + " AND " + number_text(hi));
-}
-
-void need_finite(State& s, int unit, double v, const InputField& f) {
-  if (std::isfinite(v)) return;
-  value_stop(s, unit, s.units.last_line(unit), label(f), value_text(v), "MUST BE A FINITE NUMBER");
-}
-
-void need_finite_min(State& s, int unit, double v, double lo, const InputField& f) {
-  if (std::isfinite(v) && v >= lo) return;
-  value_stop(s, unit, s.units.last_line(unit), label(f), value_text(v),
-             lo == 0 ? "MUST BE A FINITE NUMBER NOT BELOW 0"
-                     : "MUST BE A FINITE NUMBER NOT BELOW " + number_text(lo));
 }
 
 }  // namespace vorka

@@ -119,7 +119,7 @@ void value_stop(State& s, int unit, long line, std::string_view field, std::stri
 
 // ---- Stops --------------------------------------------------------------------------------------
 
-void place_error(State& s, const std::string& place) { s.units.place_last_error(place); }
+void place_error(State& s, const std::string& place, const std::string& why) { s.units.place_last_error(place, why); }
 
 void input_stop(State& s, const std::string& place) {
   place_error(s, place);
@@ -148,6 +148,7 @@ std::string stop_reason(const State& s, const Stop& st) {
   const auto& n = s.units.last_error_message();
   std::string why = n.text;
   if (why.find_first_not_of(" :") == std::string::npos) why.clear();
+  if (!n.why.empty()) why += (why.empty() ? "" : ": ") + n.why;
   if (!n.place.empty()) return "input error: " + n.place + (why.empty() ? "" : ": " + why);
   return why.empty() ? "an error was found" : why;
 }

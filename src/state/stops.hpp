@@ -79,8 +79,9 @@ template <class... A>
 [[noreturn]] void block_stop_saying(State& s, int unit, const std::string& place, const std::string& message, Fmt block, const A&... items);
 
 // Names `place` (input_place) as where the value of the error block just written stands: the stop
-// line gives "input error: <place>: <message of the block>".
-void place_error(State& s, const std::string& place);
+// line gives "input error: <place>: <message of the block>", followed by ": <why>" where the
+// block is about a value the reader could not read (`why`: the reader's words on it).
+void place_error(State& s, const std::string& place, const std::string& why = {});
 // The error block just written is about the value at `place`: the run stops (exit status 0).
 [[noreturn]] void input_stop(State& s, const std::string& place);
 // The same for a message written without an error title: `message` says on the stop line what it

@@ -83,40 +83,41 @@ void edit_E(char* out, int w, int d, double v);
 void edit_G(char* out, int w, int d, double v);
 void edit_G(char* out, int w, int d, float v);  // thresholds formed in single precision
 
-// What a number reader made of a field or a free-format value.
+// What the number reader made of a field or a free-format value.
 enum class Reading {
-  Ok,           // read and stored
-  NotANumber,   // not a number of the target's kind
-  NotFinite,    // Inf, Infinity or NaN, or a value beyond the target's range
-  NoMantissa,   // an exponent without a digit before it ("E9", ".e5", "+e5")
-  LongExponent  // a fixed field's exponent beyond four digits
+  Ok,            // read and stored
+  NotANumber,    // no number of the target's kind, nor written as one (a word: "2nd:", "1.O0")
+  Malformed,     // written as a number (its bytes are those of numbers) but none ("1.2.3", "1e")
+  NotFinite,     // Inf, Infinity or NaN, or a value beyond the target's range
+  NoMantissa,    // an exponent without a digit before it ("E9", ".e5", "+e5")
+  LongExponent,  // a fixed field's exponent outside -9999 to 9999, implied decimals counted
+  Comment        // free format: a '!' where the value begins; it ends the values of the line
 };
 
-// Numbers of fixed fields (Iw; Fw.d, Ew.d, Gw.d), read from the field as it stands in the record,
-// as gfortran reads them from a file opened without a BLANK= choice, save that no value a user
-// cannot mean passes:
+// How a number stands in a record: a free-format value (as the list reader delimits it) or a
+// fixed field (its bytes of the record, up to a comma).
+enum class Layout { Free, Field };
+
+// The one grammar of numbers: reads `text` into the Int, Real or Real4 target `it` (a real is
+// parsed directly in its own precision) and stores only a value that is read. Both layouts:
+// - an integer is an optional sign and digits, within the 4-byte range;
+// - a real is an optional sign, then digits with at most one point and an optional exponent: a
+//   letter E, D or Q (either case) with an optional sign, or a sign alone, followed by digits;
+// - errors: Inf, Infinity and NaN, a value beyond the target's range (not finite), and an exponent
+//   without a digit before it (no mantissa). A value that is none of these and no number is
+//   written as a number when it is made only of the bytes numbers are made of, a digit among
+//   them; else it is a word.
+// A free-format value holds no blanks and needs a digit; one that begins with '!' is a comment.
+// A fixed field is read as gfortran reads it from a file opened without a BLANK= choice:
 // - blanks before, inside and after the number are ignored; an empty or blank field is zero;
-// - Iw: an optional sign and digits; a sign that is the field's last byte is an error, as is a
-//   value outside the 4-byte range;
-// - a real: an optional sign, then digits with at most one point and an optional exponent: a
-//   letter E, D or Q with an optional sign, or a sign alone, followed by digits (blanks skipped; a
-//   letter or sign with nothing after it is an error). A sign alone, a point alone or both read as
-//   zero. `implied` decimals apply when there is no point. Errors: an exponent without a digit
-//   before it, an exponent beyond four digits after the implied decimals, "Inf", "Infinity" and
-//   "NaN", and a value beyond the target's range (see read.cpp).
-// The result goes to the Int, Real or Real4 target (a real parsed directly in its own precision)
-// only when it is read.
-bool read_int_field(std::string_view field, i4& out);
-Reading read_real_field(std::string_view field, int implied, const InItem& it);
-// Free-format values (one value, without separators or quotes): an integer is a sign and at least
-// one digit; a real is [sign] digits [. digits] [exponent] with at least one digit before the
-// exponent, whose letter (E, D, Q) may be left out before its sign, and at least one exponent
-// digit. Inf, Infinity, NaN, NaN(...) and a value beyond the target's range are errors.
-bool parse_int(std::string_view s, i4& out);
-Reading parse_real(std::string_view s, const InItem& it);
-// The value is written as a number: after blanks and a sign, a digit, a point and a digit, Inf or
-// NaN, or an exponent without a mantissa ("E9").
-bool written_as_number(std::string_view s);
+// - an integer sign that is the field's last byte is an error;
+// - a real sign alone, a point alone or both read as zero; `implied` decimals apply when there is
+//   no point; an exponent outside -9999 to 9999, the implied decimals counted, is an error
+//   (gfortran's bound: "1e-9996" under F10.5 is 1e-10001, while "1e00001" is 1e1).
+Reading read_number(std::string_view text, Layout layout, int implied, const InItem& it);
+// The verdict on a value that is no number says it is written as a number (a digit, Inf or NaN,
+// an exponent): no text that a record of an older layout runs into.
+bool written_as_number(Reading why);
 // Why value `item` (1-based place among the values of line `line`) could not be read into a
 // target of kind `kind`: "value 2 of line 15, '<text>' (<descriptor>), is not a number" (no
 // descriptor in free format: "").

@@ -7,9 +7,11 @@
 // remaining targets unchanged. Text may be quoted ('...' or "...", the quote doubled inside, across
 // lines, ended also by the end of the file) or not (then it ends at a blank, tab, comma or slash);
 // only as many bytes as the target holds are stored, padded with blanks. A semicolon is no
-// separator. A real is no Inf or NaN and lies within its target's range (see parse_real). After a
-// value that cannot be read, the targets read before keep their values and the next read starts
-// on the following line.
+// separator. Numbers follow the grammar of the fixed fields (read_number): a real is no Inf or NaN
+// and lies within its target's range. A '!' where a number would begin is a comment: it ends the
+// values of its line, and the read fails there as at a value that is no number, but the failure
+// tells a probe for a shorter record that the line ended. After a value that cannot be read, the
+// targets read before keep their values and the next read starts on the following line.
 #include "textio/format_impl.hpp"
 
 namespace vorka {
@@ -75,11 +77,9 @@ Got read_value(Cursor& c, std::string& value, bool& quoted) {
 Reading assign(const InItem& it, const std::string& value, bool quoted) {
   switch (it.kind) {
     case InItem::Int:
-      return !quoted && parse_int(value, *static_cast<i4*>(it.p)) ? Reading::Ok
-                                                                  : Reading::NotANumber;
     case InItem::Real:
     case InItem::Real4:
-      return quoted ? Reading::NotANumber : parse_real(value, it);
+      return quoted ? Reading::NotANumber : read_number(value, Layout::Free, 0, it);
     case InItem::Text: {
       char* dst = static_cast<char*>(it.p);
       for (size_t j = 0; j < it.len; ++j) dst[j] = j < value.size() ? value[j] : ' ';

@@ -1,12 +1,14 @@
-// Formatted (fixed-column) reads and the number readers shared with free-format reads.
+// Formatted (fixed-column) reads and the grammar of numbers shared with free-format reads.
 //
 // A field is w bytes of the record, or fewer where the record ends first; a numeric field also
-// ends early at a comma (the next field then starts after the comma). Numeric fields are read as
-// gfortran reads a file opened without a BLANK= choice: blanks inside them are ignored, an empty
-// field reads as zero, and a field that gfortran cannot read is an error (see read_int_field and
-// read_real_field). Unlike gfortran, no value that is no number a user means leaves the reader:
-// Inf and NaN, an exponent without a digit before it and a value beyond the target's range are
-// errors in fixed fields and free format alike. Fw.d without a point in the text places the point d
+// ends early at a comma (the next field then starts after the comma). Numbers, in fields and in
+// free format alike, are read by one grammar (read_number): as gfortran reads them from a file
+// opened without a BLANK= choice (blanks inside a field are ignored, an empty field reads as zero),
+// save that no value that is no number a user means leaves the reader: Inf and NaN, an exponent
+// without a digit before it and a value beyond the target's range are errors. A fixed field's
+// exponent outside -9999 to 9999 (the implied decimals counted) is an error, as in gfortran. The
+// grammar's verdict on a value that is no number also tells whether it is written as a number,
+// which a probe for a shorter record asks. Fw.d without a point in the text places the point d
 // digits from the right. Aw into a text of length L takes the rightmost L bytes of the field when
 // it holds at least L, else the field padded with blanks.
 #include <charconv>
@@ -119,59 +121,72 @@ bool special_value(std::string_view rest) {
                        p.substr(1, p.size() - 2).find(')') == std::string_view::npos);
 }
 
-}  // namespace
-
-bool read_int_field(std::string_view f, i4& out) {
-  size_t i = 0, n = f.size();
-  while (i < n && f[i] == ' ') ++i;
-  if (i == n) {
-    out = 0;
-    return true;
-  }
-  bool neg = false;
-  if (f[i] == '+' || f[i] == '-') {
-    neg = f[i] == '-';
-    if (++i == n) return false;  // a sign that ends the field
-  }
-  const long long max = neg ? 2147483648LL : 2147483647LL;
-  long long v = 0;
-  for (; i < n; ++i) {
-    if (f[i] == ' ') continue;
-    if (!is_digit(f[i])) return false;
-    v = v * 10 + (f[i] - '0');
-    if (v > max) return false;
-  }
-  out = static_cast<i4>(neg ? -v : v);
-  return true;
+bool is_number_byte(char c) {
+  return is_digit(c) || c == '.' || c == '+' || c == '-' || is_exponent_letter(c);
 }
 
-Reading read_real_field(std::string_view f, int implied, const InItem& it) {
-  size_t i = 0, n = f.size();
-  auto skip_blanks = [&] {
-    while (i < n && f[i] == ' ') ++i;
-  };
-  skip_blanks();
+// A number as the scanner found it written: its sign, its digits without the point, how many of
+// them follow the point, and the exponent (its size counted up to a bound far beyond any a field
+// may give, so that no exponent, however long, comes back as a small one).
+struct Written {
   bool neg = false;
-  if (i < n && (f[i] == '+' || f[i] == '-')) neg = f[i++] == '-';
+  bool point = false;
+  std::string digits;
+  long long frac = 0;
+  long long ex = 0;
+};
+
+// What a text that holds no number is: written as a number (only the bytes numbers are made of,
+// with a digit among them: "1.2.3", "1e", "--1") or not (a word: "2nd:", "1.O0", "E9x").
+Reading no_number(std::string_view t, Layout layout) {
+  bool digit = false;
+  for (char c : t) {
+    if (c == ' ' && layout == Layout::Field) continue;
+    if (!is_number_byte(c)) return Reading::NotANumber;
+    digit = digit || is_digit(c);
+  }
+  return digit ? Reading::Malformed : Reading::NotANumber;
+}
+
+// The grammar of a real, in both layouts:
+//   [sign] mantissa [exponent], mantissa = digits with at most one point,
+//   exponent = a letter E, D or Q (either case) with an optional sign, or a sign alone, followed by
+//   digits.
+// The mantissa needs a digit, save in a field, where an empty field, a sign alone, a point alone
+// or both are zero. Inf, Infinity and NaN are no finite number; an exponent after a mantissa
+// without a digit is no number either way ("E9", ".e5", "+e5"). In a field, blanks are ignored
+// where gfortran ignores them: an exponent letter or sign needs one more byte of the field after
+// it, which a blank may be.
+Reading scan_real(std::string_view t, Layout layout, Written& w) {
+  const bool field = layout == Layout::Field;
+  size_t i = 0, n = t.size();
+  auto skip_blanks = [&] {
+    if (field)
+      while (i < n && t[i] == ' ') ++i;
+  };
+  w.neg = w.point = false;
+  w.digits.clear();
+  w.frac = w.ex = 0;
+  if (!field && n > 0 && t[0] == '!') return Reading::Comment;
   skip_blanks();
-  if (i == n) {
-    store_value(it, 0.0);  // blank, or a sign alone: zero without a sign
+  if (i < n && (t[i] == '+' || t[i] == '-')) w.neg = t[i++] == '-';
+  skip_blanks();
+  if (field && i == n) {
+    w.neg = false;  // blank, or a sign alone: zero without a sign
     return Reading::Ok;
   }
-  if (f[i] == 'I' || f[i] == 'i' || f[i] == 'N' || f[i] == 'n')
-    return special_field(f.substr(i)) ? Reading::NotFinite : Reading::NotANumber;
-  static std::string digits;
-  digits.clear();
-  long long frac = 0;  // digits after the point
-  bool point = false, exponent = false;
+  if (field ? i < n && (t[i] == 'I' || t[i] == 'i' || t[i] == 'N' || t[i] == 'n') &&
+                  special_field(t.substr(i))
+            : special_value(t.substr(i)))
+    return Reading::NotFinite;
+  bool exponent = false;
   for (; i < n; ++i) {
-    char c = f[i];
+    const char c = t[i];
     if (is_digit(c)) {
-      digits.push_back(c);
-      if (point) ++frac;
-    } else if (c == '.') {
-      if (point) return Reading::NotANumber;
-      point = true;
+      w.digits.push_back(c);
+      if (w.point) ++w.frac;
+    } else if (c == '.' && !w.point) {
+      w.point = true;
     } else if (c == '+' || c == '-') {
       exponent = true;  // the sign is the exponent's
       break;
@@ -179,52 +194,63 @@ Reading read_real_field(std::string_view f, int implied, const InItem& it) {
       exponent = true;
       ++i;
       break;
-    } else if (c != ' ') {
-      return Reading::NotANumber;
+    } else if (c != ' ' || !field) {
+      return no_number(t, layout);
     }
   }
-  // The exponent's digits are counted up to a bound far beyond the four digits a field may
-  // give, so that no exponent, however long, comes back as a small one.
-  long long ex = 0;
   if (exponent) {
     skip_blanks();
     bool eneg = false;
-    if (i < n && (f[i] == '+' || f[i] == '-')) eneg = f[i++] == '-';
-    if (i == n) return Reading::NotANumber;  // no exponent digits
+    if (i < n && (t[i] == '+' || t[i] == '-')) eneg = t[i++] == '-';
+    if (i == n) return no_number(t, layout);  // no exponent digits
     for (; i < n; ++i) {
-      if (f[i] == ' ') continue;
-      if (!is_digit(f[i])) return Reading::NotANumber;
-      if (ex < 1000000000) ex = ex * 10 + (f[i] - '0');
+      if (field && t[i] == ' ') continue;
+      if (!is_digit(t[i])) return no_number(t, layout);
+      if (w.ex < 1000000000) w.ex = w.ex * 10 + (t[i] - '0');
     }
-    if (eneg) ex = -ex;
+    if (eneg) w.ex = -w.ex;
     // "E9" where the user meant 1E9: an exponent scales no number.
-    if (digits.empty()) return Reading::NoMantissa;
+    if (w.digits.empty()) return Reading::NoMantissa;
   }
-  if (!point) ex -= implied;
-  if (ex > 9999 || ex < -9999) return Reading::LongExponent;
-  return store_decimal(it, neg, digits, ex - frac);
+  if (w.digits.empty() && !field) return no_number(t, layout);
+  return Reading::Ok;
 }
 
-bool written_as_number(std::string_view s) {
-  size_t i = 0, n = s.size();
-  while (i < n && (s[i] == ' ' || s[i] == '\t')) ++i;
-  if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-  while (i < n && s[i] == ' ') ++i;
-  if (i == n) return false;
-  if (is_digit(s[i])) return true;
-  if (s[i] == '.' && i + 1 < n && is_digit(s[i + 1])) return true;
-  // Inf or NaN, and an exponent without a mantissa ("E9", ".e5", "+e-5").
-  const std::string_view word = s.substr(i, s.find_first_of(" \t", i) - i);
-  if (special_value(word)) return true;
-  size_t j = i;
-  if (j < n && s[j] == '.') ++j;
-  if (j == n || !is_exponent_letter(s[j])) return false;
-  ++j;
-  if (j < n && (s[j] == '+' || s[j] == '-')) ++j;
-  return j < n && is_digit(s[j]);
+// The grammar of an integer: [sign] digits, within the 4-byte range. In a field blanks are
+// ignored, an empty field is zero and a sign needs one more byte of the field after it. A text that
+// is no integer but reads as a real, or is written as a number, is written as a number.
+Reading scan_int(std::string_view t, Layout layout, i4& out) {
+  const bool field = layout == Layout::Field;
+  size_t i = 0, n = t.size();
+  if (!field && n > 0 && t[0] == '!') return Reading::Comment;
+  if (field)
+    while (i < n && t[i] == ' ') ++i;
+  auto fail = [&] {
+    Written w;
+    return scan_real(t, layout, w) == Reading::NotANumber ? Reading::NotANumber
+                                                          : Reading::Malformed;
+  };
+  if (i == n) {
+    if (!field) return fail();
+    out = 0;
+    return Reading::Ok;
+  }
+  bool neg = false;
+  if (t[i] == '+' || t[i] == '-') {
+    neg = t[i] == '-';
+    if (++i == n) return fail();  // a sign that ends the value
+  }
+  const long long max = neg ? 2147483648LL : 2147483647LL;
+  long long v = 0;
+  for (; i < n; ++i) {
+    if (field && t[i] == ' ') continue;
+    if (!is_digit(t[i])) return fail();
+    v = v * 10 + (t[i] - '0');
+    if (v > max) return fail();
+  }
+  out = static_cast<i4>(neg ? -v : v);
+  return Reading::Ok;
 }
-
-namespace {
 
 // Why a value is no value of a target of kind `kind`, as the messages say it.
 const char* reason(Reading why, InItem::Kind kind) {
@@ -234,7 +260,7 @@ const char* reason(Reading why, InItem::Kind kind) {
     case Reading::NoMantissa:
       return "is not a number (an exponent without digits before it)";
     case Reading::LongExponent:
-      return "is not a number (an exponent of more than four digits)";
+      return "is not a number (an exponent outside -9999 to 9999, implied decimals counted)";
     default:
       return kind == InItem::Int    ? "is not an integer"
              : kind == InItem::Text ? "is not a readable text"
@@ -243,6 +269,21 @@ const char* reason(Reading why, InItem::Kind kind) {
 }
 
 }  // namespace
+
+Reading read_number(std::string_view text, Layout layout, int implied, const InItem& it) {
+  if (it.kind == InItem::Int) return scan_int(text, layout, *static_cast<i4*>(it.p));
+  static Written w;
+  const Reading why = scan_real(text, layout, w);
+  if (why != Reading::Ok) return why;
+  // A fixed field's exponent, the implied decimals counted, lies within -9999 to 9999.
+  if (!w.point) w.ex -= implied;
+  if (layout == Layout::Field && (w.ex > 9999 || w.ex < -9999)) return Reading::LongExponent;
+  return store_decimal(it, w.neg, w.digits, w.ex - w.frac);
+}
+
+bool written_as_number(Reading why) {
+  return why != Reading::Ok && why != Reading::NotANumber && why != Reading::Comment;
+}
 
 std::string unreadable_value(size_t item, long line, std::string_view text,
                              const std::string& descriptor, InItem::Kind kind, Reading why) {
@@ -258,59 +299,17 @@ void note_unreadable(Units::Impl& u, int unit, long line, long first_line, size_
   rf.line = line;
   rf.item = static_cast<int>(item + 1);
   rf.first_line = first_line;
-  rf.number_like = why != Reading::NotANumber || written_as_number(text);
+  rf.number_like = written_as_number(why);
+  rf.comment = why == Reading::Comment;
   rf.value.assign(text);
   u.set_value_failure(unit, unreadable_value(line_item, line, text, descriptor, kind, why), rf);
 }
 
 std::string no_number_message(std::string_view value, long line) {
   double v = 0;
-  const Reading why = parse_real(value, InItem{InItem::Real, &v, 0});
+  const Reading why = read_number(value, Layout::Free, 0, InItem{InItem::Real, &v, 0});
   if (why != Reading::NotFinite && why != Reading::NoMantissa) return "";
   return unreadable_value(1, line, value, "", InItem::Real, why);
-}
-
-bool parse_int(std::string_view s, i4& out) { return !s.empty() && read_int_field(s, out); }
-
-Reading parse_real(std::string_view s, const InItem& it) {
-  size_t i = 0, n = s.size();
-  bool neg = false;
-  if (i < n && (s[i] == '+' || s[i] == '-')) neg = s[i++] == '-';
-  if (special_value(s.substr(i))) return Reading::NotFinite;
-  static std::string digits;
-  digits.clear();
-  long long frac = 0;
-  bool point = false;
-  for (; i < n; ++i) {
-    char c = s[i];
-    if (is_digit(c)) {
-      digits.push_back(c);
-      if (point) ++frac;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
-  }
-  long long ex = 0;
-  bool exponent = false;
-  if (i < n) {
-    if (is_exponent_letter(s[i]))
-      ++i;
-    else if (s[i] != '+' && s[i] != '-')
-      return Reading::NotANumber;
-    bool eneg = false;
-    if (i < n && (s[i] == '+' || s[i] == '-')) eneg = s[i++] == '-';
-    if (i == n) return Reading::NotANumber;
-    for (; i < n; ++i) {
-      if (!is_digit(s[i])) return Reading::NotANumber;
-      if (ex < 1000000000) ex = ex * 10 + (s[i] - '0');
-    }
-    if (eneg) ex = -ex;
-    exponent = true;
-  }
-  if (digits.empty()) return exponent ? Reading::NoMantissa : Reading::NotANumber;
-  return store_decimal(it, neg, digits, ex - frac);
 }
 
 namespace {
@@ -381,12 +380,7 @@ IoStat formatted_read(Units::Impl& u, int unit, const Format::Impl& f, const Fmt
             } else {
               pos += w;
             }
-            Reading why = Reading::Ok;
-            if (it.kind == InItem::Int)
-              why =
-                  read_int_field(raw, *static_cast<i4*>(it.p)) ? Reading::Ok : Reading::NotANumber;
-            else
-              why = read_real_field(raw, n.d, it);
+            const Reading why = read_number(raw, Layout::Field, n.d, it);
             if (why != Reading::Ok) {
               const std::string descriptor =
                   n.kind + std::to_string(n.w) + (n.kind == 'I' ? "" : "." + std::to_string(n.d));

@@ -142,6 +142,7 @@ class Units {
   struct Notice {
     std::string text;   // the message lines of the block, joined by one blank
     std::string place;  // where the value the block is about stands ("" = the text says it)
+    std::string why;    // the reader's words on why that value is unreadable ("" = none)
     long stamp = 0;     // 0: none yet
   };
   struct ReadFailure {
@@ -153,18 +154,22 @@ class Units {
     int item = 0;              // 1-based target of the read that met the unreadable value
     long first_line = 0;       // line of the first value of the read that failed
     bool number_like = false;  // the value is written as a number (digits, or Inf or NaN)
+    bool comment = false;      // free format: a '!' where the value begins ends the line's values
     std::string value;         // the unreadable value as it stands in the record
     long stamp = 0;            // 0: none yet
-    // A read of a record that older files write shorter met the end of that record: the read
-    // went on past the line of its first value and failed on a value not written as a number
-    // (the text that follows a shorter record).
-    bool ended_early() const { return line > first_line && !number_like; }
+    // The line of the read's first value ended at a comment after one or more of its values.
+    bool ended_at_comment() const { return comment && line == first_line && item > 1; }
+    // A read of a record that older files write shorter met the end of that record: its line
+    // ended at a comment after its values, or the read went on past that line and failed on a
+    // value not written as a number (the text that follows a shorter record).
+    bool ended_early() const { return ended_at_comment() || (line > first_line && !number_like); }
   };
   void watch_messages(int unit);
   const Notice& last_error_message() const;
   const ReadFailure& last_read_failure() const;
-  // Names the place of the error block written last (a new block starts without one).
-  void place_last_error(std::string place);
+  // Names the place of the error block written last and, for an unreadable value, the reader's
+  // words on it (a new block starts without either).
+  void place_last_error(std::string place, std::string why = {});
   // Records a value of the record on `line` of `unit` that the reader cannot use as its last
   // failure, as an unreadable value would be (`what` names the value and why).
   void note_failure(int unit, long line, std::string what);

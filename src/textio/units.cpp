@@ -331,7 +331,10 @@ void Units::Impl::console_write(std::string_view rec) {
 void Units::watch_messages(int unit) { impl_->watched.push_back(unit); }
 const Units::Notice& Units::last_error_message() const { return impl_->last_error; }
 const Units::ReadFailure& Units::last_read_failure() const { return impl_->last_failure; }
-void Units::place_last_error(std::string place) { impl_->last_error.place = std::move(place); }
+void Units::place_last_error(std::string place, std::string why) {
+  impl_->last_error.place = std::move(place);
+  impl_->last_error.why = std::move(why);
+}
 void Units::note_failure(int unit, long line, std::string what) {
   impl_->set_failure(unit, std::move(what), line);
 }
@@ -378,6 +381,7 @@ void Units::Impl::scan_message(int unit, std::string_view rec) {
     last_error.stamp = ++stamp;
     last_error.text.assign(rest);
     last_error.place.clear();
+    last_error.why.clear();
     in_error_block = rest.empty();
     collecting = !rest.empty();
     collected = rest.empty() ? 0 : 1;

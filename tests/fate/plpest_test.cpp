@@ -182,6 +182,10 @@ TEST(Plpest, SurfaceCompartmentJoinsTheEquilibriumDomain) {
   P.ISUBST = 4;
   PLPEST(*s);
   EXPECT_NEAR(period_start(), start, 1e-15 * start);
+  // The previous step's equilibrium-site content, which the period-start storage reads, holds the
+  // non-equilibrium content now.
+  const double joined = 4e-6 + H.BULKDEN(1) * 2e-7 / H.SWCOLD(1);
+  EXPECT_NEAR(P.CEQPRV(1, 1), joined, 1e-15 * joined);
   EXPECT_EQ(P.CEQPRV(1, 2), 5e-6);
   EXPECT_EQ(P.ISUBST, 1);
   EXPECT_EQ(P.WASHOFF, 0);

@@ -121,8 +121,14 @@ TEST(Tillage, ConservesEveryCompoundWithSorption) {
     }
   TILLAGE(*s, 6);
   for (i4 k = 1; k <= 3; ++k)
-    for (i4 i = 1; i <= 5; ++i)
+    for (i4 i = 1; i <= 5; ++i) {
       EXPECT_NEAR(period_start(k, i), start[k][i], 1e-15 * start[k][i]) << k << " " << i;
+      // The previous step's equilibrium-site content, which the period-start storage reads, holds
+      // the non-equilibrium content of the mixed layer (compartments 1 to 4) now.
+      const double before = 3e-7 * k + 1e-8 * i;
+      const double joined = i <= 4 ? before + H.BULKDEN(i) * 2e-8 * i / H.SWCOLD(i) : before;
+      EXPECT_NEAR(P.CEQPRV(k, i), joined, 1e-15 * joined) << k << " " << i;
+    }
   for (i4 k = 1; k <= 3; ++k) {
     SCOPED_TRACE(k);
     double after = 0;

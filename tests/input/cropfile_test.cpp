@@ -237,7 +237,7 @@ TEST(CropFile, DatesAndDepthsOfTheRotation) {
        "DAY OF DATE OF TREATMENT 1 = 2147483647 MUST LIE BETWEEN 1 AND 31"},
       {treatments + "1 3 -1 5.0\n--\n", 9, "YEAR OF DATE OF TREATMENT 1 = -1 MUST NOT BE NEGATIVE"},
       {treatments + "1 3 1 -1E-30\n--\n", 9,
-       "DEPTH TRTDEPTH OF TREATMENT 1 = -1e-30 MUST BE A FINITE NUMBER NOT BELOW 0"},
+       "DEPTH TRTDEPTH OF TREATMENT 1 = -1e-30 MUST NOT BE NEGATIVE"},
       {periods + "-999 5 1 1 8 1 1 9 1 1 1 9 1\n", 7,
        "DAY OF EMERGENCE OF CROP PERIOD 1 = -999 MUST LIE BETWEEN 1 AND 31"},
       {periods + "1 5 1 1 8 1 1 9 -999 1 1 9 1\n", 7,

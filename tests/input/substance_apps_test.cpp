@@ -148,6 +148,18 @@ TEST(SubstanceApplications, ApplicationListCases) {
        "1 0 0",
        "3\n" + older("15 2 1") + rec("15 5 1") + rec("15 6 1"),
        {{135, 1}, {166, 1}}},
+      // An older record ends at a comment after its values as at a line of text below it; a word
+      // that starts with a digit is text too.
+      {"comment after an older record",
+       1,
+       "1 0 0",
+       "2\n20 3 1 1.0 0.0 0.0 0.0 0.05 0.0   ! no hour\n" + rec("15 5 1"),
+       {{79, 1}, {135, 1}}},
+      {"word after an older record",
+       1,
+       "1 0 0",
+       "1\n20 3 1 1.0 0.0 0.0 0.0 0.05 0.0\n2nd: pre-emergence\n",
+       {{79, 1}}},
       {"dropping the last record reads no further line",
        4,
        "1 0 0",
@@ -216,17 +228,26 @@ TEST(SubstanceApplications, UnreadableValuesBeforeTheHourAndImpossibleDatesAreIn
     std::string body;
     std::string msg;
     const char* rec8 = "1 0 0";
+    std::string why = "";  // what the stop line adds: the reader's words on the value
   };
   const std::vector<Case> cases = {
       {"2\n" + rec("20 6 2", "40.0", "0.5", "12") + "10 x\n",
        " APPLICATION     2 OF BLOCK  1: UNREADABLE VALUE 'x' IN LINE     11 OF FILE memory unit "
-       "11"},
+       "11",
+       "1 0 0", "value 2 of line 11, 'x', is not an integer"},
       {"1\n20 6 2 1.O0 0.0 0.0 0.0 0.0 0.0 0\n",
        " APPLICATION     1 OF BLOCK  1: UNREADABLE VALUE '1.O0' IN LINE     10 OF FILE memory unit "
-       "11"},
+       "11",
+       "1 0 0", "value 4 of line 10, '1.O0', is not a number"},
       {"1\n20 6 2 1.0 0.0 0.0 0.0 0.0 abc 0\n",
        " APPLICATION     1 OF BLOCK  1: UNREADABLE VALUE 'abc' IN LINE     10 OF FILE memory unit "
-       "11"},
+       "11",
+       "1 0 0", "value 9 of line 10, 'abc', is not a number"},
+      // A comment that cuts a record short before its hour leaves values unread.
+      {"1\n20 6 2 1.0 0.0 0.0 ! cut short\n",
+       " APPLICATION     1 OF BLOCK  1: UNREADABLE VALUE '!' IN LINE     10 OF FILE memory unit "
+       "11",
+       "1 0 0", "value 7 of line 10, '!', is not a number"},
       {"1\n" + rec("1 5 1") + "  1         \n20 6 2 1.0 0.0 x\n",
        " APPLICATION     1 OF BLOCK  2: UNREADABLE VALUE 'x' IN LINE     12 OF FILE memory unit 11",
        "2 0 0"},
@@ -264,10 +285,18 @@ TEST(SubstanceApplications, UnreadableValuesBeforeTheHourAndImpossibleDatesAreIn
        "11"},
       {"1\n" + rec("20 6 2", "0.0", "0.0", "-nan"),
        " APPLICATION     1 OF BLOCK  1: UNREADABLE VALUE '-nan' IN LINE     10 OF FILE memory "
+       "unit 11",
+       "1 0 0", "value 10 of line 10, '-nan', is not an integer"},
+      {"1\n" + rec("20 6 2", "0.0", "0.0", "1.2.3"),
+       " APPLICATION     1 OF BLOCK  1: UNREADABLE VALUE '1.2.3' IN LINE     10 OF FILE memory "
        "unit 11"},
       {"1\n20 6 2 1.0 0.0 0.0 0.0 0.0 0.0\nE9 no hour\n",
        " APPLICATION     1 OF BLOCK  1: UNREADABLE VALUE 'E9' IN LINE     11 OF FILE memory unit "
-       "11"},
+       "11",
+       "1 0 0", "value 1 of line 11, 'E9', is not an integer"},
+      {"1\n20 6 2 1.0 0.0 0.0 0.0 0.0 0.0\n1.2.3 no hour\n",
+       " APPLICATION     1 OF BLOCK  1: UNREADABLE VALUE '1.2.3' IN LINE     11 OF FILE memory "
+       "unit 11"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.msg);
@@ -277,11 +306,45 @@ TEST(SubstanceApplications, UnreadableValuesBeforeTheHourAndImpossibleDatesAreIn
     if (c.msg.find("UNREADABLE") != std::string::npos) {
       EXPECT_EQ(r.out, status(2));
       EXPECT_EQ(r.s->units.contents(IU_ECHOF), frame_head(c.msg));
+      if (!c.why.empty()) {
+        EXPECT_EQ(r.s->units.last_error_message().why, c.why);
+      }
     } else {
       EXPECT_EQ(r.out, kStopped);
       EXPECT_EQ(r.s->units.contents(IU_ECHOF), error_frame(c.msg));
     }
   }
+}
+
+// An application written without its hour and followed by a comment reads as the same line with
+// hour 0 written, on the line where it stands.
+TEST(SubstanceApplications, ACommentAfterAnOlderRecordReadsAsHourZero) {
+  const std::string next = rec("15 5 1", "0.0", "0.0", "6");
+  AppsRun older = read_apps(substance_head(
+      "Title", "1 0 0", "2\n20 3 1 1.00 0.00 0.00 0.0 0.05 0.00   ! pre-emergence\n" + next));
+  AppsRun full = read_apps(substance_head(
+      "Title", "1 0 0", "2\n20 3 1 1.00 0.00 0.00 0.0 0.05 0.00 0 ! pre-emergence\n" + next));
+  ASSERT_EQ(older.out, kReturned);
+  ASSERT_EQ(full.out, kReturned);
+  EXPECT_EQ(older.next, "NEXT");
+  const auto &A = older.s->PEST, &B = full.s->PEST;
+  ASSERT_EQ(A.NAPS, 2);
+  ASSERT_EQ(B.NAPS, 2);
+  for (i4 j = 1; j <= 2; ++j) {
+    SCOPED_TRACE(j);
+    EXPECT_EQ(A.APJDAY(j), B.APJDAY(j));
+    EXPECT_EQ(A.APYEAR(j), B.APYEAR(j));
+    EXPECT_EQ(A.APAMT(j), B.APAMT(j));
+    EXPECT_EQ(A.APINTC(j), B.APINTC(j));
+    EXPECT_EQ(A.FFIELD(j), B.FFIELD(j));
+    EXPECT_EQ(A.APPOOR(j), B.APPOOR(j));
+    EXPECT_EQ(A.APHOUR(j), B.APHOUR(j));
+    EXPECT_EQ(older.s->RDWORK.APLINE(j), full.s->RDWORK.APLINE(j));
+  }
+  EXPECT_EQ(A.APHOUR(1), 0);
+  EXPECT_EQ(A.APHOUR(2), 6);
+  EXPECT_EQ(A.FFIELD(1), 0.05);
+  EXPECT_EQ(older.s->RDWORK.APLINE(1), 10);
 }
 
 TEST(SubstanceApplications, ScenarioBlockAndTitlePrefix) {

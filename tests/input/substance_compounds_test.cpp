@@ -3,6 +3,7 @@
 // product report files, with the handlers and failure paths of these records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -220,6 +221,17 @@ TEST(SubstanceCompounds, CanopyAndPlantRecords) {
     EXPECT_EQ(P.FPHIRR, 500.0);
     EXPECT_EQ(P.LAMLAYER, 0.029999999329447746);
   }
+  // The older layout discards the rates the record gives after the wash-off coefficient: a record
+  // that a comment cuts short there is an unreadable value at its own line, not that layout.
+  {
+    Part p;
+    p.canopy = "2 0.0\n";
+    p.plant = "0.1 0.5 0.2 0.3   ! no irradiation and air layer\n* heading\n";
+    Read r = read_compounds(p.text());
+    EXPECT_EQ(r.out, status(2));
+    const auto& rf = r.s->units.last_read_failure();
+    EXPECT_EQ(rf.what, "value 5 of line 2, '!', is not a number");
+  }
   // An unreadable canopy method stops the run with a block naming it; a plant record at the end
   // of the file is an unhandled failure.
   EXPECT_EQ(read_compounds("x 0.0\n").out, kStopped);
@@ -286,10 +298,13 @@ TEST(SubstanceCompounds, SoilPhotolysis) {
     EXPECT_EQ(P.SPHIRR(3), 300.0);
   }
   // A failed record (an older layout of four pairs): the pairs read stay, pair 5 takes the first
-  // irradiation, the failing line is consumed and one line follows.
-  {
+  // irradiation, the failing line is consumed and one line follows. A comment after the four
+  // pairs ends the record as the end of its line does.
+  for (const char* rec : {"0.01 200.0 0.02 0.0 0.0 0.0 0.0 0.0\n",
+                          "0.01 200.0 0.02 0.0 0.0 0.0 0.0 0.0   ! four pairs\n"}) {
+    SCOPED_TRACE(rec);
     Part p;
-    p.photolysis = "<photolysis>\n0.01 200.0 0.02 0.0 0.0 0.0 0.0 0.0\n* fails here\n* b\n";
+    p.photolysis = std::string("<photolysis>\n") + rec + "* fails here\n* b\n";
     Read r = read_compounds(p.text());
     ASSERT_EQ(r.out, kReturned);
     EXPECT_EQ(r.next, "NEXT");
@@ -312,22 +327,43 @@ TEST(SubstanceCompounds, SoilPhotolysis) {
                            "', is not a number");
   }
   // The same for a value of the record written as a number that is no number (Inf, NaN, an
-  // exponent without digits before it), also where it stands on the line after the record's.
-  for (const char* rec : {"0.01 200.0 inf 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n",
-                          "0.01 200.0 0.02 0.0 0.0 0.0 0.0 0.0\n.e5 x\n"}) {
+  // exponent without digits before it), also where it stands on the line after the record's, and
+  // for a comment where the record's first value belongs.
+  struct Bad {
+    const char* rec;
+    int line;  // of the bad value, counted from the photolysis header
+    const char* what;
+  };
+  for (const Bad& b : {Bad{"0.01 200.0 inf 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n", 1,
+                           "value 3 of line L, 'inf', is not a finite number"},
+                       Bad{"0.01 200.0 0.02 0.0 0.0 0.0 0.0 0.0\n.e5 x\n", 2,
+                           "value 1 of line L, '.e5', is not a number (an exponent without digits "
+                           "before it)"},
+                       Bad{"! no pairs\n", 1, "value 1 of line L, '!', is not a number"}}) {
+    SCOPED_TRACE(b.rec);
     Part p;
-    p.photolysis = std::string("<photolysis>\n") + rec + "* a\n* b\n";
-    Read r = read_compounds(p.text());
-    EXPECT_EQ(r.out, status(2)) << rec;
+    p.photolysis = std::string("<photolysis>\n") + b.rec + "* a\n* b\n";
+    const std::string text = p.text();
+    Read r = read_compounds(text);
+    EXPECT_EQ(r.out, status(2));
+    const auto& rf = r.s->units.last_read_failure();
+    const long header = static_cast<long>(
+        std::count(text.begin(), text.begin() + text.find("<photolysis>"), '\n') + 1);
+    EXPECT_EQ(rf.line, header + b.line);
+    std::string what = b.what;
+    what.replace(what.find('L'), 1, std::to_string(header + b.line));
+    EXPECT_EQ(rf.what, what);
   }
 }
 
 TEST(SubstanceCompounds, SorptionRecords) {
   // Eight values followed by a text line: the ninth read fails on the text, which is consumed
-  // with no skip after it; the partial record keeps safe values.
-  {
+  // with no skip after it; the partial record keeps safe values. A comment after the eight values
+  // ends the record as the end of its line does, and the text line is passed over.
+  for (const char* end : {"\n", "   ! older layout\n"}) {
+    SCOPED_TRACE(end);
     Part p;
-    p.sorption = "<sorption>\n100.0 0.9 0.0 0.0 1.0E-25 0.0 30.0 0.5\ntext\n";
+    p.sorption = std::string("<sorption>\n100.0 0.9 0.0 0.0 1.0E-25 0.0 30.0 0.5") + end + "text\n";
     Read r = read_compounds(p.text());
     ASSERT_EQ(r.out, kReturned);
     EXPECT_EQ(r.next, "NEXT");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -331,6 +332,89 @@ TEST(FreeFormatRead, FailuresAndWhereTheNextReadStarts) {
   EXPECT_EQ(a, 7);
   EXPECT_EQ(read(u, 7, "*"), IoStat::End);
   EXPECT_EQ(read(u, 7, "*", a), IoStat::End);
+}
+
+// What a read of `token`, alone on its line, makes of it under `fmt` into a target of type T: "="
+// and the value when it is read, else the class of the reader's verdict: "comment", "not finite",
+// "no mantissa", "exponent" (a fixed field's exponent beyond its bound), "number" (written as a
+// number, but none) or "word".
+template <class T>
+std::string verdict(const char* fmt, const std::string& token) {
+  Units u;
+  u.open_memory(3, token + "\n");
+  T v{};
+  if (read(u, 3, fmt, v) == IoStat::Ok) {
+    std::ostringstream o;
+    o << v;
+    return "=" + o.str();
+  }
+  const auto& rf = u.last_read_failure();
+  if (rf.comment) return "comment";
+  if (rf.what.ends_with("is not a finite number")) return "not finite";
+  if (rf.what.ends_with("(an exponent without digits before it)")) return "no mantissa";
+  if (rf.what.ends_with("(an exponent outside -9999 to 9999, implied decimals counted)"))
+    return "exponent";
+  return rf.number_like ? "number" : "word";
+}
+
+// Whether a free-format read of two reals takes `token` for the end of a record that older files
+// write shorter: after the first value on the line before, or on the same line.
+bool ends_record(const std::string& text) {
+  Units u;
+  u.open_memory(3, text + "\n");
+  double a = 0, b = 0;
+  return read(u, 3, "*", a, b) == IoStat::Error && u.last_read_failure().ended_early();
+}
+
+// One grammar of numbers gives the verdicts of the free-format reader, the fixed fields (F10.0,
+// F10.5 with its implied decimals, I8) and the probe for a shorter record.
+TEST(NumberGrammar, VerdictsOfTheReadersAndTheShorterRecordProbe) {
+  struct Row {
+    const char* token;
+    const char *free_real, *free_int, *f10_0, *f10_5, *i8;
+    bool ends_after_line, ends_on_line;
+  };
+  const Row rows[] = {
+      // Words: after a record that ran out of values, they are the text that ended it.
+      {"2nd:", "word", "word", "word", "word", "word", true, false},
+      {"1.O0", "word", "word", "word", "word", "word", true, false},
+      {"E9x", "word", "word", "word", "word", "word", true, false},
+      {"'5'", "word", "word", "word", "word", "word", true, false},
+      {"-", "word", "word", "=0", "=0", "number", true, false},
+      // A comment ends the values of its line, in free format only.
+      {"!", "comment", "comment", "word", "word", "word", true, true},
+      {"! note", "comment", "comment", "word", "word", "word", true, true},
+      {"-!", "word", "word", "word", "word", "word", true, false},
+      // Written as a number but none: an unreadable value wherever it stands.
+      {"E9", "no mantissa", "number", "no mantissa", "no mantissa", "number", false, false},
+      {".e5", "no mantissa", "number", "no mantissa", "no mantissa", "number", false, false},
+      {"inf", "not finite", "number", "not finite", "not finite", "number", false, false},
+      {"1e400", "not finite", "number", "not finite", "not finite", "number", false, false},
+      {"1.2.3", "number", "number", "number", "number", "number", false, false},
+      {"1e", "number", "number", "number", "number", "number", false, false},
+      {"1-+2", "number", "number", "number", "number", "number", false, false},
+      // Numbers; a comma ends a value and a field.
+      {"12", "=12", "=12", "=12", "=0.00012", "=12", false, false},
+      {"1e5", "=100000", "number", "=100000", "=1", "number", false, false},
+      {"+.5", "=0.5", "number", "=0.5", "=0.5", "number", false, false},
+      {"1,", "=1", "=1", "=1", "=1e-05", "=1", false, false},
+      // A fixed field's exponent lies within -9999 to 9999, the implied decimals counted.
+      {"1e-9996", "=0", "number", "=0", "exponent", "number", false, false},
+      {"1e00001", "=10", "number", "=10", "=0.0001", "number", false, false},
+      {"1e10000", "not finite", "number", "exponent", "not finite", "number", false, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.token);
+    EXPECT_EQ(verdict<double>("*", r.token), r.free_real);
+    EXPECT_EQ(verdict<i4>("*", r.token), r.free_int);
+    EXPECT_EQ(verdict<double>("(F10.0)", r.token), r.f10_0);
+    EXPECT_EQ(verdict<double>("(F10.5)", r.token), r.f10_5);
+    EXPECT_EQ(verdict<i4>("(I8)", r.token), r.i8);
+    EXPECT_EQ(ends_record("1.0\n" + std::string(r.token)), r.ends_after_line);
+    EXPECT_EQ(ends_record("1.0 " + std::string(r.token)), r.ends_on_line);
+  }
+  // A comment that holds the line's only value ends no record: the record is missing.
+  EXPECT_FALSE(ends_record("! 1.0 2.0"));
 }
 
 }  // namespace
