@@ -1,6 +1,5 @@
 // Substance file, first part: title and short name, Kd count, scenario letter, the application
 // list in calendar or crop-relative dates, and the extra application blocks of the scenarios.
-#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -154,12 +153,8 @@ class ApplicationReader {
       fail("FRACTION LOST FFIELD", P.FFIELD(j), "MUST LIE BETWEEN 0 AND 1");
     if (!(P.APPOOR(j) >= 0 && P.APPOOR(j) <= 1))
       fail("POORLY EXPOSED FRACTION APPOOR", P.APPOOR(j), "MUST LIE BETWEEN 0 AND 1");
-    // The band the soil method places the dose in lies in the profile (checked against the core
-    // once it is known); the hour falls in the day; a negative year precedes the run.
-    if (!std::isfinite(P.APDEPU(j)))
-      fail("UPPER INCORPORATION DEPTH APDEPU", P.APDEPU(j), "MUST BE A FINITE NUMBER");
-    if (!std::isfinite(P.APDEPL(j)))
-      fail("LOWER INCORPORATION DEPTH APDEPL", P.APDEPL(j), "MUST BE A FINITE NUMBER");
+    // The band the soil method places the dose in is checked against the core once it is known;
+    // the hour falls in the day; a negative year precedes the run.
     if (P.APHOUR(j) < 0 || P.APHOUR(j) > 24)
       fail("HOUR APHOUR", P.APHOUR(j), "MUST LIE BETWEEN 0 AND 24");
     if (P.APYEAR(j) < 0) fail("YEAR APYEAR", P.APYEAR(j), "MUST NOT BE NEGATIVE");
