@@ -191,6 +191,12 @@ void read_crop_data(State& s) {
         input_guard_fail(s, IU_CROP,
                          "spring point " + value_text(D) + " has month " +
                              std::to_string(C.SPRMON(c)) + " (DDMM with a month 1 to 12)");
+      // A day its month does not have (3104, 0003) would roll into a neighbouring month.
+      if (C.SPRDAY(c) < 1 || C.SPRDAY(c) > days_of_month(C.SPRMON(c)))
+        value_stop(s, IU_CROP, s.units.last_line(IU_CROP),
+                   "SPRING POINT (DDMM) OF CROP TYPE " + std::to_string(c), value_text(D),
+                   "IS NOT A DATE: THE DAYS OF MONTH " + std::to_string(C.SPRMON(c)) +
+                       " ARE 1 TO " + std::to_string(days_of_month(C.SPRMON(c))));
     }
     // A pan coefficient that is not greater than 0 (a NaN as well) takes the general value.
     if (!(M.PANNOCRP(c) > 0)) M.PANNOCRP(c) = M.PANNOCRP(0);

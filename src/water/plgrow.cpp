@@ -39,8 +39,9 @@ void growth_duration(State& s, i4 p) {
 
 // Emergence and spring-point tests of the rotation. Of two periods emerging the same day the later
 // one becomes current; of several crop types with the period's crop number the last one. A period
-// date beyond the last day of its year's weather (31 December of a year the leap rule counts as
-// leap, over weather of 365 days) happens on that last day.
+// date or spring point beyond the last day of its year's weather (31 December of a year the leap
+// rule counts as leap, over weather of 365 days; a spring point late in December, which is taken
+// two days on) happens on that last day.
 void crop_calendar(State& s) {
   auto& M = s.MISC;
   auto& C = s.CROP;
@@ -62,7 +63,7 @@ void crop_calendar(State& s) {
       C.CURPER = p;
       growth_duration(s, p);
     }
-    if (C.WINPHASE == 1 && M.JDAY == C.SPRJDAY && M.IYEAR == C.SPRYEAR) {
+    if (C.WINPHASE == 1 && event_today(s, C.SPRJDAY, C.SPRYEAR)) {
       C.WINPHASE = 2;
       M.CROPAGE = 0;
       C.GROWDAYS(C.CURPER) = C.MATDAY(C.CURPER) - C.SPRJDAY + 2;

@@ -271,6 +271,45 @@ TEST(CropFile, DatesAndDepthsOfTheRotation) {
   EXPECT_EQ(read_crop(*s, periods + "1 5 0 31 8 0 1 10 0 1 30 9 0\n--\n--\n--\n"), kReturned);
 }
 
+// A spring point is a day of its month (29 February in every year); another day would roll into a
+// neighbouring month.
+TEST(CropFile, SpringPointsAreDaysOfTheirMonth) {
+  struct Case {
+    const char* ddmm;
+    i4 day, month;     // as read, when the file is read
+    const char* what;  // the stop, at line 6, otherwise
+  };
+  const std::vector<Case> cases = {
+      {"2902", 29, 2, nullptr},
+      {"3112", 31, 12, nullptr},
+      {"3104", 0, 0,
+       "SPRING POINT (DDMM) OF CROP TYPE 1 = 3104 IS NOT A DATE: THE DAYS OF MONTH 4 "
+       "ARE 1 TO 30"},
+      {"3002", 0, 0,
+       "SPRING POINT (DDMM) OF CROP TYPE 1 = 3002 IS NOT A DATE: THE DAYS OF MONTH 2 "
+       "ARE 1 TO 29"},
+      {"0003", 0, 0,
+       "SPRING POINT (DDMM) OF CROP TYPE 1 = 3 IS NOT A DATE: THE DAYS OF MONTH 3 ARE "
+       "1 TO 31"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ddmm);
+    auto s = new_state();
+    const std::string text = crop_file({type_line(1, 86, 78, 82, "0", "0", 1) +
+                                        "--- spring point ---\n" + c.ddmm + " 0.1 30.0 1.5\n"});
+    if (c.what == nullptr) {
+      EXPECT_EQ(read_crop(*s, text), kReturned);
+      EXPECT_EQ(s->CROP.SPRDAY(1), c.day);
+      EXPECT_EQ(s->CROP.SPRMON(1), c.month);
+    } else {
+      EXPECT_EQ(read_crop(*s, text), kStopped);
+      const std::string record = "LINE 6:\n          " + std::string(c.what) + "\n";
+      EXPECT_NE(s->units.contents(IU_ECHOF).find(record), std::string::npos)
+          << s->units.contents(IU_ECHOF);
+    }
+  }
+}
+
 // The crop development follows one period at a time, each from emergence through maturation and
 // senescence to harvest: a period whose dates run backwards, or that emerges before the period
 // before it is harvested (a period written twice among them), is an input error naming the crop

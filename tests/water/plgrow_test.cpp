@@ -227,5 +227,23 @@ TEST(Plgrow, RootZoneThroughTheHorizons) {
   }
 }
 
+// A winter crop whose spring point, two days on, falls beyond the end of a 365-day year (31
+// December: day 367) reaches it on the year's last day instead of never.
+TEST(Plgrow, ASpringPointBeyondTheYearIsReachedOnItsLastDay) {
+  auto s = rotation();
+  auto& C = s->CROP;
+  C.SPRDAY(2) = 31;
+  C.SPRMON(2) = 12;
+  C.NCPDS = 1;  // winter wheat only: emerges on day 300 of year 1, matures in year 3
+  C.EMERDAY(1) = 300, C.EMERYR(1) = 1, C.MATDAY(1) = 150, C.MATYR(1) = 3;
+  C.SENDAY(1) = 180, C.SENYR(1) = 3, C.HARVDAY(1) = 200, C.HARVYR(1) = 3, C.PDCROP(1) = 1;
+  i4 reached = 0;
+  walk(*s, 2, [&](i4 y, i4 d) {
+    if (reached == 0 && C.WINPHASE == 2) reached = 1000 * y + d;
+  });
+  EXPECT_EQ(C.SPRJDAY, 31 + 334 + 2);
+  EXPECT_EQ(reached, 2365);
+}
+
 }  // namespace
 }  // namespace vorka
