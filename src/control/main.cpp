@@ -39,7 +39,10 @@ const char* const HELP =
     "     line on standard error)\n"
     "  2  wrong command-line arguments\n"
     "  4  an input or output failure (missing file, unreadable value); the message on standard\n"
-    "     error names the file\n";
+    "     error names the file\n"
+    "\n"
+    "Standard error: one line per warning (\"VORKA: warning: ...\") and one for a stop\n"
+    "(\"VORKA: run stopped: ...\" or \"VORKA: run failed: ...\"); a normal end writes no stop line.\n";
 
 }  // namespace
 

@@ -1,7 +1,9 @@
 // Tridiagonal solver of the transport step: Thomas algorithm without pivoting.
 #include <cstring>
+#include <string>
 
 #include "fate/fate.hpp"
+#include "state/stops.hpp"
 
 namespace vorka {
 
@@ -24,6 +26,10 @@ void unsolved_block(State& s) {
         "10X,'USE VALUES FOR THE LAST TIME STEP ','AND CONTINUE ON. YOU MAY WANT TO STOP AND "
         "CHECK',/,"
         "10X,'BOTH TH','E INPUT SEQUENCE AND THE CODE IN SLPEST AND TRDIA',/,/,/,1X,110('*'))");
+  // The run goes on; the user hears of the step that kept its concentrations.
+  write_warning_line(step_text(s), "compound " + std::to_string(s.PEST.ISUBST) +
+                                       ": the transport system could not be solved; the run keeps "
+                                       "the concentrations of the step before and goes on");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "fate/fate.hpp"
 #include "reports/reports.hpp"
+#include "support/outcome.hpp"
 #include "water/water.hpp"
 
 namespace vorka {
@@ -184,8 +185,15 @@ TEST(Trdiag, ZeroPivotWritesItsBlockAndKeepsTheConcentrations) {
       P.TRIDB(1) = 1;
       P.TRIDB(4) = 1;
     }
+    c.s->MISC.IDAY = 3, c.s->MISC.MONTH = 5, c.s->MISC.IYEAR = 0, c.s->MISC.STEPHOUR = 24;
+    testing::StderrCapture err;
     TRDIAG(*c.s, 4);
     EXPECT_EQ(c.s->units.contents(IU_ECHOF), block) << k.what;
+    EXPECT_EQ(
+        err.take(),
+        "VORKA: warning: the step ending 3/5/0 hour 24: compound 3: the transport system could "
+        "not be solved; the run keeps the concentrations of the step before and goes on\n")
+        << k.what;
     for (i4 i = 1; i <= 4; ++i) EXPECT_EQ(P.CDISS(3, i), 1e-6 * i) << k.what;
   }
 }
