@@ -55,6 +55,15 @@ Firing application_due(State& s, const RunClock& rc) {
   return Firing::None;
 }
 
+// The warning line of application a on standard error, at the line of its record:
+// "application <a> of <d/m/y>" and `what` befell it.
+void application_warning_line(const State& s, i4 a, const std::string& what) {
+  const auto& P = s.PEST;
+  write_warning_line(input_place(s, IU_SUBST, s.RDWORK.APLINE(a)),
+                     "application " + std::to_string(a) + " of " +
+                         date_text(P.APDAY(a), P.APMON(a), P.APYEAR(a)) + what);
+}
+
 // Warning of an application made after its date.
 void late_application_warning(State& s, const RunClock& rc) {
   auto& P = s.PEST;
@@ -65,12 +74,10 @@ void late_application_warning(State& s, const RunClock& rc) {
         "' IT IS MADE IN THE STEP ENDING ',I2,'/',I2,'/',I3,' HOUR ',I2,/,/,/,1X,110('*'))",
         a, P.APDAY(a), P.APMON(a), P.APYEAR(a), rc.rec.day, rc.rec.month, s.MISC.IYEAR,
         s.MISC.STEPHOUR);
-  write_warning_line(input_place(s, IU_SUBST, s.RDWORK.APLINE(a)),
-                     "application " + std::to_string(a) + " of " +
-                         date_text(P.APDAY(a), P.APMON(a), P.APYEAR(a)) +
-                         " could not be made on its day; it is made in the step ending " +
-                         date_text(rc.rec.day, rc.rec.month, s.MISC.IYEAR) + " hour " +
-                         std::to_string(s.MISC.STEPHOUR));
+  application_warning_line(s, a,
+                           " could not be made on its day; it is made in the step ending " +
+                               date_text(rc.rec.day, rc.rec.month, s.MISC.IYEAR) + " hour " +
+                               std::to_string(s.MISC.STEPHOUR));
 }
 
 // Tillage day of the current crop period (or of the next one, with the current depth); a day
@@ -201,10 +208,7 @@ void skip_applications_before_start(State& s) {
           "10X,'APPLICATION ',I5,' OF ',I2,'/',I2,'/',I3,' LIES BEFORE THE FIRST SIMULATED DAY',"
           "' AND IS NOT MADE',/,/,/,1X,110('*'))",
           a, P.APDAY(a), P.APMON(a), P.APYEAR(a));
-    write_warning_line(input_place(s, IU_SUBST, s.RDWORK.APLINE(a)),
-                       "application " + std::to_string(a) + " of " +
-                           date_text(P.APDAY(a), P.APMON(a), P.APYEAR(a)) +
-                           " lies before the first simulated day and is not made");
+    application_warning_line(s, a, " lies before the first simulated day and is not made");
     P.APNEXT = a + 1;
   }
 }

@@ -78,6 +78,12 @@ void check_crop_type(State& s, i4 c) {
   need_within(s, IU_CROP, H.USLEC(c, 3), 0, 1, {"USLE C FACTOR (RESIDUE) USLEC", "CROP TYPE", c});
 }
 
+// Why day d is no date of month m (1..12), as the stops of the crop file say it.
+std::string not_a_date_rule(i4 m) {
+  return "IS NOT A DATE: THE DAYS OF MONTH " + std::to_string(m) + " ARE 1 TO " +
+         std::to_string(days_of_month(m));
+}
+
 // Day, month and year of a crop-period or treatment date: a day of its month (29 February in every
 // year), a month of the year and a simulation year (0 is the year before the run).
 void check_crop_date(State& s, i4 d, i4 m, i4 y, const char* what, const char* of, i4 index) {
@@ -93,9 +99,7 @@ void check_crop_date(State& s, i4 d, i4 m, i4 y, const char* what, const char* o
   // A day its month does not have (31 April, 30 February) would roll into the next month.
   if (d > days_of_month(m))
     value_stop(s, IU_CROP, line, where.starts_with("DATE") ? where : "DATE OF " + where,
-               date_text(d, m, y),
-               "IS NOT A DATE: THE DAYS OF MONTH " + std::to_string(m) + " ARE 1 TO " +
-                   std::to_string(days_of_month(m)));
+               date_text(d, m, y), not_a_date_rule(m));
 }
 
 // A date of a crop period in the order of time: (simulation year, day of the year).
@@ -195,8 +199,7 @@ void read_crop_data(State& s) {
       if (C.SPRDAY(c) < 1 || C.SPRDAY(c) > days_of_month(C.SPRMON(c)))
         value_stop(s, IU_CROP, s.units.last_line(IU_CROP),
                    "SPRING POINT (DDMM) OF CROP TYPE " + std::to_string(c), value_text(D),
-                   "IS NOT A DATE: THE DAYS OF MONTH " + std::to_string(C.SPRMON(c)) +
-                       " ARE 1 TO " + std::to_string(days_of_month(C.SPRMON(c))));
+                   not_a_date_rule(C.SPRMON(c)));
     }
     // A pan coefficient that is not greater than 0 (a NaN as well) takes the general value.
     if (!(M.PANNOCRP(c) > 0)) M.PANNOCRP(c) = M.PANNOCRP(0);

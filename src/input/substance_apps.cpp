@@ -97,10 +97,8 @@ class ApplicationReader {
     if (st == IoStat::End) throw InputStatus{1};
     // A record that ended early stands on the line where its read began, not on the line of text
     // that ended it.
-    const auto& rf = s_.units.last_read_failure();
-    record_line_ = st == IoStat::Error && rf.stamp != failures_before_ && rf.unit == IU_SUBST
-                       ? rf.first_line
-                       : s_.units.line(IU_SUBST);
+    record_line_ = st == IoStat::Error && own_failure() ? s_.units.last_read_failure().first_line
+                                                        : s_.units.line(IU_SUBST);
     s_.RDWORK.APLINE(j) = record_line_;
     return st;
   }
@@ -117,7 +115,7 @@ class ApplicationReader {
   void check_record(i4 j, i4 b, IoStat st) {
     if (st == IoStat::Error) {
       const auto& rf = s_.units.last_read_failure();
-      const bool known = rf.stamp != failures_before_ && rf.unit == IU_SUBST;
+      const bool known = own_failure();
       if (!known || rf.item < 10 || !rf.ended_early())
         unreadable_value_status2(s_, last_record_place(s_, IU_SUBST),
                                  known ? rf.what : std::string(),
@@ -250,6 +248,12 @@ class ApplicationReader {
           "(10X,'First ','application before the start of the simulation. ','  Please correct!')");
     }
     input_stop(s_, input_place(s_, IU_SUBST, record_line_));
+  }
+
+  // The last failed read is the read of the record being read.
+  bool own_failure() const {
+    const auto& rf = s_.units.last_read_failure();
+    return rf.stamp != failures_before_ && rf.unit == IU_SUBST;
   }
 
   State& s_;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "reports/levels.hpp"
+#include "reports/reports.hpp"
 #include "textio/format_impl.hpp"
 
 namespace vorka {
@@ -278,6 +279,9 @@ TEST(InputsDocument, TimeSeriesCodesAndModesAreTheModelsOwn) {
   const auto codes = source_codes("src/reports/outtsr.cpp", R"(case code4\()");
   ASSERT_GT(codes.size(), 40u);
   EXPECT_EQ(doc_codes("### Time-series codes"), codes);
+  // The list the warning of an unknown code consults holds the codes of the switch and no other.
+  EXPECT_EQ(source_codes("src/reports/outtsr.cpp", R"(code4\()"), codes);
+  for (const auto& c : codes) EXPECT_TRUE(known_series_code(FStr<4>(c))) << c;
   const auto modes = source_codes("src/reports/outtsr.cpp", R"(mode == )");
   ASSERT_EQ(modes.size(), 3u);
   EXPECT_EQ(doc_codes("### Time-series modes"), modes);
