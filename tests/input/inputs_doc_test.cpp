@@ -319,8 +319,10 @@ std::vector<std::string> call_arguments(const std::string& text, size_t open) {
     const char c = text[i];
     if (quoted) {
       cur += c;
-      if (c == '\\') cur += text[++i];
-      else if (c == '"') quoted = false;
+      if (c == '\\')
+        cur += text[++i];
+      else if (c == '"')
+        quoted = false;
       continue;
     }
     if (c == '"') quoted = true;
