@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 filter=${1:-'BM_Corner|BM_Transport|BM_RealWeather'}
 bash scripts/configure.sh -DVORKA_BENCH=ON
-cmake --build build -j4 --target vorka_bench
+cmake --build build -j"${CMAKE_BUILD_PARALLEL_LEVEL:-4}" --target vorka_bench
 out=$(mktemp --suffix=.json)
 build/bench/vorka_bench --benchmark_filter="$filter" --benchmark_out="$out" \
   --benchmark_out_format=json

@@ -25,7 +25,7 @@ if [ ${#need[@]} -gt 0 ]; then
 fi
 CC=clang-16 CXX=clang++-16 cmake -S . -B build-fuzz -DVORKA_FUZZ=ON -DVORKA_TESTS=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build-fuzz -j"$(nproc)" --target "fuzz_$target"
+cmake --build build-fuzz -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target "fuzz_$target"
 mkdir -p "fuzz-work/$target" fuzz-work/findings
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 # Without the fake stacks of use-after-return detection a simulated year runs a third faster.

@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/configure.sh
-cmake --build build -j4 --target vorka_tests
+cmake --build build -j"${CMAKE_BUILD_PARALLEL_LEVEL:-4}" --target vorka_tests
 filter='Scenarios/Regression.*'
 if [[ $# -gt 0 ]]; then
   filter=''

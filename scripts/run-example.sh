@@ -14,7 +14,8 @@ if [[ -n "$variant" && "$variant" != soil ]]; then
 fi
 bash scripts/setup.sh
 bash scripts/configure.sh
-cmake --build build -j"$(nproc 2>/dev/null || echo 2)" --target vorka
+# Jobs: CMAKE_BUILD_PARALLEL_LEVEL when it is set, else one per processor.
+cmake --build build -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}" --target vorka
 work=$(mktemp -d -t vorka-example.XXXXXX)
 mkdir -p "$work/run/case"
 cp -r examples/. "$work/run/case/"

@@ -6,6 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+# Jobs: CMAKE_BUILD_PARALLEL_LEVEL for the build and CTEST_PARALLEL_LEVEL for the tests when they
+# are set (a shared machine limits them so), else one per processor.
 jobs=$(nproc 2>/dev/null || echo 2)
 dir=build
 if [ "${1:-}" = "--sanitize" ]; then
@@ -14,6 +16,6 @@ if [ "${1:-}" = "--sanitize" ]; then
 else
   bash scripts/configure.sh -DVORKA_BENCH=ON
 fi
-cmake --build "$dir" -j"$jobs"
+cmake --build "$dir" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$jobs}"
 cd "$dir"
-ctest --output-on-failure --no-tests=error -j"$jobs"
+ctest --output-on-failure --no-tests=error -j"${CTEST_PARALLEL_LEVEL:-$jobs}"

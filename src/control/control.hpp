@@ -73,7 +73,7 @@ struct WeatherRecord {
   double tairamp = 0;               // daily amplitude (degrees C)
   double relhum = 0;                // relative humidity (percent)
   double radiat = 0;                // radiation
-  i4 stepflag = 0;                  // 0 the record covers a day, other one step
+  i4 wstepflg = 0;                  // 0 the record covers a day, other one step
 };
 
 // Work values of the main program that live from one step to the next.

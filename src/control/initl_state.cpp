@@ -98,16 +98,16 @@ void initial_soil_temperature(State& s) {
   s.units.rewind(IU_WEATHER);
   must_read(s, IU_WEATHER, "*");
   i4 day = 0, month = 0, year = 0;
-  float prec = 0, evap = 0, tair2 = 0, tair = 0, amp = 0, relhum = 0, radiat = 0;
+  float prec = 0, evap = 0, tair2 = 0, tair = 0, tairamp = 0, relhum = 0, radiat = 0;
   float sum = 0;
   i4 count = 0;
   const Fmt record("*");
   for (;;) {
-    const IoStat st = read(s, IU_WEATHER, record, day, month, year, prec, evap, tair2, tair, amp,
-                           relhum, radiat, M.WSTEPFLG);
+    const IoStat st = read(s, IU_WEATHER, record, day, month, year, prec, evap, tair2, tair,
+                           tairamp, relhum, radiat, M.WSTEPFLG);
     if (st == IoStat::End) break;
     if (st != IoStat::Ok) read_failed(s.units, IU_WEATHER, st, record.loc);
-    check_weather_values(s, prec, evap, tair2, tair, amp, relhum, radiat);
+    check_weather_values(s, prec, evap, tair2, tair, tairamp, relhum, radiat);
     M.LEAPIX = MOD(year, 4) == 0 ? 2 : 1;
     if (M.WSTEPFLG == -99) M.WSTEPFLG = 0;
     ++count;

@@ -33,8 +33,8 @@ void OBRI_PECSOIL_TIER1(State& s, i4 flag) {
   for (int r = 1; r <= 62; ++r) must_read(s, IU_ZONE, "*");
   must_read(s, IU_ZONE, "*", C.ZONECODE.range(1, 9));
   for (int r = 64; r <= 66; ++r) must_read(s, IU_ZONE, "*");
-  i4 unused[9] = {};
-  must_read(s, IU_ZONE, "*", unused);
+  FArr<i4, 1, 9> unused{"unused"};  // line 67: nine integers the run does not use
+  must_read(s, IU_ZONE, "*", unused.range(1, 9));
   must_read(s, IU_ZONE, "*");
   must_read(s, IU_ZONE, "*", C.ZONETEMP.range(1, 9));
   const long temp_line = s.units.last_line(IU_ZONE);

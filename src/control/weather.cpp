@@ -116,7 +116,7 @@ void read_weather(State& s, RunClock& rc, i4 day, i4 month) {
   auto& W = s.MET;
   WeatherRecord r = rc.rec;  // a record cut short keeps the values it does not give
   IoStat st = read(s, IU_WEATHER, "*", r.day, r.month, r.year, r.prec, r.evap, r.tair2, r.tair,
-                   r.tairamp, r.relhum, r.radiat, r.stepflag);
+                   r.tairamp, r.relhum, r.radiat, r.wstepflg);
   if (st == IoStat::End) weather_file_ended(s, day, month);
   if (st != IoStat::Ok) read_failed(s.units, IU_WEATHER, st, std::source_location::current());
   check_weather_values(s, r.prec, r.evap, r.tair2, r.tair, r.tairamp, r.relhum, r.radiat);
@@ -128,7 +128,7 @@ void read_weather(State& s, RunClock& rc, i4 day, i4 month) {
   W.TAIRAMP = r.tairamp;
   W.RELHUM = (r.relhum == 0) ? 50.0 : r.relhum;
   W.RADIAT = r.radiat;
-  M.WSTEPFLG = (r.stepflag == -99) ? 0 : r.stepflag;
+  M.WSTEPFLG = (r.wstepflg == -99) ? 0 : r.wstepflg;
   M.LEAPIX = leap_index(r.year);
 }
 

@@ -177,28 +177,28 @@ void read_crop_data(State& s) {
                        "winter-crop flag " + std::to_string(C.WINCROP(c)) + " is not 0 or 1");
     if (C.WINCROP(c) == 1) {
       // Spring point as DDMM, taken as a 4-byte real: day = INT(0.01 * DDMM), month the rest.
-      float D = 0;
+      float spring_ddmm = 0;
       must_read(s, IU_CROP, "*");
-      read_format_only(s, IU_CROP, "*", D, C.SPRINTP(c), C.SPRROOT(c), C.SPRLAI(c));
+      read_format_only(s, IU_CROP, "*", spring_ddmm, C.SPRINTP(c), C.SPRROOT(c), C.SPRLAI(c));
       need_min(s, IU_CROP, C.SPRINTP(c), 0,
                {"SPRING INTERCEPTION POTENTIAL SPRINTP", "CROP TYPE", c});
       need_min(s, IU_CROP, C.SPRLAI(c), 0, {"SPRING LEAF AREA INDEX SPRLAI", "CROP TYPE", c});
       need_min(s, IU_CROP, C.SPRROOT(c), 0, {"SPRING ROOT DEPTH SPRROOT", "CROP TYPE", c});
-      float prod = 0.01f * D;
+      float prod = 0.01f * spring_ddmm;
       C.SPRDAY(c) = input_int(s, IU_CROP, prod, "day of the spring point");
       if (C.SPRDAY(c) > 21474836 || C.SPRDAY(c) < -21474836)
         input_unusable(s, IU_CROP, s.units.last_line(IU_CROP),
-                       "spring point " + value_text(D) + " is no day and month (DDMM)");
-      float rest = D - static_cast<float>(100 * C.SPRDAY(c));
+                       "spring point " + value_text(spring_ddmm) + " is no day and month (DDMM)");
+      float rest = spring_ddmm - static_cast<float>(100 * C.SPRDAY(c));
       C.SPRMON(c) = input_int(s, IU_CROP, rest, "month of the spring point");
       if (C.SPRMON(c) < 1 || C.SPRMON(c) > 12)
         input_guard_fail(s, IU_CROP,
-                         "spring point " + value_text(D) + " has month " +
+                         "spring point " + value_text(spring_ddmm) + " has month " +
                              std::to_string(C.SPRMON(c)) + " (DDMM with a month 1 to 12)");
       // A day its month does not have (3104, 0003) would roll into a neighbouring month.
       if (C.SPRDAY(c) < 1 || C.SPRDAY(c) > days_of_month(C.SPRMON(c)))
         value_stop(s, IU_CROP, s.units.last_line(IU_CROP),
-                   "SPRING POINT (DDMM) OF CROP TYPE " + std::to_string(c), value_text(D),
+                   "SPRING POINT (DDMM) OF CROP TYPE " + std::to_string(c), value_text(spring_ddmm),
                    not_a_date_rule(C.SPRMON(c)));
     }
     // A pan coefficient that is not greater than 0 (a NaN as well) takes the general value.
@@ -219,39 +219,40 @@ void read_crop_data(State& s) {
                      CAP_CROP);
 
   // Day and month of the dates being read (work values of the reader).
-  i4 ed = 0, em = 0, md = 0, mm = 0, hd = 0, hm = 0, sd = 0, sm = 0;
+  i4 emer_day = 0, emer_month = 0, mat_day = 0, mat_month = 0, harv_day = 0, harv_month = 0,
+     sen_day = 0, sen_month = 0;
   PeriodDate prev_harvest{};  // harvest of the period before
   for (i4 p = 1; p <= C.NCPDS; ++p) {
-    read_handled(s, IU_CROP, "*", ed, em, C.EMERYR(p), md, mm, C.MATYR(p), hd, hm, C.HARVYR(p),
-                 C.PDCROP(p), sd, sm, C.SENYR(p));
+    read_handled(s, IU_CROP, "*", emer_day, emer_month, C.EMERYR(p), mat_day, mat_month, C.MATYR(p),
+                 harv_day, harv_month, C.HARVYR(p), C.PDCROP(p), sen_day, sen_month, C.SENYR(p));
     s.RDWORK.PERLINE(p) = s.units.line(IU_CROP);
     crop_name_index(s, C.PDCROP(p), "crop");
-    check_crop_date(s, ed, em, C.EMERYR(p), "EMERGENCE", "CROP PERIOD", p);
-    check_crop_date(s, md, mm, C.MATYR(p), "MATURATION", "CROP PERIOD", p);
-    check_crop_date(s, hd, hm, C.HARVYR(p), "HARVEST", "CROP PERIOD", p);
-    check_crop_date(s, sd, sm, C.SENYR(p), "SENESCENCE", "CROP PERIOD", p);
-    C.EMERDAY(p) = crop_date(s, ed, em, C.EMERYR(p));
-    C.MATDAY(p) = crop_date(s, md, mm, C.MATYR(p));
-    C.SENDAY(p) = crop_date(s, sd, sm, C.SENYR(p));
-    C.HARVDAY(p) = crop_date(s, hd, hm, C.HARVYR(p));
+    check_crop_date(s, emer_day, emer_month, C.EMERYR(p), "EMERGENCE", "CROP PERIOD", p);
+    check_crop_date(s, mat_day, mat_month, C.MATYR(p), "MATURATION", "CROP PERIOD", p);
+    check_crop_date(s, harv_day, harv_month, C.HARVYR(p), "HARVEST", "CROP PERIOD", p);
+    check_crop_date(s, sen_day, sen_month, C.SENYR(p), "SENESCENCE", "CROP PERIOD", p);
+    C.EMERDAY(p) = crop_date(s, emer_day, emer_month, C.EMERYR(p));
+    C.MATDAY(p) = crop_date(s, mat_day, mat_month, C.MATYR(p));
+    C.SENDAY(p) = crop_date(s, sen_day, sen_month, C.SENYR(p));
+    C.HARVDAY(p) = crop_date(s, harv_day, harv_month, C.HARVYR(p));
     C.PDTILDAY(p) = C.EMERDAY(p);
-    const PeriodDate dates[4] = {{C.EMERYR(p), C.EMERDAY(p), ed, em},
-                                 {C.MATYR(p), C.MATDAY(p), md, mm},
-                                 {C.SENYR(p), C.SENDAY(p), sd, sm},
-                                 {C.HARVYR(p), C.HARVDAY(p), hd, hm}};
+    const PeriodDate dates[4] = {{C.EMERYR(p), C.EMERDAY(p), emer_day, emer_month},
+                                 {C.MATYR(p), C.MATDAY(p), mat_day, mat_month},
+                                 {C.SENYR(p), C.SENDAY(p), sen_day, sen_month},
+                                 {C.HARVYR(p), C.HARVDAY(p), harv_day, harv_month}};
     check_period_dates(s, p, dates, prev_harvest);
     prev_harvest = dates[3];
   }
 
   must_read(s, IU_CROP, "*");
   must_read(s, IU_CROP, "*");
-  i4 td = 0, tm = 0;
+  i4 trt_day = 0, trt_month = 0;
   for (i4 k = 1; k <= C.NTREAT; ++k) {
-    read_handled(s, IU_CROP, "*", td, tm, C.TRTYR(k), C.TRTDEPTH(k));
+    read_handled(s, IU_CROP, "*", trt_day, trt_month, C.TRTYR(k), C.TRTDEPTH(k));
     s.RDWORK.TRTLINE(k) = s.units.line(IU_CROP);
-    check_crop_date(s, td, tm, C.TRTYR(k), "DATE", "TREATMENT", k);
+    check_crop_date(s, trt_day, trt_month, C.TRTYR(k), "DATE", "TREATMENT", k);
     need_min(s, IU_CROP, C.TRTDEPTH(k), 0, {"DEPTH TRTDEPTH", "TREATMENT", k});
-    C.TRTDAY(k) = crop_date(s, td, tm, C.TRTYR(k));
+    C.TRTDAY(k) = crop_date(s, trt_day, trt_month, C.TRTYR(k));
   }
   must_read(s, IU_CROP, "*");
 }

@@ -71,13 +71,13 @@ void read_option_code(State& s, i4 k) {
   auto& P = s.PEST;
   // The code counts by its first three characters; the whole value is kept to tell a word (an
   // older file's heading in the code's place) from a number that is none.
-  FStr<40> value = FStr<40>::blank();
-  must_read(s, IU_SUBST, "*", value);
-  const FStr<3> OPTCODE(value.view().substr(0, 3));
+  FStr<40> code = FStr<40>::blank();
+  must_read(s, IU_SUBST, "*", code);
+  const FStr<3> OPTCODE(code.view().substr(0, 3));
   const i4 n = IWERT(OPTCODE);
   if (n == -1) {
     const long line = s.units.last_line(IU_SUBST);
-    const std::string what = no_number_message(value.trimmed(), line);
+    const std::string what = no_number_message(code.trimmed(), line);
     if (!what.empty()) input_unusable(s, IU_SUBST, line, what);
     P.RDEPOPT(k) = 0;
     return;
@@ -308,8 +308,9 @@ void read_active_substance(State& s) {
   read_option_code(s, 1);
 
   // Soil photolysis, unless the (quoted) end marker stands in its place.
-  read_handled(s, IU_SUBST, "*", HDRLINE);
-  if (!(HDRLINE == "<END DEGRADATION>")) {
+  FStr<101> marker = FStr<101>::blank();
+  read_handled(s, IU_SUBST, "*", marker);
+  if (!(marker == "<END DEGRADATION>")) {
     st = read(s, IU_SUBST, "*", P.SPHRATE(1), P.SPHIRR(1), P.SPHRATE(2), P.SPHIRR(2), P.SPHRATE(3),
               P.SPHIRR(3), P.SPHRATE(4), P.SPHIRR(4), P.SPHRATE(5), P.SPHIRR(5));
     if (st == IoStat::End) throw InputStatus{1};

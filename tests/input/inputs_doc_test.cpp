@@ -3,9 +3,12 @@
 // reader uses on that file, and every fixed layout the reader uses on an input file has its table;
 // the time-series codes and modes, the report names (with the columns they stand in), the report
 // steps (with the blocks they print) and the run modes the document lists are the ones the model
-// knows.
+// knows. Every table of values of a free-format record gives, in order, the targets of a free read
+// of the reader on that file, and every such read has its table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -256,6 +259,205 @@ TEST(InputsDocument, EveryTableGivesTheColumnsOfItsLayout) {
     const auto reader = fields_of_format(d.format);
     EXPECT_EQ(show(table), show(reader)) << what;
     EXPECT_TRUE(table == reader) << what;
+  }
+}
+
+// ---- Free layouts ------------------------------------------------------------------------------
+
+// A run of values of one name in a free record: CURVNUM three times, HORFAC as many times as the
+// record holds (count -1: the reader's target is an array section whose length the call does not
+// fix).
+struct Run {
+  std::string name;
+  int count = 1;
+};
+
+std::string show(const std::vector<Run>& runs) {
+  std::string s;
+  for (const auto& r : runs)
+    s += r.name +
+         (r.count == 1 ? "" : "x" + (r.count < 0 ? std::string("n") : std::to_string(r.count))) +
+         " ";
+  return s;
+}
+
+// Consecutive values of one name make one run.
+std::vector<Run> merged(const std::vector<Run>& values) {
+  std::vector<Run> out;
+  for (const auto& v : values) {
+    if (!out.empty() && out.back().name == v.name)
+      out.back().count = out.back().count < 0 || v.count < 0 ? -1 : out.back().count + v.count;
+    else
+      out.push_back(v);
+  }
+  return out;
+}
+
+// The reader's runs stand for the document's: the same names in the same order, each run as long
+// (a section of open length matches any length).
+bool same_record(const std::vector<Run>& reader, const std::vector<Run>& doc) {
+  if (reader.size() != doc.size()) return false;
+  for (size_t i = 0; i < reader.size(); ++i)
+    if (reader[i].name != doc[i].name || (reader[i].count >= 0 && reader[i].count != doc[i].count))
+      return false;
+  return true;
+}
+
+std::string trim(const std::string& x) {
+  const size_t a = x.find_first_not_of(" \n\t"), b = x.find_last_not_of(" \n\t");
+  return a == std::string::npos ? "" : x.substr(a, b - a + 1);
+}
+
+// The arguments of the call whose opening parenthesis stands at `open`, split at the commas that
+// no inner parenthesis or string holds.
+std::vector<std::string> call_arguments(const std::string& text, size_t open) {
+  std::vector<std::string> out;
+  std::string cur;
+  int depth = 0;
+  bool quoted = false;
+  for (size_t i = open + 1; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quoted) {
+      cur += c;
+      if (c == '\\')
+        cur += text[++i];
+      else if (c == '"')
+        quoted = false;
+      continue;
+    }
+    if (c == '"') quoted = true;
+    if (c == '(') ++depth;
+    if (c == ')' && depth-- == 0) {
+      out.push_back(trim(cur));
+      return out;
+    }
+    if (c == ',' && depth == 0) {
+      out.push_back(trim(cur));
+      cur.clear();
+      continue;
+    }
+    cur += c;
+  }
+  ADD_FAILURE() << "a read call without its closing parenthesis";
+  return out;
+}
+
+// The name of one target of a read as the reader writes it: the member or work value, without its
+// block, its index and a trailing underscore, in capitals (P.TRATE(k, j, 1) is TRATE, r.tairamp
+// TAIRAMP, day_ DAY); an array section X.range(a, b) is the run of X from a to b.
+Run target_run(const std::string& expr) {
+  std::string e = expr;
+  int count = 1;
+  const size_t range = e.find(".range(");
+  if (range != std::string::npos) {
+    const auto a = call_arguments(e, range + 6);
+    static const std::regex literal(R"(^\d+$)");
+    count = a.size() == 2 && std::regex_match(a[0], literal) && std::regex_match(a[1], literal)
+                ? std::stoi(a[1]) - std::stoi(a[0]) + 1
+                : -1;
+    e = e.substr(0, range);
+  }
+  const size_t index = e.find('(');
+  if (index != std::string::npos) e = e.substr(0, index);
+  const size_t dot = e.rfind('.');
+  if (dot != std::string::npos) e = e.substr(dot + 1);
+  if (!e.empty() && e.back() == '_') e.pop_back();
+  for (auto& c : e) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return {e, count};
+}
+
+using Record = std::pair<std::string, std::vector<Run>>;  // (unit, runs)
+
+// Every free-format record the model reads from an input file: the targets of each read call under
+// src/ on an input unit whose format is "*" (written there or held by a Fmt of that file), in the
+// order of the call. Calls without targets skip lines.
+std::vector<Record> reader_free_records() {
+  static const std::regex call(
+      R"re(\b(?:read|must_read|read_handled|read_format_only)\(\s*\w+,\s*)re"
+      R"re((IU_(?:RUNCTL|NAMES|CROP|SCEN|SUBST|WEATHER|ZONE))\b)re");
+  static const std::regex free_fmt(R"re(Fmt\s+(\w+)\("\*"\))re");
+  std::vector<Record> out;
+  for (const auto& e : fs::recursive_directory_iterator(kSource / "src")) {
+    if (e.path().extension() != ".cpp") continue;
+    const std::string text = slurp(e.path());
+    std::set<std::string> free_names = {"\"*\""};
+    for (std::sregex_iterator it(text.begin(), text.end(), free_fmt), end; it != end; ++it)
+      free_names.insert((*it)[1]);
+    for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it) {
+      const size_t open = text.find('(', static_cast<size_t>(it->position()));
+      const auto args = call_arguments(text, open);
+      if (args.size() < 4 || !free_names.count(args[2])) continue;
+      std::vector<Run> values;
+      for (size_t k = 3; k < args.size(); ++k) values.push_back(target_run(args[k]));
+      out.push_back({(*it)[1], merged(values)});
+    }
+  }
+  return out;
+}
+
+// Every table of the document whose columns are "n | value | meaning | unit": one free record,
+// a row per value or per run of values ("6-8 | CURVNUM", "1-3 | DAY, MONTH, YEAR"), numbered from
+// 1 without a gap.
+std::vector<std::pair<Record, size_t>> doc_free_records() {
+  const auto lines = doc_lines();
+  static const std::regex numbers(R"(^(\d+)(?:-(\d+))?$)");
+  std::vector<std::pair<Record, size_t>> out;
+  std::string unit;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].rfind("## ", 0) == 0) unit = unit_of_heading(lines[i]);
+    if (cells(lines[i]) != std::vector<std::string>{"n", "value", "meaning", "unit"}) continue;
+    std::vector<Run> values;
+    int next = 1;
+    for (const auto& r : table_after(lines, i)) {
+      std::smatch m;
+      if (!std::regex_match(r.at(0), m, numbers) || std::stoi(m[1]) != next) {
+        ADD_FAILURE() << "docs/inputs.md line " << i + 1 << ": row '" << r.at(0) << "' does not "
+                      << "go on from value " << next - 1;
+        break;
+      }
+      const int last = m[2].matched ? std::stoi(m[2]) : next;
+      std::vector<std::string> names;
+      std::string value = r.at(1);
+      std::replace(value.begin(), value.end(), ',', ' ');
+      std::istringstream words(value);
+      for (std::string w; words >> w;) names.push_back(target_run(w).name);
+      if (names.size() == 1) {
+        values.push_back({names[0], last - next + 1});
+      } else if (static_cast<int>(names.size()) == last - next + 1) {
+        for (const auto& n : names) values.push_back({n, 1});
+      } else {
+        ADD_FAILURE() << "docs/inputs.md line " << i + 1 << ": row " << r.at(0) << " names "
+                      << names.size() << " values";
+      }
+      next = last + 1;
+    }
+    out.push_back({{unit, merged(values)}, i + 1});
+  }
+  return out;
+}
+
+// The document's tables of values and the reader's free-format reads hold the same records: a
+// value dropped, added or moved on either side fails.
+TEST(InputsDocument, EveryFreeRecordOfTheReaderHasItsTableAndNoOther) {
+  const auto reader = reader_free_records();
+  const auto doc = doc_free_records();
+  ASSERT_GT(reader.size(), 30u);
+  ASSERT_FALSE(doc.empty());
+  auto found = [](const Record& r, const Record& d) {
+    return r.first == d.first && same_record(r.second, d.second);
+  };
+  for (const auto& r : reader) {
+    bool ok = false;
+    for (const auto& d : doc) ok = ok || found(r, d.first);
+    EXPECT_TRUE(ok) << r.first << " record " << show(r.second) << "is read but not documented";
+  }
+  for (const auto& [d, line] : doc) {
+    EXPECT_FALSE(d.first.empty()) << "docs/inputs.md line " << line << ": a table outside the "
+                                  << "input files";
+    bool ok = false;
+    for (const auto& r : reader) ok = ok || found(r, d);
+    EXPECT_TRUE(ok) << "docs/inputs.md line " << line << ": " << d.first << " record "
+                    << show(d.second) << "is documented but not read";
   }
 }
 
