@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "reports/levels.hpp"
+#include "support/doc_tables.hpp"
 #include "support/files.hpp"
 #include "support/scenario.hpp"
 
@@ -32,29 +33,13 @@ namespace vorka {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::cells;
 using testing::slurp;
 using testing::split_lines;
 
 const fs::path kSource = VORKA_SOURCE_DIR;
 
 // ---- The document ------------------------------------------------------------------------------
-
-// The cells of a table row ("| a | b |"), trimmed; none for a line that is no row.
-std::vector<std::string> cells(const std::string& line) {
-  std::vector<std::string> out;
-  if (line.empty() || line[0] != '|') return out;
-  std::string cell;
-  for (size_t i = 1; i < line.size(); ++i) {
-    if (line[i] != '|') {
-      cell += line[i];
-      continue;
-    }
-    const size_t a = cell.find_first_not_of(' '), b = cell.find_last_not_of(' ');
-    out.push_back(a == std::string::npos ? "" : cell.substr(a, b - a + 1));
-    cell.clear();
-  }
-  return out;
-}
 
 // The spans between backticks of a text whose lines are joined by blanks.
 std::vector<std::string> code_spans(const std::string& text) {
