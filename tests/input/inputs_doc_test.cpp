@@ -22,12 +22,14 @@
 
 #include "reports/levels.hpp"
 #include "reports/reports.hpp"
+#include "support/doc_tables.hpp"
 #include "textio/format_impl.hpp"
 
 namespace vorka {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::cells;
 
 std::string slurp(const fs::path& p) {
   std::ifstream in(p);
@@ -44,23 +46,6 @@ std::vector<std::string> doc_lines() {
   std::istringstream in(slurp(kSource / "docs" / "inputs.md"));
   for (std::string l; std::getline(in, l);) lines.push_back(l);
   return lines;
-}
-
-// The cells of a table row ("| a | b |"), trimmed; none for a line that is no row.
-std::vector<std::string> cells(const std::string& line) {
-  std::vector<std::string> out;
-  if (line.empty() || line[0] != '|') return out;
-  std::string cell;
-  for (size_t i = 1; i < line.size(); ++i) {
-    if (line[i] != '|') {
-      cell += line[i];
-      continue;
-    }
-    const size_t a = cell.find_first_not_of(' '), b = cell.find_last_not_of(' ');
-    out.push_back(a == std::string::npos ? "" : cell.substr(a, b - a + 1));
-    cell.clear();
-  }
-  return out;
 }
 
 // The data rows of the first table at or after line `from` (header and separator left out).
