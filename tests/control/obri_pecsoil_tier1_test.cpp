@@ -216,7 +216,12 @@ TEST(SoilSetup, ZoneTemperatureOutsideMinus70To70IsAnInputError) {
   }
 }
 
-// A state with NYEAR weather files "w<y>" and NAPS applications (one on day 100 + a of year a,
+// Day of the month of application a in the lists below: 1 to 28 of April.
+i4 april_day(i4 a) { return a % 28 + 1; }
+// Day of the year of that day of April in year y, by the leap rule.
+i4 april_jday(i4 a, i4 y) { return april_day(a) + 90 + (y % 4 == 0 ? 1 : 0); }
+
+// A state with NYEAR weather files "w<y>" and NAPS calendar applications (one in April of year a,
 // amount a) before the extension.
 std::unique_ptr<State> lists(i4 nyear, i4 naps, i4 nwarmup) {
   auto s = testing::new_state();
@@ -226,8 +231,9 @@ std::unique_ptr<State> lists(i4 nyear, i4 naps, i4 nwarmup) {
   auto& P = s->PEST;
   P.NAPS = naps;
   for (i4 a = 1; a <= naps; ++a) {
-    P.APJDAY(a) = 100 + a;
+    P.APDAY(a) = april_day(a);
     P.APMON(a) = 4;
+    P.APJDAY(a) = april_jday(a, a);
     P.APYEAR(a) = a;
     P.APAMT(a) = a;
     P.APDEPL(a) = 0.1 * a;
@@ -236,18 +242,19 @@ std::unique_ptr<State> lists(i4 nyear, i4 naps, i4 nwarmup) {
     P.APHOUR(a) = a % 24;
     P.APPOOR(a) = 0.01 * a;
     P.FFIELD(a) = 0.02 * a;
-    P.APDAY(a) = -a;  // derived again by the echo: not moved
     s->RDWORK.APLINE(a) = 10 + a;
   }
   return s;
 }
 
-// Record `to` holds the original record `from` with its year raised by `years`.
+// Record `to` holds the original record `from` with its year raised by `years`: the same day and
+// month, the day of the year that date has in the new year.
 void expect_record(const State& s, i4 to, i4 from, i4 years) {
   const auto& P = s.PEST;
   SCOPED_TRACE("record " + std::to_string(to) + " from " + std::to_string(from));
-  EXPECT_EQ(P.APJDAY(to), 100 + from);
+  EXPECT_EQ(P.APDAY(to), april_day(from));
   EXPECT_EQ(P.APMON(to), 4);
+  EXPECT_EQ(P.APJDAY(to), april_jday(from, from + years));
   EXPECT_EQ(P.APYEAR(to), from + years);
   EXPECT_EQ(P.APAMT(to), from);
   EXPECT_EQ(P.APDEPL(to), 0.1 * from);
@@ -276,8 +283,9 @@ TEST(SoilSetup, ExtensionOfTwentySixYearsByTwelveWarmupYears) {
   for (i4 a = 1; a <= 6; ++a) expect_record(*s, a, a, 0);
   for (i4 a = 7; a <= 12; ++a) expect_record(*s, a, a - 6, 6);
   for (i4 a = 13; a <= 32; ++a) expect_record(*s, a, a - 6, 6);
-  EXPECT_EQ(s->PEST.APDAY(32), 0);  // the day of the month is not moved
-  EXPECT_EQ(s->PEST.APDAY(7), -7);
+  // Year 2 (365 days) moved to year 8 (366 days): 3 April is day 93, then day 94.
+  EXPECT_EQ(s->PEST.APJDAY(2), 93);
+  EXPECT_EQ(s->PEST.APJDAY(8), 94);
 }
 
 TEST(SoilSetup, ExtensionByApplicationPattern) {
