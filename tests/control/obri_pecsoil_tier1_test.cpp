@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "control/control.hpp"
+#include "reports/reports.hpp"
 #include "support/files.hpp"
 #include "support/frame.hpp"
 #include "support/long_run.hpp"
@@ -288,6 +290,23 @@ TEST(SoilSetup, ExtensionOfTwentySixYearsByTwelveWarmupYears) {
   EXPECT_EQ(s->PEST.APJDAY(8), 94);
 }
 
+// An application of 31 December of the leap year 4 moved six years on to the common year 10 keeps
+// its day and month: the echo shows it, and the run makes it, on 31 December.
+TEST(SoilSetup, AMovedApplicationKeepsItsDayAndMonth) {
+  auto s = lists(26, 26, 12);
+  s->PEST.APDAY(4) = 31;
+  s->PEST.APMON(4) = 12;
+  s->PEST.APJDAY(4) = 366;
+  ASSERT_EQ(outcome_of([&] { extend_run_for_warmup(*s); }), kReturned);
+  EXPECT_EQ(s->PEST.APYEAR(10), 10);
+  EXPECT_EQ(s->PEST.APJDAY(10), 365);
+  set_application_dates(*s);
+  EXPECT_EQ(s->PEST.APDAY(10), 31);
+  EXPECT_EQ(s->PEST.APMON(10), 12);
+  EXPECT_EQ(s->PEST.APDAY(4), 31);
+  EXPECT_EQ(s->PEST.APMON(4), 12);
+}
+
 TEST(SoilSetup, ExtensionByApplicationPattern) {
   struct Case {
     i4 nyear, naps, nwarmup;
@@ -347,9 +366,22 @@ TEST(SoilSetup, ExtensionStopsOrLeavesTheLists) {
   }
 }
 
+// The weather dates (day/month/calendar year of the record) on which a run made its applications.
+std::vector<std::string>& application_days() {
+  static std::vector<std::string> days;
+  return days;
+}
+void application_watched_step(State& s, RunClock& rc) {
+  const i4 next = s.PEST.APNEXT;
+  run_step(s, rc);
+  if (s.PEST.APNEXT != next)
+    application_days().push_back(date_text(rc.rec.day, rc.rec.month, rc.rec.year));
+}
+
 // The soil-concentration example, laid out as scripts/run-example.sh lays it out, with its
 // precipitation scaled: a whole run with twelve warm-up years on the first six weather files. The
-// one run of the example in the tests; every check that reads it is here.
+// one run of the example in the tests; every check that reads it is here. Each of its applications
+// of 8 May, those moved to another year as well, is made on 8 May.
 TEST(SoilSetup, ExampleRunsItsExtendedYears) {
   SKIP_LONG_RUN_IN_SANITIZER_BUILD();
   testing::TempDir top{"soilex"};
@@ -360,7 +392,18 @@ TEST(SoilSetup, ExampleRunsItsExtendedYears) {
   ctl.replace(eol - 3, 3, "1.1");
   testing::put(cas / "VORKA.INP", ctl);
   auto s = std::make_unique<State>();
-  ASSERT_EQ(testing::run_main_in(*s, cas), kStopped) << s->units.contents(IU_ECHOF);
+  s->units.set_directory(cas.string());
+  s->units.capture_console(true);
+  application_days().clear();
+  {
+    testing::StderrCapture err;
+    ASSERT_EQ(run_guarded(*s, [](State& st) { VORKA(st, application_watched_step); }), 0)
+        << s->units.contents(IU_ECHOF);
+  }
+  ASSERT_EQ(application_days().size(), 32u);
+  // The weather files of the years run through 2001-2006 again and again.
+  for (int y = 1; y <= 32; ++y)
+    EXPECT_EQ(application_days()[y - 1], "8/5/" + std::to_string(2001 + (y - 1) % 6)) << y;
   EXPECT_EQ(s->CHA.ZONEIX, 5);
   EXPECT_EQ(s->MISC.NWARMUP, 12);
   EXPECT_EQ(s->MISC.NYEAR, 32);
