@@ -127,7 +127,8 @@ void crop_calendar(State& s) {
   for (i4 p = 1; p <= C.NCPDS; ++p) {
     if (event_today(s, C.EMERDAY(p), C.EMERYR(p))) {
       const i4 q = C.CURPER;
-      if (M.CROPON == 1 && q != 0 && q != p && event_today(s, C.HARVDAY(q), C.HARVYR(q)))
+      if (M.CROPON == 1 && q != 0 && q != p && C.CURCROP != 0 &&
+          event_today(s, C.HARVDAY(q), C.HARVYR(q)))
         harvest_before_emergence(s);
       emerge(s, p, M.LEAPIX);
     }

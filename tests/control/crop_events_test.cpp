@@ -54,7 +54,8 @@ std::string crop_file(const std::vector<std::string>& periods,
 
 // A run directory: the run fixture's crop-name list and scenario (`sco_edit` applied), the crop
 // file events.crp, the fixture's substance file with the applications `apps` and the record of the
-// canopy method `intmeth` (and the canopy record that method 4 needs), and the weather of the calendar years given for simulation years 1, 2, ...
+// canopy method `intmeth` (and the canopy record that method 4 needs), and the weather of the
+// calendar years given for simulation years 1, 2, ...
 struct CropRun {
   TempDir top{"crops"};
   fs::path dir = top.path / "run";
@@ -163,9 +164,9 @@ TEST(CropEvents, ACropSownBeforeTheRunStandsOnTheFieldFromItsFirstDay) {
   EXPECT_EQ(on(a, 1, 76).age, 1);
   EXPECT_EQ(on(a, 1, 207).lai, 0);
 
-  CropRun gone(crop_file({"1 5 1  1 8 1  5 10 1  1  1 9 1", "10 10 2  1 7 3  25 7 3  2  10 7 3"},
-                         {}),
-               {}, {2011, 2012});
+  CropRun gone(
+      crop_file({"1 5 1  1 8 1  5 10 1  1  1 9 1", "10 10 2  1 7 3  25 7 3  2  10 7 3"}, {}), {},
+      {2011, 2012});
   std::string ctl = slurp(gone.dir / "VORKA.INP");
   put(gone.dir / "VORKA.INP", ctl.replace(0, 15, run_header(2, 1, 11, 31, 12).substr(0, 15)));
   const auto g = crop_days(gone);
@@ -181,8 +182,9 @@ TEST(CropEvents, ACropSownBeforeTheRunStandsOnTheFieldFromItsFirstDay) {
 }
 
 // Every mechanical treatment of a day is made, in the order of the crop file: 6 cm then 20 cm on
-// one day gives the reports of the 20 cm treatment alone (but the round-off of the balance); a treatment of 31 December of year 4
-// falls on the last day of 2014, with one of 30 December, and is made after it.
+// one day gives the reports of the 20 cm treatment alone (but the round-off of the balance); a
+// treatment of 31 December of year 4 falls on the last day of 2014, with one of 30 December, and is
+// made after it.
 TEST(CropEvents, EveryTreatmentOfADayIsMade) {
   const std::string period = "1 5 1  1 8 1  1 10 1  1  1 9 1";
   const std::string app = "10 5 1 1.0 0.0 0.0 0.0 0.0 0.0 0";
@@ -193,8 +195,8 @@ TEST(CropEvents, EveryTreatmentOfADayIsMade) {
     EXPECT_EQ(r.out.err, "");
     // Every printed value but the round-off of the substance balance.
     std::string kept;
-    for (const auto& line : split_lines(r.file("CHEM.VRK") + r.file("KONZCHEM.VRK") +
-                                        r.file("WASSER.VRK")))
+    for (const auto& line :
+         split_lines(r.file("CHEM.VRK") + r.file("KONZCHEM.VRK") + r.file("WASSER.VRK")))
       if (line.find("BALANCE ERROR") == std::string::npos &&
           line.find("CUMULATIVE ERROR") == std::string::npos)
         kept += line + "\n";
@@ -213,10 +215,10 @@ TEST(CropEvents, EveryTreatmentOfADayIsMade) {
 // 2011-2015: both fall on 31 December 2014. The wheat is harvested first, with the deposit of an
 // application on its canopy; the maize grows from its emergence over its own growth duration.
 TEST(CropEvents, AHarvestComesBeforeTheNextEmergenceOfItsDay) {
-  CropRun r(crop_file({"10 10 3  1 7 4  30 12 4  2  10 7 4", "31 12 4  1 8 5  1 10 5  1  1 9 5"},
-                      {}),
-            {"20 12 4 1.0 0.0 0.0 50.0 0.0 0.0 0"}, {2011, 2012, 2013, 2014, 2015},
-            "4 0.0\n0.0 0.05 0.01 0.0 500.0 0.03");
+  CropRun r(
+      crop_file({"10 10 3  1 7 4  30 12 4  2  10 7 4", "31 12 4  1 8 5  1 10 5  1  1 9 5"}, {}),
+      {"20 12 4 1.0 0.0 0.0 50.0 0.0 0.0 0"}, {2011, 2012, 2013, 2014, 2015},
+      "4 0.0\n0.0 0.05 0.01 0.0 500.0 0.03");
   const auto d = crop_days(r);
   EXPECT_EQ(r.out.err, "");
   const CropDay& eve = on(d, 4, 364);
@@ -237,8 +239,7 @@ TEST(CropEvents, AHarvestComesBeforeTheNextEmergenceOfItsDay) {
 // year end, so the leaf area grows on without a jump. Maturing before the spring point it reaches
 // is an input error at the crop period's line.
 TEST(CropEvents, ASpringPointInDecemberCountsOnToMaturation) {
-  CropRun r(crop_file({"10 10 1  1 7 3  25 7 3  2  10 7 3"}, {}, "2012"), {},
-            {2011, 2012, 2013});
+  CropRun r(crop_file({"10 10 1  1 7 3  25 7 3  2  10 7 3"}, {}, "2012"), {}, {2011, 2012, 2013});
   const auto d = crop_days(r);
   EXPECT_EQ(r.out.err, "");
   // Spring point on day 356 of year 2 (20 December taken two days on).
@@ -247,13 +248,13 @@ TEST(CropEvents, ASpringPointInDecemberCountsOnToMaturation) {
   EXPECT_EQ(on(d, 2, 356).growdays, 365 - 356 + 182 + 2);
   double jump = 0;
   for (size_t n = 1; n < d.size(); ++n)
-    if (d[n - 1].lai > 0 && (d[n].year < 3 || d[n].jday <= 182)) jump = std::max(jump, d[n].lai - d[n - 1].lai);
+    if (d[n - 1].lai > 0 && (d[n].year < 3 || d[n].jday <= 182))
+      jump = std::max(jump, d[n].lai - d[n - 1].lai);
   EXPECT_LT(jump, 0.05);
   EXPECT_NEAR(on(d, 2, 355).lai, 0.5 + 2.0, 0.01);
   EXPECT_NEAR(on(d, 3, 182).lai, 6.0, 0.03);
 
-  CropRun early(crop_file({"10 10 1  1 7 2  25 12 2  2  10 7 2"}, {}, "2012"), {},
-                {2011, 2012});
+  CropRun early(crop_file({"10 10 1  1 7 2  25 12 2  2  10 7 2"}, {}, "2012"), {}, {2011, 2012});
   early.run();
   EXPECT_EQ(early.out.code, 0);
   EXPECT_EQ(early.out.err,

@@ -41,11 +41,11 @@ using testing::TempDir;
 
 struct Case {
   const char* name;
-  const char* variant;          // "" the groundwater example, "soil" its soil-concentration variant
-  const char* station;          // real weather converted at test time, or nullptr
-  int first_year;               // first calendar year of the real weather
-  int years;                    // calendar years of real weather written (files "wt<year>.met")
-  std::string warnings = "";    // standard error of the run: its warning lines
+  const char* variant;        // "" the groundwater example, "soil" its soil-concentration variant
+  const char* station;        // real weather converted at test time, or nullptr
+  int first_year;             // first calendar year of the real weather
+  int years;                  // calendar years of real weather written (files "wt<year>.met")
+  std::string warnings = "";  // standard error of the run: its warning lines
 };
 
 // The warning lines of the crop events that a run shorter than its crop file never reaches: the
@@ -58,8 +58,8 @@ std::string never_reached(const std::string& crop, int first_period_line,
   const std::string head = "VORKA: warning: crop file '" + crop + "', line ";
   std::string out;
   for (size_t i = first_period - 1; i < emergence.size(); ++i)
-    out += head + std::to_string(first_period_line + i) + ": crop period " +
-           std::to_string(i + 1) + ", emerging on " + emergence[i] +
+    out += head + std::to_string(first_period_line + i) + ": crop period " + std::to_string(i + 1) +
+           ", emerging on " + emergence[i] +
            ", lies after the last simulated day and is not grown\n";
   for (size_t i = first_treatment - 1; i < treatment.size(); ++i)
     out += head + std::to_string(first_treatment_line + i) + ": treatment " +
