@@ -112,6 +112,12 @@ bool application_step(State& s, const RunClock& rc);
 // First mechanical treatment of today (1..NTREAT), 0 if none; a treatment dated beyond the last day
 // of the weather's year is made on that last day.
 i4 treatment_due(const State& s);
+// Every mechanical treatment of today, in the order of the crop file.
+void treatment_step(State& s);
+// End of the year loop (the last simulated day `lastday` of the last year, the leap index of its
+// weather set): a warning line for each crop period's emergence and each mechanical treatment dated
+// after it, which the run never made.
+void warn_crop_events_after_end(State& s, i4 lastday);
 // Daily extra input of the active substance into the surface compartment (first step of a day).
 void daily_input(State& s);
 // End-of-step update of every compound and compartment: contents, stored Henry coefficients,

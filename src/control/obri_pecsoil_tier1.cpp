@@ -84,14 +84,19 @@ void OBRI_PECSOIL_TIER1(State& s, i4 flag) {
 
 namespace {
 
-// Moves application record `from` to `to` with its year raised by `years` (the day of the month
-// is derived again by the echo); the copy keeps the line of the record it was made from.
+// Moves application record `from` to `to` with its year raised by `years`. The copy keeps the day
+// and month of its record (as written, or as its crop event gives them in the record's own year):
+// its day of the year is that date's in the new year, which the echo shows and the run makes it
+// on. It keeps the line of the record it was made from.
 void copy_application(State& s, i4 from, i4 to, i4 years) {
   auto& P = s.PEST;
+  i4 day = P.APDAY(from), month = P.APMON(from);
+  if (P.APRELFLG == 9) day_month(s, P.APJDAY(from), P.APYEAR(from), day, month);
   s.RDWORK.APLINE(to) = s.RDWORK.APLINE(from);
-  P.APJDAY(to) = P.APJDAY(from);
-  P.APMON(to) = P.APMON(from);
+  P.APDAY(to) = day;
+  P.APMON(to) = month;
   P.APYEAR(to) = P.APYEAR(from) + years;
+  P.APJDAY(to) = static_cast<i4>(day_of_year(s, day, month, P.APYEAR(to)));
   P.APAMT(to) = P.APAMT(from);
   P.APDEPL(to) = P.APDEPL(from);
   P.APDEPU(to) = P.APDEPU(from);

@@ -107,6 +107,12 @@ i4 treatment_due(const State& s) {
   return 0;
 }
 
+void treatment_step(State& s) {
+  const auto& CR = s.CROP;
+  for (i4 t = 1; t <= CR.NTREAT; ++t)
+    if (event_today(s, CR.TRTDAY(t), CR.TRTYR(t))) TILLAGE(s, CR.TRTDEPTH(t));
+}
+
 bool application_step(State& s, const RunClock& rc) {
   auto& P = s.PEST;
   const Firing f = application_due(s, rc);
@@ -244,7 +250,7 @@ void run_step(State& s, RunClock& rc) {
 
   application_step(s, rc);
   if (period_tillage_due(s)) TILLAGE(s, CR.PDTILDEP(CR.CURPER));
-  if (i4 t = treatment_due(s)) TILLAGE(s, CR.TRTDEPTH(t));
+  treatment_step(s);
 
   check_water_finite(s);
   P.CANREMOV = 0;

@@ -6,6 +6,7 @@
 
 #include "control/control.hpp"
 #include "input/input.hpp"
+#include "water/water.hpp"
 
 namespace vorka {
 
@@ -265,9 +266,11 @@ void run_years(State& s, RunClock& rc, StepRoutine step) {
 
     if (M.IYEAR == M.NYEAR) rc.lastday = M.ENDDAY + M.CUMDAY(M.LEAPIX, M.ENDMON);
     rc.firstday = first_year ? M.STARTDAY + M.CUMDAY(M.LEAPIX, M.STARTMON) : 1;
+    if (first_year) enter_crop_before_start(s, rc.firstday);
     for (M.JDAY = rc.firstday; M.JDAY <= rc.lastday; ++M.JDAY) run_day(s, rc, step);
     s.units.close(IU_WEATHER);
   }
+  warn_crop_events_after_end(s, rc.lastday);
 }
 
 }  // namespace vorka

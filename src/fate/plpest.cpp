@@ -30,6 +30,12 @@ void PLPEST(State& s) {
   auto& M = s.MISC;
   auto& H = s.HYDR;
 
+  // A crop harvested at the start of the day on which the next one emerged took its deposit with
+  // it.
+  if (P.CANHARV != 0) {
+    P.CANREMOV = P.CANREMOV + P.CANHARV;
+    P.CANHARV = 0;
+  }
   // No crop on the field: the deposit is removed.
   if (CR.GRSTAGE == 0 && CR.COVFRAC == 0) {
     P.CANREMOV = P.CANREMOV + P.CANRES(0);

@@ -178,7 +178,10 @@ class ApplicationReader {
 
   void set_day_of_year(i4 j) {
     auto& P = s_.PEST;
-    // The month lies in 1..12 (check_record).
+    // The month lies in 1..12 (check_record). The date as written stays with the record: a run
+    // that moves the record to another year keeps its day and month.
+    P.APDAY(j) = day_;
+    P.APMON(j) = month_;
     P.APJDAY(j) = input_day_of_year(s_, IU_SUBST, day_, month_, P.APYEAR(j));
   }
 

@@ -96,6 +96,8 @@ struct Pest {
   double FPHIRR = 0;                    // reference irradiation of the foliar photodegradation (W/m2)
   double FOLPHOT = 0;                   // photodegradation on the canopy in the step
   double CANREMOV = 0;                  // canopy residue removed in the step because no crop stands
+  double CANHARV = 0;                   // canopy residue that left the field with a crop harvested on the day the
+                                        // next crop period emerges, booked in CANREMOV by the next canopy step
   double LAMLAYER = 0;                  // thickness of the laminar layer at the plant surface (cm)
 
   // Application list: NAPS records in parallel arrays, made in order through APNEXT.

@@ -7,6 +7,11 @@
 namespace vorka {
 
 void PLGROW(State& s);  // crop development, once a day
+// Start of the run (first simulated day `firstday` of year 1, the leap index of its weather set): a
+// crop period that emerged before that day and is harvested on it or later stands on the field,
+// in the state its dates give on that day; one harvested before it has no effect and gets a
+// warning line.
+void enter_crop_before_start(State& s, i4 firstday);
 void HYDROL(State& s);  // snow, interception, runoff and infiltration of the step
 // The antecedent-moisture layer of the curve number: its last compartment n and the mean water
 // content AVG of compartments 1..n from the stored amounts SWAMT.

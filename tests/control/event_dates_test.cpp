@@ -259,7 +259,11 @@ TEST(EventDates, TheLastDayOfAYearTheRuleCountsAsLeapIsTheLastDayOfItsWeather) {
     DatesRun r(crop, "15 5 1 1.0 0.0 0.0 0.0 0.0 0.0 0", weather, daily);
     r.run(run_step);
     EXPECT_EQ(r.out.code, 0);
-    EXPECT_EQ(r.out.err, "");
+    // A treatment never made says so.
+    EXPECT_EQ(r.out.err, date.ends_with(" 7") ? "VORKA: warning: crop file 'dates.crp', line 12: "
+                                                "treatment 1 of 31/12/7 lies after the last "
+                                                "simulated day and is not made\n"
+                                              : "");
     std::map<std::string, std::string> out;
     for (const char* f : reports) out[f] = r.file(f);
     return out;

@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "control/control.hpp"
+#include "reports/reports.hpp"
 #include "support/files.hpp"
 #include "support/frame.hpp"
 #include "support/long_run.hpp"
@@ -216,7 +218,12 @@ TEST(SoilSetup, ZoneTemperatureOutsideMinus70To70IsAnInputError) {
   }
 }
 
-// A state with NYEAR weather files "w<y>" and NAPS applications (one on day 100 + a of year a,
+// Day of the month of application a in the lists below: 1 to 28 of April.
+i4 april_day(i4 a) { return a % 28 + 1; }
+// Day of the year of that day of April in year y, by the leap rule.
+i4 april_jday(i4 a, i4 y) { return april_day(a) + 90 + (y % 4 == 0 ? 1 : 0); }
+
+// A state with NYEAR weather files "w<y>" and NAPS calendar applications (one in April of year a,
 // amount a) before the extension.
 std::unique_ptr<State> lists(i4 nyear, i4 naps, i4 nwarmup) {
   auto s = testing::new_state();
@@ -226,8 +233,9 @@ std::unique_ptr<State> lists(i4 nyear, i4 naps, i4 nwarmup) {
   auto& P = s->PEST;
   P.NAPS = naps;
   for (i4 a = 1; a <= naps; ++a) {
-    P.APJDAY(a) = 100 + a;
+    P.APDAY(a) = april_day(a);
     P.APMON(a) = 4;
+    P.APJDAY(a) = april_jday(a, a);
     P.APYEAR(a) = a;
     P.APAMT(a) = a;
     P.APDEPL(a) = 0.1 * a;
@@ -236,18 +244,19 @@ std::unique_ptr<State> lists(i4 nyear, i4 naps, i4 nwarmup) {
     P.APHOUR(a) = a % 24;
     P.APPOOR(a) = 0.01 * a;
     P.FFIELD(a) = 0.02 * a;
-    P.APDAY(a) = -a;  // derived again by the echo: not moved
     s->RDWORK.APLINE(a) = 10 + a;
   }
   return s;
 }
 
-// Record `to` holds the original record `from` with its year raised by `years`.
+// Record `to` holds the original record `from` with its year raised by `years`: the same day and
+// month, the day of the year that date has in the new year.
 void expect_record(const State& s, i4 to, i4 from, i4 years) {
   const auto& P = s.PEST;
   SCOPED_TRACE("record " + std::to_string(to) + " from " + std::to_string(from));
-  EXPECT_EQ(P.APJDAY(to), 100 + from);
+  EXPECT_EQ(P.APDAY(to), april_day(from));
   EXPECT_EQ(P.APMON(to), 4);
+  EXPECT_EQ(P.APJDAY(to), april_jday(from, from + years));
   EXPECT_EQ(P.APYEAR(to), from + years);
   EXPECT_EQ(P.APAMT(to), from);
   EXPECT_EQ(P.APDEPL(to), 0.1 * from);
@@ -276,8 +285,26 @@ TEST(SoilSetup, ExtensionOfTwentySixYearsByTwelveWarmupYears) {
   for (i4 a = 1; a <= 6; ++a) expect_record(*s, a, a, 0);
   for (i4 a = 7; a <= 12; ++a) expect_record(*s, a, a - 6, 6);
   for (i4 a = 13; a <= 32; ++a) expect_record(*s, a, a - 6, 6);
-  EXPECT_EQ(s->PEST.APDAY(32), 0);  // the day of the month is not moved
-  EXPECT_EQ(s->PEST.APDAY(7), -7);
+  // Year 2 (365 days) moved to year 8 (366 days): 3 April is day 93, then day 94.
+  EXPECT_EQ(s->PEST.APJDAY(2), 93);
+  EXPECT_EQ(s->PEST.APJDAY(8), 94);
+}
+
+// An application of 31 December of the leap year 4 moved six years on to the common year 10 keeps
+// its day and month: the echo shows it, and the run makes it, on 31 December.
+TEST(SoilSetup, AMovedApplicationKeepsItsDayAndMonth) {
+  auto s = lists(26, 26, 12);
+  s->PEST.APDAY(4) = 31;
+  s->PEST.APMON(4) = 12;
+  s->PEST.APJDAY(4) = 366;
+  ASSERT_EQ(outcome_of([&] { extend_run_for_warmup(*s); }), kReturned);
+  EXPECT_EQ(s->PEST.APYEAR(10), 10);
+  EXPECT_EQ(s->PEST.APJDAY(10), 365);
+  set_application_dates(*s);
+  EXPECT_EQ(s->PEST.APDAY(10), 31);
+  EXPECT_EQ(s->PEST.APMON(10), 12);
+  EXPECT_EQ(s->PEST.APDAY(4), 31);
+  EXPECT_EQ(s->PEST.APMON(4), 12);
 }
 
 TEST(SoilSetup, ExtensionByApplicationPattern) {
@@ -339,9 +366,22 @@ TEST(SoilSetup, ExtensionStopsOrLeavesTheLists) {
   }
 }
 
+// The weather dates (day/month/calendar year of the record) on which a run made its applications.
+std::vector<std::string>& application_days() {
+  static std::vector<std::string> days;
+  return days;
+}
+void application_watched_step(State& s, RunClock& rc) {
+  const i4 next = s.PEST.APNEXT;
+  run_step(s, rc);
+  if (s.PEST.APNEXT != next)
+    application_days().push_back(date_text(rc.rec.day, rc.rec.month, rc.rec.year));
+}
+
 // The soil-concentration example, laid out as scripts/run-example.sh lays it out, with its
 // precipitation scaled: a whole run with twelve warm-up years on the first six weather files. The
-// one run of the example in the tests; every check that reads it is here.
+// one run of the example in the tests; every check that reads it is here. Each of its applications
+// of 8 May, those moved to another year as well, is made on 8 May.
 TEST(SoilSetup, ExampleRunsItsExtendedYears) {
   SKIP_LONG_RUN_IN_SANITIZER_BUILD();
   testing::TempDir top{"soilex"};
@@ -352,7 +392,18 @@ TEST(SoilSetup, ExampleRunsItsExtendedYears) {
   ctl.replace(eol - 3, 3, "1.1");
   testing::put(cas / "VORKA.INP", ctl);
   auto s = std::make_unique<State>();
-  ASSERT_EQ(testing::run_main_in(*s, cas), kStopped) << s->units.contents(IU_ECHOF);
+  s->units.set_directory(cas.string());
+  s->units.capture_console(true);
+  application_days().clear();
+  {
+    testing::StderrCapture err;
+    ASSERT_EQ(run_guarded(*s, [](State& st) { VORKA(st, application_watched_step); }), 0)
+        << s->units.contents(IU_ECHOF);
+  }
+  ASSERT_EQ(application_days().size(), 32u);
+  // The weather files of the years run through 2001-2006 again and again.
+  for (int y = 1; y <= 32; ++y)
+    EXPECT_EQ(application_days()[y - 1], "8/5/" + std::to_string(2001 + (y - 1) % 6)) << y;
   EXPECT_EQ(s->CHA.ZONEIX, 5);
   EXPECT_EQ(s->MISC.NWARMUP, 12);
   EXPECT_EQ(s->MISC.NYEAR, 32);

@@ -45,23 +45,65 @@ struct Case {
   const char* station;        // real weather converted at test time, or nullptr
   int first_year;             // first calendar year of the real weather
   int years;                  // calendar years of real weather written (files "wt<year>.met")
-  const char* warnings = "";  // standard error of the run: its warning lines
+  std::string warnings = "";  // standard error of the run: its warning lines
 };
 
+// The warning lines of the crop events that a run shorter than its crop file never reaches: the
+// emergence of crop periods `periods` and the mechanical treatments `treatments` of crop file
+// `crop`, with the line and the date of each (index 0 the first period or treatment).
+std::string never_reached(const std::string& crop, int first_period_line,
+                          const std::vector<std::string>& emergence, int first_period,
+                          int first_treatment_line, const std::vector<std::string>& treatment,
+                          int first_treatment) {
+  const std::string head = "VORKA: warning: crop file '" + crop + "', line ";
+  std::string out;
+  for (size_t i = first_period - 1; i < emergence.size(); ++i)
+    out += head + std::to_string(first_period_line + i) + ": crop period " + std::to_string(i + 1) +
+           ", emerging on " + emergence[i] +
+           ", lies after the last simulated day and is not grown\n";
+  for (size_t i = first_treatment - 1; i < treatment.size(); ++i)
+    out += head + std::to_string(first_treatment_line + i) + ": treatment " +
+           std::to_string(i + 1) + " of " + treatment[i] +
+           " lies after the last simulated day and is not made\n";
+  return out;
+}
+
+// Of the example's rotation of six years, from crop period p and treatment t on.
+std::string rotation_never_reached(int p, int t) {
+  return never_reached("rotation.crp", 13,
+                       {"10/5/1", "25/10/1", "22/5/3", "15/10/3", "12/5/5", "20/5/6"}, p, 21,
+                       {"20/4/1", "12/10/1", "15/4/3", "5/10/3", "18/4/5", "15/4/6"}, t);
+}
+
+// Of the soil example's maize of 32 years (emergence 10 May, ploughing 20 April), from year y on.
+std::string maize_never_reached(int y) {
+  std::vector<std::string> emergence, treatment;
+  for (int n = 1; n <= 32; ++n) {
+    emergence.push_back("10/5/" + std::to_string(n));
+    treatment.push_back("20/4/" + std::to_string(n));
+  }
+  return never_reached("maize.crp", 13, emergence, y, 47, treatment, y);
+}
+
 const Case kCases[] = {
-    {"example", "", nullptr, 0, 0},
-    {"real_weather", "", "Netherlands", 1990, 3},
-    {"macropores", "", nullptr, 0, 0},
-    {"restricted_hourly", "", nullptr, 0, 0},
-    {"soil", "soil", nullptr, 0, 0},
+    {"example", "", nullptr, 0, 0, rotation_never_reached(3, 3)},
+    {"real_weather", "", "Netherlands", 1990, 3, rotation_never_reached(5, 5)},
+    {"macropores", "", nullptr, 0, 0, rotation_never_reached(3, 3)},
+    {"restricted_hourly", "", nullptr, 0, 0, rotation_never_reached(2, 2)},
+    {"soil", "soil", nullptr, 0, 0, maize_never_reached(8)},
     // Initial levels of a Freundlich parent, a sorption increase of the parent and a product, and
     // a start above saturation under restricted drainage whose excess rises out of the profile.
-    // The first two applications lie before the start and are not made.
+    // The first two applications lie before the start and are not made. The run starts on 1
+    // November of year 1: the maize harvested before has no effect, the winter wheat emerged on
+    // 25 October stands on the field from the first day.
     {"start_state", "", nullptr, 0, 0,
      "VORKA: warning: substance file 'exh25_sorpinc.sub', line 10: application 1 of 8/5/1 lies "
      "before the first simulated day and is not made\n"
      "VORKA: warning: substance file 'exh25_sorpinc.sub', line 11: application 2 of 10/6/1 lies "
-     "before the first simulated day and is not made\n"},
+     "before the first simulated day and is not made\n"
+     "VORKA: warning: crop file 'rotation.crp', line 13: crop period 1, harvested on 5/10/1, lies "
+     "before the first simulated day and has no effect\n" +
+         rotation_never_reached(3, 3)},
 };
 
 fs::path case_dir(const Case& c) {
