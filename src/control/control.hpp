@@ -118,6 +118,10 @@ void treatment_step(State& s);
 // weather set): a warning line for each crop period's emergence and each mechanical treatment dated
 // after it, which the run never made.
 void warn_crop_events_after_end(State& s, i4 lastday);
+// Start of the year loop (the first simulated day `firstday` of year 1, the leap index of its
+// weather set): a warning line for each mechanical treatment dated before it, which the run never
+// makes.
+void warn_treatments_before_start(State& s, i4 firstday);
 // Daily extra input of the active substance into the surface compartment (first step of a day).
 void daily_input(State& s);
 // End-of-step update of every compound and compartment: contents, stored Henry coefficients,

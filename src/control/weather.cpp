@@ -266,7 +266,10 @@ void run_years(State& s, RunClock& rc, StepRoutine step) {
 
     if (M.IYEAR == M.NYEAR) rc.lastday = M.ENDDAY + M.CUMDAY(M.LEAPIX, M.ENDMON);
     rc.firstday = first_year ? M.STARTDAY + M.CUMDAY(M.LEAPIX, M.STARTMON) : 1;
-    if (first_year) enter_crop_before_start(s, rc.firstday);
+    if (first_year) {
+      enter_crop_before_start(s, rc.firstday);
+      warn_treatments_before_start(s, rc.firstday);
+    }
     for (M.JDAY = rc.firstday; M.JDAY <= rc.lastday; ++M.JDAY) run_day(s, rc, step);
     s.units.close(IU_WEATHER);
   }

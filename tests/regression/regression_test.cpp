@@ -89,20 +89,29 @@ const Case kCases[] = {
     {"example", "", nullptr, 0, 0, rotation_never_reached(3, 3)},
     {"real_weather", "", "Netherlands", 1990, 3, rotation_never_reached(5, 5)},
     {"macropores", "", nullptr, 0, 0, rotation_never_reached(3, 3)},
-    {"restricted_hourly", "", nullptr, 0, 0, rotation_never_reached(2, 2)},
+    // Starts on 1 May: the ploughing of 20 April is never made.
+    {"restricted_hourly", "", nullptr, 0, 0,
+     "VORKA: warning: crop file 'rotation.crp', line 21: treatment 1 of 20/4/1 lies before the "
+     "first simulated day and is not made\n" +
+         rotation_never_reached(2, 2)},
     {"soil", "soil", nullptr, 0, 0, maize_never_reached(8)},
     // Initial levels of a Freundlich parent, a sorption increase of the parent and a product, and
     // a start above saturation under restricted drainage whose excess rises out of the profile.
     // The first two applications lie before the start and are not made. The run starts on 1
     // November of year 1: the maize harvested before has no effect, the winter wheat emerged on
-    // 25 October stands on the field from the first day.
+    // 25 October stands on the field from the first day, and the two treatments of year 1 are
+    // never made.
     {"start_state", "", nullptr, 0, 0,
      "VORKA: warning: substance file 'exh25_sorpinc.sub', line 10: application 1 of 8/5/1 lies "
      "before the first simulated day and is not made\n"
      "VORKA: warning: substance file 'exh25_sorpinc.sub', line 11: application 2 of 10/6/1 lies "
      "before the first simulated day and is not made\n"
      "VORKA: warning: crop file 'rotation.crp', line 13: crop period 1, harvested on 5/10/1, lies "
-     "before the first simulated day and has no effect\n" +
+     "before the first simulated day and has no effect\n"
+     "VORKA: warning: crop file 'rotation.crp', line 21: treatment 1 of 20/4/1 lies before the "
+     "first simulated day and is not made\n"
+     "VORKA: warning: crop file 'rotation.crp', line 22: treatment 2 of 12/10/1 lies before the "
+     "first simulated day and is not made\n" +
          rotation_never_reached(3, 3)},
 };
 
