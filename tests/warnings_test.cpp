@@ -142,8 +142,8 @@ TEST(Warnings, EveryEchoWarningBlockGivesALineWithItsPlace) {
        "          THE CALCULATED VALUE OF THE SOIL MOISTURE AT FIELD CAPACITY EXCEEDS THE "
        "SATURATION\n"
        "          VALUE IN HORIZON  2 - CHECK SAND, CLAY, OC, AND BD VALUES",
-       "VORKA: warning: scenario file 'scen_test.sco', line 8: horizon 2: field capacity 0.45 is "
-       "not below the saturation 0.4150943606720561 (1 - bulk density / 2.65); the run goes on "
+       "VORKA: warning: scenario file 'scen_test.sco', line 8: horizon 2: field capacity 0.4500 is "
+       "not below the saturation 0.4151 (1 - bulk density / 2.65); the run goes on "
        "with these values (check sand, clay, organic carbon and bulk density)\n"},
       {"a horizon of pure sand under restricted drainage",
        [](Scenario& sc) {

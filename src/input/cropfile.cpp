@@ -9,9 +9,6 @@ namespace vorka {
 
 namespace {
 
-// Day of the year of a date of the crop record just read (its month checked: 1 to 12).
-i4 crop_date(State& s, i4 d, i4 m, i4 y) { return input_day_of_year(s, IU_CROP, d, m, y); }
-
 // A crop number names an entry of the crop-name list.
 void crop_name_index(const State& s, i4 n, const char* what) {
   if (n < 0 || n > CAP_CRNAME)
@@ -78,28 +75,25 @@ void check_crop_type(State& s, i4 c) {
   need_within(s, IU_CROP, H.USLEC(c, 3), 0, 1, {"USLE C FACTOR (RESIDUE) USLEC", "CROP TYPE", c});
 }
 
-// Why day d is no date of month m (1..12), as the stops of the crop file say it.
-std::string not_a_date_rule(i4 m) {
-  return "IS NOT A DATE: THE DAYS OF MONTH " + std::to_string(m) + " ARE 1 TO " +
-         std::to_string(days_of_month(m));
+// Day, month and year of the date of `event` (a crop-period event or a treatment): a date by the
+// one date rule and a simulation year (0 is the year before the run).
+void check_crop_date(State& s, i4 d, i4 m, i4 y, const std::string& event) {
+  const long line = s.units.last_line(IU_CROP);
+  need_date(s, IU_CROP, line, "DATE OF " + event, date_text(d, m, y), d, m);
+  if (y < 0)
+    value_stop(s, IU_CROP, line, "YEAR OF " + event, std::to_string(y), "MUST NOT BE NEGATIVE");
 }
 
-// Day, month and year of a crop-period or treatment date: a day of its month (29 February in every
-// year), a month of the year and a simulation year (0 is the year before the run).
-void check_crop_date(State& s, i4 d, i4 m, i4 y, const char* what, const char* of, i4 index) {
-  const std::string where = std::string(what) + " OF " + of + " " + std::to_string(index);
-  const long line = s.units.last_line(IU_CROP);
-  if (d < 1 || d > 31)
-    value_stop(s, IU_CROP, line, "DAY OF " + where, std::to_string(d), "MUST LIE BETWEEN 1 AND 31");
-  if (m < 1 || m > 12)
-    value_stop(s, IU_CROP, line, "MONTH OF " + where, std::to_string(m),
-               "MUST LIE BETWEEN 1 AND 12");
-  if (y < 0)
-    value_stop(s, IU_CROP, line, "YEAR OF " + where, std::to_string(y), "MUST NOT BE NEGATIVE");
-  // A day its month does not have (31 April, 30 February) would roll into the next month.
-  if (d > days_of_month(m))
-    value_stop(s, IU_CROP, line, where.starts_with("DATE") ? where : "DATE OF " + where,
-               date_text(d, m, y), not_a_date_rule(m));
+// The first value of the record that starts after line `after` of the crop file, as written.
+std::string first_value_written(const State& s, long after) {
+  long l = after + 1;
+  while (l <= s.units.last_line(IU_CROP) &&
+         s.units.record(IU_CROP, l).find_first_not_of(" \t,") == std::string_view::npos)
+    ++l;
+  const std::string_view rec = s.units.record(IU_CROP, l);
+  const size_t a = rec.find_first_not_of(" \t,");
+  if (a == std::string_view::npos) return {};
+  return std::string(rec.substr(a, rec.find_first_of(" \t,/", a) - a));
 }
 
 // A date of a crop period in the order of time: (simulation year, day of the year).
@@ -139,6 +133,8 @@ void read_crop_general(State& s) {
   read_handled(s, IU_CROP, "*", M.PANNOCRP(0), M.SMELTCOF, M.ETFLAG, C.ETDEPTH, C.INICROP,
                s.HYDR.CRPCOND, M.PANMID(0), M.PANLATE(0));
   s.RDWORK.GENLINE = s.units.line(IU_CROP);
+  // The evapotranspiration methods 0 to 4 exist: with any other no demand is computed.
+  need_option(s, IU_CROP, M.ETFLAG, 0, 4, {"EVAPOTRANSPIRATION METHOD ETFLAG"});
   // A negative melt coefficient would freeze water into the snow pack out of nothing.
   need_min(s, IU_CROP, M.SMELTCOF, 0, {"SNOW MELT COEFFICIENT SMELTCOF"});
   // The evapotranspiration zone reaches down from the surface.
@@ -171,14 +167,18 @@ void read_crop_data(State& s) {
     s.RDWORK.CROPLINE(c) = s.units.line(IU_CROP);
     check_crop_type(s, c);
     crop_name_index(s, C.CROPNO(c), "crop number");
-    // The echo shows the spring point of every crop type whose flag is not 0; only 1 reads one.
-    if (C.WINCROP(c) != 0 && C.WINCROP(c) != 1)
-      input_guard_fail(s, IU_CROP,
-                       "winter-crop flag " + std::to_string(C.WINCROP(c)) + " is not 0 or 1");
+    // The options of a crop type: irrigation none, over the canopy or drip; perennial or not; a
+    // winter crop or not (the echo shows the spring point of every crop type whose flag is not 0;
+    // only 1 reads one). The surface conditions matter only with runoff or erosion, which the
+    // initialisation checks them for.
+    need_option(s, IU_CROP, C.IRRFLG(c), 0, 2, {"IRRIGATION FLAG IRRFLG", "CROP TYPE", c});
+    need_option(s, IU_CROP, C.PERENFLG(c), 0, 1, {"PERENNIAL FLAG PERENFLG", "CROP TYPE", c});
+    need_option(s, IU_CROP, C.WINCROP(c), 0, 1, {"WINTER-CROP FLAG WINCROP", "CROP TYPE", c});
     if (C.WINCROP(c) == 1) {
       // Spring point as DDMM, taken as a 4-byte real: day = INT(0.01 * DDMM), month the rest.
       float D = 0;
       must_read(s, IU_CROP, "*");
+      const long heading = s.units.line(IU_CROP);
       read_format_only(s, IU_CROP, "*", D, C.SPRINTP(c), C.SPRROOT(c), C.SPRLAI(c));
       need_min(s, IU_CROP, C.SPRINTP(c), 0,
                {"SPRING INTERCEPTION POTENTIAL SPRINTP", "CROP TYPE", c});
@@ -191,15 +191,11 @@ void read_crop_data(State& s) {
                        "spring point " + value_text(D) + " is no day and month (DDMM)");
       float rest = D - static_cast<float>(100 * C.SPRDAY(c));
       C.SPRMON(c) = input_int(s, IU_CROP, rest, "month of the spring point");
-      if (C.SPRMON(c) < 1 || C.SPRMON(c) > 12)
-        input_guard_fail(s, IU_CROP,
-                         "spring point " + value_text(D) + " has month " +
-                             std::to_string(C.SPRMON(c)) + " (DDMM with a month 1 to 12)");
-      // A day its month does not have (3104, 0003) would roll into a neighbouring month.
-      if (C.SPRDAY(c) < 1 || C.SPRDAY(c) > days_of_month(C.SPRMON(c)))
-        value_stop(s, IU_CROP, s.units.last_line(IU_CROP),
-                   "SPRING POINT (DDMM) OF CROP TYPE " + std::to_string(c), value_text(D),
-                   not_a_date_rule(C.SPRMON(c)));
+      // A month outside the year (1513) or a day its month does not have (3104, 0003) would roll
+      // into a neighbouring month.
+      need_date(s, IU_CROP, s.units.last_line(IU_CROP),
+                "SPRING POINT (DDMM) OF CROP TYPE " + std::to_string(c),
+                first_value_written(s, heading), C.SPRDAY(c), C.SPRMON(c));
     }
     // A pan coefficient that is not greater than 0 (a NaN as well) takes the general value.
     if (!(M.PANNOCRP(c) > 0)) M.PANNOCRP(c) = M.PANNOCRP(0);
@@ -226,14 +222,15 @@ void read_crop_data(State& s) {
                  C.PDCROP(p), sd, sm, C.SENYR(p));
     s.RDWORK.PERLINE(p) = s.units.line(IU_CROP);
     crop_name_index(s, C.PDCROP(p), "crop");
-    check_crop_date(s, ed, em, C.EMERYR(p), "EMERGENCE", "CROP PERIOD", p);
-    check_crop_date(s, md, mm, C.MATYR(p), "MATURATION", "CROP PERIOD", p);
-    check_crop_date(s, hd, hm, C.HARVYR(p), "HARVEST", "CROP PERIOD", p);
-    check_crop_date(s, sd, sm, C.SENYR(p), "SENESCENCE", "CROP PERIOD", p);
-    C.EMERDAY(p) = crop_date(s, ed, em, C.EMERYR(p));
-    C.MATDAY(p) = crop_date(s, md, mm, C.MATYR(p));
-    C.SENDAY(p) = crop_date(s, sd, sm, C.SENYR(p));
-    C.HARVDAY(p) = crop_date(s, hd, hm, C.HARVYR(p));
+    const std::string of = " OF CROP PERIOD " + std::to_string(p);
+    check_crop_date(s, ed, em, C.EMERYR(p), "EMERGENCE" + of);
+    check_crop_date(s, md, mm, C.MATYR(p), "MATURATION" + of);
+    check_crop_date(s, hd, hm, C.HARVYR(p), "HARVEST" + of);
+    check_crop_date(s, sd, sm, C.SENYR(p), "SENESCENCE" + of);
+    C.EMERDAY(p) = input_day_of_year(s, IU_CROP, ed, em, C.EMERYR(p));
+    C.MATDAY(p) = input_day_of_year(s, IU_CROP, md, mm, C.MATYR(p));
+    C.SENDAY(p) = input_day_of_year(s, IU_CROP, sd, sm, C.SENYR(p));
+    C.HARVDAY(p) = input_day_of_year(s, IU_CROP, hd, hm, C.HARVYR(p));
     C.PDTILDAY(p) = C.EMERDAY(p);
     const PeriodDate dates[4] = {{C.EMERYR(p), C.EMERDAY(p), ed, em},
                                  {C.MATYR(p), C.MATDAY(p), md, mm},
@@ -249,9 +246,9 @@ void read_crop_data(State& s) {
   for (i4 k = 1; k <= C.NTREAT; ++k) {
     read_handled(s, IU_CROP, "*", td, tm, C.TRTYR(k), C.TRTDEPTH(k));
     s.RDWORK.TRTLINE(k) = s.units.line(IU_CROP);
-    check_crop_date(s, td, tm, C.TRTYR(k), "DATE", "TREATMENT", k);
+    check_crop_date(s, td, tm, C.TRTYR(k), "TREATMENT " + std::to_string(k));
     need_min(s, IU_CROP, C.TRTDEPTH(k), 0, {"DEPTH TRTDEPTH", "TREATMENT", k});
-    C.TRTDAY(k) = crop_date(s, td, tm, C.TRTYR(k));
+    C.TRTDAY(k) = input_day_of_year(s, IU_CROP, td, tm, C.TRTYR(k));
   }
   must_read(s, IU_CROP, "*");
 }

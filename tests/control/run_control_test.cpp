@@ -324,7 +324,12 @@ TEST(RunControl, WeatherFileNamesOfDigitsAlone) {
     int status;
     std::string err;
   } cases[] = {
-      {"a name for every year", 1, "1901\n" + series_header(2, 0, 1) + defs, 0, ""},
+      // The run ends on 31 January: the fixture's applications in May are not made.
+      {"a name for every year", 1, "1901\n" + series_header(2, 0, 1) + defs, 0,
+       "VORKA: warning: substance file 'subst.sub', line 10: application 1 of 15/5/1 lies after "
+       "the last simulated day (31/1/1) and is not made\n"
+       "VORKA: warning: substance file 'subst.sub', line 11: application 2 of 15/6/1 lies after "
+       "the last simulated day (31/1/1) and is not made\n"},
       {"too few names", 4, "1901\n1901\n" + series_header(2, 0, 1) + defs, 4,
        count +
            "VORKA.INP names 2 weather files for 4 years (NYEAR on line 1; the time-series header "

@@ -41,18 +41,33 @@ using testing::TempDir;
 
 struct Case {
   const char* name;
-  const char* variant;        // "" the groundwater example, "soil" its soil-concentration variant
-  const char* station;        // real weather converted at test time, or nullptr
-  int first_year;             // first calendar year of the real weather
-  int years;                  // calendar years of real weather written (files "wt<year>.met")
-  const char* warnings = "";  // standard error of the run: its warning lines
+  const char* variant;       // "" the groundwater example, "soil" its soil-concentration variant
+  const char* station;       // real weather converted at test time, or nullptr
+  int first_year;            // first calendar year of the real weather
+  int years;                 // calendar years of real weather written (files "wt<year>.met")
+  std::string warnings = {};  // standard error of the run: its warning lines
 };
 
+// The warning lines of the example's applications `first` to 10 (its six-year list, lines 10 to
+// 19 of the substance file `file`), which a run that ends on `last` (d/m/y) does not make.
+std::string beyond_the_run(const char* file, int first, const char* last) {
+  static const char* const date[11] = {"",      "8/5/1",  "10/6/1", "8/11/1", "15/4/2", "12/5/3",
+                                       "5/11/3", "14/4/4", "6/5/5",  "8/6/5",  "10/5/6"};
+  std::string out;
+  for (int a = first; a <= 10; ++a)
+    out += std::string("VORKA: warning: substance file '") + file + "', line " +
+           std::to_string(9 + a) + ": application " + std::to_string(a) + " of " + date[a] +
+           " lies after the last simulated day (" + last + ") and is not made\n";
+  return out;
+}
+
+// The example and its variants run for fewer years than its applications cover: the applications
+// after the last day are not made, and each says so.
 const Case kCases[] = {
-    {"example", "", nullptr, 0, 0},
+    {"example", "", nullptr, 0, 0, beyond_the_run("exh25.sub", 4, "31/12/1")},
     {"real_weather", "", "Netherlands", 1990, 3},
-    {"macropores", "", nullptr, 0, 0},
-    {"restricted_hourly", "", nullptr, 0, 0},
+    {"macropores", "", nullptr, 0, 0, beyond_the_run("exh25.sub", 5, "31/12/2")},
+    {"restricted_hourly", "", nullptr, 0, 0, beyond_the_run("exh25.sub", 3, "30/6/1")},
     {"soil", "soil", nullptr, 0, 0},
     // Initial levels of a Freundlich parent, a sorption increase of the parent and a product, and
     // a start above saturation under restricted drainage whose excess rises out of the profile.
@@ -61,7 +76,8 @@ const Case kCases[] = {
      "VORKA: warning: substance file 'exh25_sorpinc.sub', line 10: application 1 of 8/5/1 lies "
      "before the first simulated day and is not made\n"
      "VORKA: warning: substance file 'exh25_sorpinc.sub', line 11: application 2 of 10/6/1 lies "
-     "before the first simulated day and is not made\n"},
+     "before the first simulated day and is not made\n" +
+         beyond_the_run("exh25_sorpinc.sub", 5, "31/12/2")},
 };
 
 fs::path case_dir(const Case& c) {
