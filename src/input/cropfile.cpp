@@ -1,6 +1,7 @@
 // The crop file: general evapotranspiration settings, crop types with their derived curve numbers,
 // pan coefficients and spring points, the crop periods of the rotation and the mechanical
 // treatments.
+#include <cmath>
 #include <string>
 
 #include "input/input.hpp"
@@ -184,18 +185,20 @@ void read_crop_data(State& s) {
                {"SPRING INTERCEPTION POTENTIAL SPRINTP", "CROP TYPE", c});
       need_min(s, IU_CROP, C.SPRLAI(c), 0, {"SPRING LEAF AREA INDEX SPRLAI", "CROP TYPE", c});
       need_min(s, IU_CROP, C.SPRROOT(c), 0, {"SPRING ROOT DEPTH SPRROOT", "CROP TYPE", c});
+      const long line = s.units.last_line(IU_CROP);
+      const std::string field = "SPRING POINT (DDMM) OF CROP TYPE " + std::to_string(c);
+      const std::string written = first_value_written(s, heading);
+      // From a billion on no day and month can be told apart (100 times the day would not fit
+      // an integer).
+      if (!(std::fabs(D) < 1.0e9f))
+        value_stop(s, IU_CROP, line, field, written, "IS NOT A DATE (DDMM: A DAY AND A MONTH)");
       float prod = 0.01f * D;
-      C.SPRDAY(c) = input_int(s, IU_CROP, prod, "day of the spring point");
-      if (C.SPRDAY(c) > 21474836 || C.SPRDAY(c) < -21474836)
-        input_unusable(s, IU_CROP, s.units.last_line(IU_CROP),
-                       "spring point " + value_text(D) + " is no day and month (DDMM)");
+      C.SPRDAY(c) = input_int(prod);
       float rest = D - static_cast<float>(100 * C.SPRDAY(c));
-      C.SPRMON(c) = input_int(s, IU_CROP, rest, "month of the spring point");
+      C.SPRMON(c) = input_int(rest);
       // A month outside the year (1513) or a day its month does not have (3104, 0003) would roll
       // into a neighbouring month.
-      need_date(s, IU_CROP, s.units.last_line(IU_CROP),
-                "SPRING POINT (DDMM) OF CROP TYPE " + std::to_string(c),
-                first_value_written(s, heading), C.SPRDAY(c), C.SPRMON(c));
+      need_date(s, IU_CROP, line, field, written, C.SPRDAY(c), C.SPRMON(c));
     }
     // A pan coefficient that is not greater than 0 (a NaN as well) takes the general value.
     if (!(M.PANNOCRP(c) > 0)) M.PANNOCRP(c) = M.PANNOCRP(0);

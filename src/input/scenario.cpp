@@ -257,10 +257,11 @@ void read_soil_block(State& s) {
   P.DOC = std::numeric_limits<double>::quiet_NaN();
   IoStat st = read(s, IU_SCEN, runoff_fmt, H.RUNFLG, H.RRECDEP, P.DOC, P.DOCSW, H.MPDEPTH,
                    H.MPTHRES, H.MPFMAX, H.MPFMIN);
-  const int given = H.RUNFLG == std::numeric_limits<i4>::min() ? 0
-                    : std::isnan(H.RRECDEP)                    ? 1
-                    : std::isnan(P.DOC)                        ? 2
-                                                               : 3;
+  const int given = st == IoStat::Ok                            ? 8
+                    : H.RUNFLG == std::numeric_limits<i4>::min() ? 0
+                    : std::isnan(H.RRECDEP)                      ? 1
+                    : std::isnan(P.DOC)                          ? 2
+                                                                 : 3;
   if (given < 1) H.RUNFLG = runflg0;
   if (given < 2) H.RRECDEP = rrecdep0;
   if (given < 3) P.DOC = doc0;
@@ -287,11 +288,9 @@ void read_soil_block(State& s) {
     const Fmt lat_fmt("*");
     IoStat sl = read(s, IU_SCEN, lat_fmt, H.LATITUDE);
     if (sl == IoStat::Error) read_failed(s.units, IU_SCEN, sl, lat_fmt.loc);
-    if (sl == IoStat::End) {
-      H.LATITUDE = H.MPFMIN;
-      latitude_warning(", the minimum macropore fraction MPFMIN,");
-    }
+    if (sl == IoStat::End) H.LATITUDE = H.MPFMIN;
     need_within(s, IU_SCEN, H.LATITUDE, -90, 90, {"LATITUDE"});
+    if (sl == IoStat::End) latitude_warning(", the minimum macropore fraction MPFMIN,");
   } else {
     need_within(s, IU_SCEN, P.DOC, -90, 90, {"LATITUDE"});
     H.LATITUDE = P.DOC;

@@ -210,9 +210,6 @@ TEST(CropFile, HandlersOfTheRecords) {
        status(2)},
       {"closing heading missing: no handler",
        std::string(kGeneral) + "--\n0\n--\n--\n0 1\n--\n--\n1 1 1 5.0\n", kFailed},
-
-      {"spring point beyond any integer",
-       type_text + type_line(1, 86, 78, 82, "0", "0", 1) + "--\n1e30 0 0 0\n", status(2)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -296,6 +293,8 @@ TEST(CropFile, SpringPointsAreDaysOfTheirMonth) {
       {"1513", 0, 0,
        "SPRING POINT (DDMM) OF CROP TYPE 1 = 1513 IS NOT A DATE: ITS MONTH 13 IS NONE OF 1 TO "
        "12"},
+      {"1e30", 0, 0,
+       "SPRING POINT (DDMM) OF CROP TYPE 1 = 1e30 IS NOT A DATE (DDMM: A DAY AND A MONTH)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.ddmm);

@@ -304,6 +304,13 @@ TEST(SubstanceApplications, UnreadableValuesBeforeTheHourAndImpossibleDatesAreIn
       {"1\n20 6 2 1.0 0.0 0.0 0.0 0.0 0.0\n1.2.3 no hour\n",
        " APPLICATION     1 OF BLOCK  1: UNREADABLE VALUE '1.2.3' IN LINE     11 OF FILE memory "
        "unit 11"},
+      // Only the bytes of numbers with a digit among them: written as a number, so no text.
+      {"1\n20 6 2 1.0 0.0 0.0 0.0 0.0 0.0\n...5 no hour\n",
+       " APPLICATION     1 OF BLOCK  1: UNREADABLE VALUE '...5' IN LINE     11 OF FILE memory "
+       "unit 11"},
+      {"1\n20 6 2 1.0 0.0 0.0 0.0 0.0 0.0\nDE5 no hour\n",
+       " APPLICATION     1 OF BLOCK  1: UNREADABLE VALUE 'DE5' IN LINE     11 OF FILE memory "
+       "unit 11"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.msg);
