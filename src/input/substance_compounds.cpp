@@ -51,6 +51,13 @@ void check_row(State& s, i4 k, i4 j) {
   nonneg(P.FORMFAC(j, k), "FORMATION FACTOR FORMFAC");
 }
 
+// The plant uptake factor of compound k: the concentration of the transpiration stream over that of
+// the soil water, from 0 to 10 (no plant concentrates a substance more).
+void need_uptake_factor(State& s, i4 k) {
+  need_min(s, IU_SUBST, s.PEST.UPTFAC(k), 0, {"UPTAKE FACTOR UPTFAC", "COMPOUND", k});
+  need_within(s, IU_SUBST, s.PEST.UPTFAC(k), 0, 10, {"UPTAKE FACTOR UPTFAC", "COMPOUND", k});
+}
+
 // Transformation rows j = 1 .. npath of compound k; IPATH counts the rows.
 void read_rows(State& s, i4 k, i4 npath) {
   auto& P = s.PEST;
@@ -121,6 +128,20 @@ void check_sorption(State& s, i4 k, int n) {
     if (f.item <= n && !(v[f.item - 1] >= 0)) fail(f.name, v[f.item - 1], "MUST NOT BE NEGATIVE");
   if (s.MISC.PCFLAG(k) == 1 && n >= 2 && !(v[1] > 0))
     fail("FREUNDLICH EXPONENT 1/N", v[1], "MUST BE GREATER THAN 0");
+  // No substance sorbs with a Koc above 10^7 cm3/g; the increase of sorption (percent per year)
+  // and the desorption rate (per day) grow the coefficient and the exchange exponentially.
+  static constexpr struct {
+    int item;
+    const char* name;
+    double hi;
+    const char* rule;
+  } kRange[] = {
+      {1, "KOC", 1.0e7, "MUST NOT BE ABOVE 10000000 CM3/G"},
+      {6, "SORPTION INCREASE SORPINC", 1000, "MUST NOT BE ABOVE 1000 PERCENT PER YEAR"},
+      {9, "SECOND KOC", 1.0e7, "MUST NOT BE ABOVE 10000000 CM3/G"},
+      {12, "DESORPTION RATE KDES", kLargestRate, "MUST NOT BE ABOVE 1000 PER DAY"}};
+  for (const auto& f : kRange)
+    if (f.item <= n && !(v[f.item - 1] <= f.hi)) fail(f.name, v[f.item - 1], f.rule);
 }
 
 // Twelve-value sorption record of compound k and the defaults common to every compound.
@@ -214,6 +235,15 @@ void check_volatilisation(State& s, int t) {
   }
   need_above(s, IU_SUBST, P.MOLMAS(1), 0, {"MOLAR MASS MOLMAS", "COMPOUND", 1});
   need_min(s, IU_SUBST, P.DIFFAIR, 0, {"AIR DIFFUSION COEFFICIENT DIFFAIR"});
+  // No gas diffuses faster than 10 cm2/s in air (hydrogen: 0.6); no Henry constant reaches
+  // 10^10 Pa m3/mol.
+  if (!(P.DIFFAIR <= 10))
+    value_stop(s, IU_SUBST, s.units.last_line(IU_SUBST), "AIR DIFFUSION COEFFICIENT DIFFAIR",
+               value_text(P.DIFFAIR), "MUST NOT BE ABOVE 10 CM2/S");
+  if (P.HENOPT != 1 && !(P.HENRY(t, 1) <= 1.0e10))
+    value_stop(s, IU_SUBST, s.units.last_line(IU_SUBST),
+               "HENRY CONSTANT OF TEMPERATURE " + std::to_string(t), value_text(P.HENRY(t, 1)),
+               "MUST NOT BE ABOVE 10000000000 PA M3/MOL");
   need_min(s, IU_SUBST, P.VOLDEPTH, 0, {"VOLATILISATION DEPTH VOLDEPTH"});
   // A solution holds less than its own mass of solute: 10^6 mg per litre of water.
   if (P.HENOPT == 1)
@@ -342,7 +372,7 @@ void read_active_substance(State& s) {
 
   skip(s, 2);
   read_handled(s, IU_SUBST, "*", P.UPTFAC(1));
-  need_min(s, IU_SUBST, P.UPTFAC(1), 0, {"UPTAKE FACTOR UPTFAC", "COMPOUND", 1});
+  need_uptake_factor(s, 1);
   skip(s, 3);
   read_rows(s, 1, 5);
 
@@ -438,7 +468,7 @@ void read_substance_compounds(State& s) {
     need_above(s, IU_SUBST, P.MOLMAS(k), 0, {"MOLAR MASS MOLMAS", "COMPOUND", k});
     skip(s, 2);
     read_handled(s, IU_SUBST, "*", P.UPTFAC(k));
-    need_min(s, IU_SUBST, P.UPTFAC(k), 0, {"UPTAKE FACTOR UPTFAC", "COMPOUND", k});
+    need_uptake_factor(s, k);
     skip(s, 3);
     const i4 NPATH = k <= 5 ? 4 : 2;
     read_rows(s, k, NPATH);

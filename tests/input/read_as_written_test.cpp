@@ -147,6 +147,17 @@ TEST(ReadAsWritten, EveryInputIsReadOrNamedAtItsLine) {
        {{"subst.sub", 26, "1e300 20.0 2.58 0.0 100.0 0.7 0.0 0.0"}},
        subst_stop(26, "TRANSFORMATION RATE TRATE OF COMPOUND 1 PATHWAY 1 = 1e+300 MUST NOT BE "
                       "ABOVE 1000 PER DAY (A HALF-LIFE OF A MINUTE)")},
+      {"a Koc of 1e300",
+       {{"subst.sub", 35, "1e300 0.9 0.0 0.0 0.0 0.0 0.0 1.0 0.0 -99.0 0.0 0.0"}},
+       subst_stop(35, "KOC OF COMPOUND 1 = 1e+300 MUST NOT BE ABOVE 10000000 CM3/G")},
+      {"a desorption rate of 1e300",
+       {{"subst.sub", 35, "100.0 0.9 0.0 0.0 0.0 0.0 0.0 1.0 0.0 -99.0 0.0 1e300"}},
+       subst_stop(35, "DESORPTION RATE KDES OF COMPOUND 1 = 1e+300 MUST NOT BE ABOVE 1000 PER DAY")},
+      {"an air diffusion coefficient of 1e300",
+       {{"subst.sub", 19, "1.0E-4 100.0 300.0 1.0E-5 1e300 0.1"}},
+       subst_stop(19, "AIR DIFFUSION COEFFICIENT DIFFAIR = 1e+300 MUST NOT BE ABOVE 10 CM2/S")},
+      {"an uptake factor of 1e300", {{"subst.sub", 22, "1e300"}},
+       subst_stop(22, "UPTAKE FACTOR UPTFAC OF COMPOUND 1 = 1e+300 MUST LIE BETWEEN 0 AND 10")},
       // A count of Kd records is no negative number.
       {"Kd count -1", {{"subst.sub", 5, "-1"}},
        subst_stop(5, "NUMBER OF KD RECORDS NKD = -1 MUST NOT BE NEGATIVE")},
