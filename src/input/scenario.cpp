@@ -36,6 +36,11 @@ void check_horizon_record_a(State& s, i4 i) {
                "MUST NOT BE ABOVE 100000 CM (1 KM)");
   need_above(s, IU_SCEN, H.BULKDEN(i), 0, {"BULK DENSITY BULKDEN", "HORIZON", i});
   need_min(s, IU_SCEN, s.PEST.DISPCOEF(i), 0, {"DISPERSION DISPCOEF", "HORIZON", i});
+  // A coefficient of 10^6 cm2 per day (or a length of 10 km) mixes any core within a step.
+  if (!(s.PEST.DISPCOEF(i) <= 1.0e6))
+    value_stop(s, IU_SCEN, s.units.last_line(IU_SCEN),
+               "DISPERSION DISPCOEF OF HORIZON " + std::to_string(i), value_text(s.PEST.DISPCOEF(i)),
+               "MUST NOT BE ABOVE 1000000");
   if (!(H.SWCOLD(i) > 0 && H.SWCOLD(i) <= 1))
     value_stop(s, IU_SCEN, s.units.last_line(IU_SCEN),
                "INITIAL WATER CONTENT SWCOLD OF HORIZON " + std::to_string(i),

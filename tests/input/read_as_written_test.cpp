@@ -138,6 +138,8 @@ TEST(ReadAsWritten, EveryInputIsReadOrNamedAtItsLine) {
        "1e300"},
       {"a core of 1e300 cm", {{"scen_test.sco", 3, "1e300 0.0 100 0 0 0"}},
        scen_stop(3, "CORE DEPTH COREDEP = 1e+300 MUST NOT BE ABOVE 100000 CM (1 KM)")},
+      {"a dispersion of 1e300", {{"scen_test.sco", 7, "2 70.0 1.55 1e300 0.20 0.0"}},
+       scen_stop(7, "DISPERSION DISPCOEF OF HORIZON 2 = 1e+300 MUST NOT BE ABOVE 1000000")},
       {"organic carbon of 1e300 %", {{"scen_test.sco", 6, "0.30 0.10 1e300 -99.0 1.0"}},
        scen_stop(6, "ORGANIC CARBON ORGCARB OF HORIZON 1 = 1e+300 MUST LIE BETWEEN 0 AND 100")},
       {"a transformation factor of 1e300", {{"scen_test.sco", 6, "0.30 0.10 1.5 -99.0 1e300"}},
