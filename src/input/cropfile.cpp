@@ -74,6 +74,15 @@ void check_crop_type(State& s, i4 c) {
   need_within(s, IU_CROP, H.USLEC(c, 1), 0, 1, {"USLE C FACTOR (FALLOW) USLEC", "CROP TYPE", c});
   need_within(s, IU_CROP, H.USLEC(c, 2), 0, 1, {"USLE C FACTOR (CROP) USLEC", "CROP TYPE", c});
   need_within(s, IU_CROP, H.USLEC(c, 3), 0, 1, {"USLE C FACTOR (RESIDUE) USLEC", "CROP TYPE", c});
+  // The relative rates are factors on the canopy rates of the poorly exposed deposit.
+  need_within(s, IU_CROP, C.RPENETR(c), 0, kLargestRateFactor,
+              {"RELATIVE PENETRATION RPENETR", "CROP TYPE", c});
+  need_within(s, IU_CROP, C.RPHOTDEG(c), 0, kLargestRateFactor,
+              {"RELATIVE PHOTODEGRADATION RPHOTDEG", "CROP TYPE", c});
+  need_within(s, IU_CROP, C.RVOLAT(c), 0, kLargestRateFactor,
+              {"RELATIVE VOLATILISATION RVOLAT", "CROP TYPE", c});
+  need_within(s, IU_CROP, C.RWASHOFF(c), 0, kLargestRateFactor,
+              {"RELATIVE WASH-OFF RWASHOFF", "CROP TYPE", c});
 }
 
 // Day, month and year of the date of `event` (a crop-period event or a treatment): a date by the

@@ -51,6 +51,23 @@ void check_row(State& s, i4 k, i4 j) {
   nonneg(P.FORMFAC(j, k), "FORMATION FACTOR FORMFAC");
 }
 
+// A rate (per day) of the substance file's record last read, at most the largest rate.
+void need_below_largest_rate(State& s, double v, const char* field) {
+  if (!(v <= kLargestRate))
+    value_stop(s, IU_SUBST, s.units.last_line(IU_SUBST), field, value_text(v),
+               "MUST NOT BE ABOVE 1000 PER DAY (A HALF-LIFE OF A MINUTE)");
+}
+
+// The molar mass of compound k: no molecule of a plant-protection substance or its products
+// weighs 100000 g/mol.
+void need_molar_mass(State& s, i4 k) {
+  need_above(s, IU_SUBST, s.PEST.MOLMAS(k), 0, {"MOLAR MASS MOLMAS", "COMPOUND", k});
+  if (!(s.PEST.MOLMAS(k) <= 1.0e5))
+    value_stop(s, IU_SUBST, s.units.last_line(IU_SUBST),
+               "MOLAR MASS MOLMAS OF COMPOUND " + std::to_string(k), value_text(s.PEST.MOLMAS(k)),
+               "MUST NOT BE ABOVE 100000 G/MOL");
+}
+
 // The plant uptake factor of compound k: the concentration of the transpiration stream over that of
 // the soil water, from 0 to 10 (no plant concentrates a substance more).
 void need_uptake_factor(State& s, i4 k) {
@@ -233,7 +250,7 @@ void check_volatilisation(State& s, int t) {
   } else {
     need_min(s, IU_SUBST, P.HENRY(t, 1), 0, {"HENRY CONSTANT", "TEMPERATURE", t});
   }
-  need_above(s, IU_SUBST, P.MOLMAS(1), 0, {"MOLAR MASS MOLMAS", "COMPOUND", 1});
+  need_molar_mass(s, 1);
   need_min(s, IU_SUBST, P.DIFFAIR, 0, {"AIR DIFFUSION COEFFICIENT DIFFAIR"});
   // No gas diffuses faster than 10 cm2/s in air (hydrogen: 0.6); no Henry constant reaches
   // 10^10 Pa m3/mol.
@@ -245,14 +262,24 @@ void check_volatilisation(State& s, int t) {
                "HENRY CONSTANT OF TEMPERATURE " + std::to_string(t), value_text(P.HENRY(t, 1)),
                "MUST NOT BE ABOVE 10000000000 PA M3/MOL");
   need_min(s, IU_SUBST, P.VOLDEPTH, 0, {"VOLATILISATION DEPTH VOLDEPTH"});
-  // A solution holds less than its own mass of solute: 10^6 mg per litre of water.
-  if (P.HENOPT == 1)
+  // A solution holds less than its own mass of solute: 10^6 mg per litre of water. A substance
+  // whose vapour pressure exceeds 10^6 Pa (ten atmospheres) is a gas.
+  if (P.HENOPT == 1) {
     need_within(s, IU_SUBST, P.SOLUB(t), 0, 1.0e6, {"WATER SOLUBILITY SOLUB", "TEMPERATURE", t});
+    if (!(P.VAPPR(t) <= 1.0e6))
+      value_stop(s, IU_SUBST, s.units.last_line(IU_SUBST),
+                 "VAPOUR PRESSURE VAPPR OF TEMPERATURE " + std::to_string(t),
+                 value_text(P.VAPPR(t)), "MUST NOT BE ABOVE 1000000 PA");
+  }
 }
 
-// The volatilisation data of temperature t were measured in liquid water (0 to 100 degrees C).
+// The volatilisation data of temperature t were measured in liquid water (0 to 100 degrees C); the
+// enthalpy of volatilisation of any substance lies below 10^6 J/mol.
 void check_water_temperature(State& s, int t) {
   need_within(s, IU_SUBST, s.PEST.HENTEMP(t), 0, 100, {"TEMPERATURE HENTEMP", "DATA SET", t});
+  if (!(std::fabs(s.PEST.VOLENTH) <= 1.0e6))
+    value_stop(s, IU_SUBST, s.units.last_line(IU_SUBST), "ENTHALPY OF VOLATILISATION VOLENTH",
+               value_text(s.PEST.VOLENTH), "MUST LIE BETWEEN -1000000 AND 1000000 J/MOL");
 }
 
 // Canopy method, plant record, volatilisation, uptake, transformation rows, option code and soil
@@ -311,6 +338,8 @@ void read_active_substance(State& s) {
     if (P.INTMETH == 3) need_min(s, IU_SUBST, P.FILTRPAR, 0, {"FILTRATION PARAMETER FILTRPAR"});
     need_min(s, IU_SUBST, P.PENRATE, 0, {"PENETRATION RATE PENRATE"});
     need_min(s, IU_SUBST, P.FPHRATE, 0, {"PHOTODEGRADATION RATE FPHRATE"});
+    need_below_largest_rate(s, P.PENRATE, "PENETRATION RATE PENRATE");
+    need_below_largest_rate(s, P.FPHRATE, "PHOTODEGRADATION RATE FPHRATE");
     if (!(P.LAMLAYER > 0))
       input_error_stop(
           s, last_record_place(s, IU_SUBST),
@@ -465,7 +494,7 @@ void read_substance_compounds(State& s) {
     s.RDWORK.PCFLINE(k) = s.units.line(IU_SUBST);
     skip(s, 2);
     read_handled(s, IU_SUBST, "*", P.MOLMAS(k));
-    need_above(s, IU_SUBST, P.MOLMAS(k), 0, {"MOLAR MASS MOLMAS", "COMPOUND", k});
+    need_molar_mass(s, k);
     skip(s, 2);
     read_handled(s, IU_SUBST, "*", P.UPTFAC(k));
     need_uptake_factor(s, k);

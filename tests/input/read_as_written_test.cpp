@@ -158,6 +158,14 @@ TEST(ReadAsWritten, EveryInputIsReadOrNamedAtItsLine) {
       {"an air diffusion coefficient of 1e300",
        {{"subst.sub", 19, "1.0E-4 100.0 300.0 1.0E-5 1e300 0.1"}},
        subst_stop(19, "AIR DIFFUSION COEFFICIENT DIFFAIR = 1e+300 MUST NOT BE ABOVE 10 CM2/S")},
+      {"a molar mass of 1e300", {{"subst.sub", 19, "1.0E-4 100.0 1e300 1.0E-5 0.05 0.1"}},
+       subst_stop(19, "MOLAR MASS MOLMAS OF COMPOUND 1 = 1e+300 MUST NOT BE ABOVE 100000 G/MOL")},
+      {"a relative penetration of 1e300",
+       {{"maize.crp", 5,
+         "1 0.25 100.0 4.5 3  86 78 82  0.45 0.30 0.20  1.5  1e300 1.0 1.0 1.0  0 0  0.0 0.0  0.6 "
+         "0.0  0"}},
+       crop_stop(5, "RELATIVE PENETRATION RPENETR OF CROP TYPE 1 = 1e+300 MUST LIE BETWEEN 0 AND "
+                    "100")},
       {"an uptake factor of 1e300", {{"subst.sub", 22, "1e300"}},
        subst_stop(22, "UPTAKE FACTOR UPTFAC OF COMPOUND 1 = 1e+300 MUST LIE BETWEEN 0 AND 10")},
       // A count of Kd records is no negative number.
