@@ -62,7 +62,8 @@ TEST(ReadAsWritten, EveryInputIsReadOrNamedAtItsLine) {
     const char* what;
     std::vector<LineEdit> edits;
     std::string err;  // the whole of standard error; every run ends with exit status 0
-    const char* head = nullptr;  // a run header of its own
+    const char* head = nullptr;     // the temperature offset of a run header of its own
+    const char* precfac = nullptr;  // the precipitation factor of a run header of its own
   } cases[] = {
       // A byte-order mark before the first record of a fixed-column file.
       {"byte-order marks",
@@ -136,6 +137,10 @@ TEST(ReadAsWritten, EveryInputIsReadOrNamedAtItsLine) {
        kStop + "run-control file 'VORKA.INP', line 1: TEMPERATURE OFFSET TEMPDIFF = 1e+300 MUST "
                "LIE BETWEEN -70 AND 70 DEGREES C\n",
        "1e300"},
+      {"a precipitation factor of 1e300", {},
+       kStop + "run-control file 'VORKA.INP', line 1: PRECIPITATION FACTOR PRECFAC = 1e+300 MUST "
+               "NOT BE ABOVE 10\n",
+       nullptr, "1e300"},
       {"a core of 1e300 cm", {{"scen_test.sco", 3, "1e300 0.0 100 0 0 0"}},
        scen_stop(3, "CORE DEPTH COREDEP = 1e+300 MUST NOT BE ABOVE 100000 CM (1 KM)")},
       {"a dispersion of 1e300", {{"scen_test.sco", 7, "2 70.0 1.55 1e300 0.20 0.0"}},
@@ -188,8 +193,8 @@ TEST(ReadAsWritten, EveryInputIsReadOrNamedAtItsLine) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Scenario sc;
-    sc.control(c.head ? run_header(1, 1, 1, 31, 12, "", 0, "GRWT", c.head)
-                      : run_header(1, 1, 1, 31, 12));
+    sc.control(run_header(1, 1, 1, 31, 12, "", 0, "GRWT", c.head ? c.head : "0.0",
+                          c.precfac ? c.precfac : "1.0"));
     for (const auto& e : c.edits) apply(sc, e);
     EXPECT_EQ(sc.run(), 0);
     EXPECT_EQ(sc.err, c.err);
