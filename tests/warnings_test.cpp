@@ -136,14 +136,16 @@ TEST(Warnings, EveryEchoWarningBlockGivesALineWithItsPlace) {
        "          APPLICATION     1 OF 15/ 5/  1 LIES BEFORE THE FIRST SIMULATED DAY AND IS NOT "
        "MADE",
        "VORKA: warning: substance file 'subst.sub', line 10: application 1 of 15/5/1 lies before "
-       "the first simulated day and is not made\n"},
+       "the first simulated day and is not made\n"
+       "VORKA: warning: crop file 'maize.crp', line 16: treatment 1 of 15/4/1 lies before the "
+       "first simulated day and is not made\n"},
       {"a field capacity above the saturation",
        [](Scenario& sc) { set_line(sc, "scen_test.sco", 8, "0.45 0.08 0.4 -99.0 0.5"); },
        "          THE CALCULATED VALUE OF THE SOIL MOISTURE AT FIELD CAPACITY EXCEEDS THE "
        "SATURATION\n"
        "          VALUE IN HORIZON  2 - CHECK SAND, CLAY, OC, AND BD VALUES",
-       "VORKA: warning: scenario file 'scen_test.sco', line 8: horizon 2: field capacity 0.45 is "
-       "not below the saturation 0.4150943606720561 (1 - bulk density / 2.65); the run goes on "
+       "VORKA: warning: scenario file 'scen_test.sco', line 8: horizon 2: field capacity 0.4500 is "
+       "not below the saturation 0.4151 (1 - bulk density / 2.65); the run goes on "
        "with these values (check sand, clay, organic carbon and bulk density)\n"},
       {"a horizon of pure sand under restricted drainage",
        [](Scenario& sc) {

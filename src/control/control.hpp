@@ -58,7 +58,8 @@ void require_crop_type(State& s);
 void require_condition_classes(State& s);
 
 // End of the initialisation: the next application is the first one not dated before the first
-// simulated day; each one skipped gets a warning in the echo file.
+// simulated day; each one skipped gets a warning in the echo file. Each one dated after the last
+// simulated day gets a warning line on standard error.
 void skip_applications_before_start(State& s);
 
 // ---- The run frame ------------------------------------------------------------------------------

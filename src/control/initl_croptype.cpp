@@ -31,13 +31,14 @@ void require_crop_type(State& s) {
 void require_condition_classes(State& s) {
   const auto& H = s.HYDR;
   if (H.RUNFLG == 0 && H.EROSFLG != 1) return;
-  auto need_class = [&](i4 v, long line) {
+  auto need_class = [&](i4 v, long line, const std::string& field) {
     if (v < 1 || v > 3)
-      input_guard_fail(s, IU_CROP, line,
-                       "hydrologic condition " + std::to_string(v) + " is not 1, 2 or 3");
+      value_stop(s, IU_CROP, line, field, std::to_string(v), "MUST BE 1, 2 OR 3");
   };
-  need_class(H.CRPCOND, s.RDWORK.GENLINE);
-  for (i4 c = 1; c <= s.CROP.NDC; ++c) need_class(H.SURFCOND(c), s.RDWORK.CROPLINE(c));
+  need_class(H.CRPCOND, s.RDWORK.GENLINE, "HYDROLOGIC CONDITION CRPCOND");
+  for (i4 c = 1; c <= s.CROP.NDC; ++c)
+    need_class(H.SURFCOND(c), s.RDWORK.CROPLINE(c),
+               "HYDROLOGIC CONDITION SURFCOND OF CROP TYPE " + std::to_string(c));
   // Curve numbers run from 1 (no runoff at all) to 100 (every drop runs off); the runoff of the
   // crop type in its condition is looked up by the class II number.
   static const char* const condition[4] = {"", "FALLOW", "CROP", "RESIDUE"};

@@ -53,6 +53,15 @@ void check_run_header(State& s) {
   if (!(M.PRECFAC >= 0))
     run_control_value_stop(s, line, "PRECIPITATION FACTOR PRECFAC", value_text(M.PRECFAC),
                            "MUST NOT BE NEGATIVE");
+  // The factor corrects the catch of a rain gauge or converts a unit (0.1 from mm, 2.54 from
+  // inches); tenfold no gauge misses.
+  if (!(M.PRECFAC <= 10))
+    run_control_value_stop(s, line, "PRECIPITATION FACTOR PRECFAC", value_text(M.PRECFAC),
+                           "MUST NOT BE ABOVE 10");
+  // The offset shifts every air temperature of the weather, which lie within -70 to 70 degrees C.
+  if (!(M.TEMPDIFF >= -70 && M.TEMPDIFF <= 70))
+    run_control_value_stop(s, line, "TEMPERATURE OFFSET TEMPDIFF", value_text(M.TEMPDIFF),
+                           "MUST LIE BETWEEN -70 AND 70 DEGREES C");
 }
 
 // Time series n as read: one of the nine compounds (its depth is clipped to the core later).

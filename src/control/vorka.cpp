@@ -35,10 +35,11 @@ void input_status_block(State& s, i4 status) {
 std::string input_stop_reason(State& s) {
   const auto& msg = s.units.last_error_message();
   const auto& rf = s.units.last_read_failure();
-  if (msg.stamp > rf.stamp || rf.stamp == 0)
-    return "input error" + (msg.place.empty() ? std::string() : ": " + msg.place) +
-           (msg.text.empty() ? std::string() : ": " + msg.text) +
-           (msg.why.empty() ? std::string() : ": " + msg.why);
+  if (msg.stamp > rf.stamp || rf.stamp == 0) {
+    // Every block of the reader is an input error, also one that names no place.
+    const std::string why = notice_reason(msg);
+    return why.starts_with("input error") ? why : "input error" + (why.empty() ? "" : ": " + why);
+  }
   return read_failure_text(rf);
 }
 

@@ -1,6 +1,7 @@
 // The crop file: general evapotranspiration settings, crop types with their derived curve numbers,
 // pan coefficients and spring points, the crop periods of the rotation and the mechanical
 // treatments.
+#include <cmath>
 #include <string>
 
 #include "input/input.hpp"
@@ -8,9 +9,6 @@
 namespace vorka {
 
 namespace {
-
-// Day of the year of a date of the crop record just read (its month checked: 1 to 12).
-i4 crop_date(State& s, i4 d, i4 m, i4 y) { return input_day_of_year(s, IU_CROP, d, m, y); }
 
 // A crop number names an entry of the crop-name list.
 void crop_name_index(const State& s, i4 n, const char* what) {
@@ -76,30 +74,36 @@ void check_crop_type(State& s, i4 c) {
   need_within(s, IU_CROP, H.USLEC(c, 1), 0, 1, {"USLE C FACTOR (FALLOW) USLEC", "CROP TYPE", c});
   need_within(s, IU_CROP, H.USLEC(c, 2), 0, 1, {"USLE C FACTOR (CROP) USLEC", "CROP TYPE", c});
   need_within(s, IU_CROP, H.USLEC(c, 3), 0, 1, {"USLE C FACTOR (RESIDUE) USLEC", "CROP TYPE", c});
+  // The relative rates are factors on the canopy rates of the poorly exposed deposit.
+  need_within(s, IU_CROP, C.RPENETR(c), 0, kLargestRateFactor,
+              {"RELATIVE PENETRATION RPENETR", "CROP TYPE", c});
+  need_within(s, IU_CROP, C.RPHOTDEG(c), 0, kLargestRateFactor,
+              {"RELATIVE PHOTODEGRADATION RPHOTDEG", "CROP TYPE", c});
+  need_within(s, IU_CROP, C.RVOLAT(c), 0, kLargestRateFactor,
+              {"RELATIVE VOLATILISATION RVOLAT", "CROP TYPE", c});
+  need_within(s, IU_CROP, C.RWASHOFF(c), 0, kLargestRateFactor,
+              {"RELATIVE WASH-OFF RWASHOFF", "CROP TYPE", c});
 }
 
-// Why day d is no date of month m (1..12), as the stops of the crop file say it.
-std::string not_a_date_rule(i4 m) {
-  return "IS NOT A DATE: THE DAYS OF MONTH " + std::to_string(m) + " ARE 1 TO " +
-         std::to_string(days_of_month(m));
-}
-
-// Day, month and year of a crop-period or treatment date: a day of its month (29 February in every
-// year), a month of the year and a simulation year (0 is the year before the run).
-void check_crop_date(State& s, i4 d, i4 m, i4 y, const char* what, const char* of, i4 index) {
-  const std::string where = std::string(what) + " OF " + of + " " + std::to_string(index);
+// Day, month and year of the date of `event` (a crop-period event or a treatment): a date by the
+// one date rule and a simulation year (0 is the year before the run).
+void check_crop_date(State& s, i4 d, i4 m, i4 y, const std::string& event) {
   const long line = s.units.last_line(IU_CROP);
-  if (d < 1 || d > 31)
-    value_stop(s, IU_CROP, line, "DAY OF " + where, std::to_string(d), "MUST LIE BETWEEN 1 AND 31");
-  if (m < 1 || m > 12)
-    value_stop(s, IU_CROP, line, "MONTH OF " + where, std::to_string(m),
-               "MUST LIE BETWEEN 1 AND 12");
+  need_date(s, IU_CROP, line, "DATE OF " + event, date_text(d, m, y), d, m);
   if (y < 0)
-    value_stop(s, IU_CROP, line, "YEAR OF " + where, std::to_string(y), "MUST NOT BE NEGATIVE");
-  // A day its month does not have (31 April, 30 February) would roll into the next month.
-  if (d > days_of_month(m))
-    value_stop(s, IU_CROP, line, where.starts_with("DATE") ? where : "DATE OF " + where,
-               date_text(d, m, y), not_a_date_rule(m));
+    value_stop(s, IU_CROP, line, "YEAR OF " + event, std::to_string(y), "MUST NOT BE NEGATIVE");
+}
+
+// The first value of the record that starts after line `after` of the crop file, as written.
+std::string first_value_written(const State& s, long after) {
+  long l = after + 1;
+  while (l <= s.units.last_line(IU_CROP) &&
+         s.units.record(IU_CROP, l).find_first_not_of(" \t,") == std::string_view::npos)
+    ++l;
+  const std::string_view rec = s.units.record(IU_CROP, l);
+  const size_t a = rec.find_first_not_of(" \t,");
+  if (a == std::string_view::npos) return {};
+  return std::string(rec.substr(a, rec.find_first_of(" \t,/", a) - a));
 }
 
 // A date of a crop period in the order of time: (simulation year, day of the year).
@@ -139,6 +143,8 @@ void read_crop_general(State& s) {
   read_handled(s, IU_CROP, "*", M.PANNOCRP(0), M.SMELTCOF, M.ETFLAG, C.ETDEPTH, C.INICROP,
                s.HYDR.CRPCOND, M.PANMID(0), M.PANLATE(0));
   s.RDWORK.GENLINE = s.units.line(IU_CROP);
+  // The evapotranspiration methods 0 to 4 exist: with any other no demand is computed.
+  need_option(s, IU_CROP, M.ETFLAG, 0, 4, {"EVAPOTRANSPIRATION METHOD ETFLAG"});
   // A negative melt coefficient would freeze water into the snow pack out of nothing.
   need_min(s, IU_CROP, M.SMELTCOF, 0, {"SNOW MELT COEFFICIENT SMELTCOF"});
   // The evapotranspiration zone reaches down from the surface.
@@ -171,35 +177,37 @@ void read_crop_data(State& s) {
     s.RDWORK.CROPLINE(c) = s.units.line(IU_CROP);
     check_crop_type(s, c);
     crop_name_index(s, C.CROPNO(c), "crop number");
-    // The echo shows the spring point of every crop type whose flag is not 0; only 1 reads one.
-    if (C.WINCROP(c) != 0 && C.WINCROP(c) != 1)
-      input_guard_fail(s, IU_CROP,
-                       "winter-crop flag " + std::to_string(C.WINCROP(c)) + " is not 0 or 1");
+    // The options of a crop type: irrigation none, over the canopy or drip; perennial or not; a
+    // winter crop or not (the echo shows the spring point of every crop type whose flag is not 0;
+    // only 1 reads one). The surface conditions matter only with runoff or erosion, which the
+    // initialisation checks them for.
+    need_option(s, IU_CROP, C.IRRFLG(c), 0, 2, {"IRRIGATION FLAG IRRFLG", "CROP TYPE", c});
+    need_option(s, IU_CROP, C.PERENFLG(c), 0, 1, {"PERENNIAL FLAG PERENFLG", "CROP TYPE", c});
+    need_option(s, IU_CROP, C.WINCROP(c), 0, 1, {"WINTER-CROP FLAG WINCROP", "CROP TYPE", c});
     if (C.WINCROP(c) == 1) {
       // Spring point as DDMM, taken as a 4-byte real: day = INT(0.01 * DDMM), month the rest.
       float spring_ddmm = 0;
       must_read(s, IU_CROP, "*");
+      const long heading = s.units.line(IU_CROP);
       read_format_only(s, IU_CROP, "*", spring_ddmm, C.SPRINTP(c), C.SPRROOT(c), C.SPRLAI(c));
       need_min(s, IU_CROP, C.SPRINTP(c), 0,
                {"SPRING INTERCEPTION POTENTIAL SPRINTP", "CROP TYPE", c});
       need_min(s, IU_CROP, C.SPRLAI(c), 0, {"SPRING LEAF AREA INDEX SPRLAI", "CROP TYPE", c});
       need_min(s, IU_CROP, C.SPRROOT(c), 0, {"SPRING ROOT DEPTH SPRROOT", "CROP TYPE", c});
+      const long line = s.units.last_line(IU_CROP);
+      const std::string field = "SPRING POINT (DDMM) OF CROP TYPE " + std::to_string(c);
+      const std::string written = first_value_written(s, heading);
+      // From a billion on no day and month can be told apart (100 times the day would not fit
+      // an integer).
+      if (!(std::fabs(spring_ddmm) < 1.0e9f))
+        value_stop(s, IU_CROP, line, field, written, "IS NOT A DATE (DDMM: A DAY AND A MONTH)");
       float prod = 0.01f * spring_ddmm;
-      C.SPRDAY(c) = input_int(s, IU_CROP, prod, "day of the spring point");
-      if (C.SPRDAY(c) > 21474836 || C.SPRDAY(c) < -21474836)
-        input_unusable(s, IU_CROP, s.units.last_line(IU_CROP),
-                       "spring point " + value_text(spring_ddmm) + " is no day and month (DDMM)");
+      C.SPRDAY(c) = input_int(prod);
       float rest = spring_ddmm - static_cast<float>(100 * C.SPRDAY(c));
-      C.SPRMON(c) = input_int(s, IU_CROP, rest, "month of the spring point");
-      if (C.SPRMON(c) < 1 || C.SPRMON(c) > 12)
-        input_guard_fail(s, IU_CROP,
-                         "spring point " + value_text(spring_ddmm) + " has month " +
-                             std::to_string(C.SPRMON(c)) + " (DDMM with a month 1 to 12)");
-      // A day its month does not have (3104, 0003) would roll into a neighbouring month.
-      if (C.SPRDAY(c) < 1 || C.SPRDAY(c) > days_of_month(C.SPRMON(c)))
-        value_stop(s, IU_CROP, s.units.last_line(IU_CROP),
-                   "SPRING POINT (DDMM) OF CROP TYPE " + std::to_string(c), value_text(spring_ddmm),
-                   not_a_date_rule(C.SPRMON(c)));
+      C.SPRMON(c) = input_int(rest);
+      // A month outside the year (1513) or a day its month does not have (3104, 0003) would roll
+      // into a neighbouring month.
+      need_date(s, IU_CROP, line, field, written, C.SPRDAY(c), C.SPRMON(c));
     }
     // A pan coefficient that is not greater than 0 (a NaN as well) takes the general value.
     if (!(M.PANNOCRP(c) > 0)) M.PANNOCRP(c) = M.PANNOCRP(0);
@@ -227,14 +235,15 @@ void read_crop_data(State& s) {
                  harv_day, harv_month, C.HARVYR(p), C.PDCROP(p), sen_day, sen_month, C.SENYR(p));
     s.RDWORK.PERLINE(p) = s.units.line(IU_CROP);
     crop_name_index(s, C.PDCROP(p), "crop");
-    check_crop_date(s, emer_day, emer_month, C.EMERYR(p), "EMERGENCE", "CROP PERIOD", p);
-    check_crop_date(s, mat_day, mat_month, C.MATYR(p), "MATURATION", "CROP PERIOD", p);
-    check_crop_date(s, harv_day, harv_month, C.HARVYR(p), "HARVEST", "CROP PERIOD", p);
-    check_crop_date(s, sen_day, sen_month, C.SENYR(p), "SENESCENCE", "CROP PERIOD", p);
-    C.EMERDAY(p) = crop_date(s, emer_day, emer_month, C.EMERYR(p));
-    C.MATDAY(p) = crop_date(s, mat_day, mat_month, C.MATYR(p));
-    C.SENDAY(p) = crop_date(s, sen_day, sen_month, C.SENYR(p));
-    C.HARVDAY(p) = crop_date(s, harv_day, harv_month, C.HARVYR(p));
+    const std::string of = " OF CROP PERIOD " + std::to_string(p);
+    check_crop_date(s, emer_day, emer_month, C.EMERYR(p), "EMERGENCE" + of);
+    check_crop_date(s, mat_day, mat_month, C.MATYR(p), "MATURATION" + of);
+    check_crop_date(s, harv_day, harv_month, C.HARVYR(p), "HARVEST" + of);
+    check_crop_date(s, sen_day, sen_month, C.SENYR(p), "SENESCENCE" + of);
+    C.EMERDAY(p) = input_day_of_year(s, IU_CROP, emer_day, emer_month, C.EMERYR(p));
+    C.MATDAY(p) = input_day_of_year(s, IU_CROP, mat_day, mat_month, C.MATYR(p));
+    C.SENDAY(p) = input_day_of_year(s, IU_CROP, sen_day, sen_month, C.SENYR(p));
+    C.HARVDAY(p) = input_day_of_year(s, IU_CROP, harv_day, harv_month, C.HARVYR(p));
     C.PDTILDAY(p) = C.EMERDAY(p);
     const PeriodDate dates[4] = {{C.EMERYR(p), C.EMERDAY(p), emer_day, emer_month},
                                  {C.MATYR(p), C.MATDAY(p), mat_day, mat_month},
@@ -250,9 +259,9 @@ void read_crop_data(State& s) {
   for (i4 k = 1; k <= C.NTREAT; ++k) {
     read_handled(s, IU_CROP, "*", trt_day, trt_month, C.TRTYR(k), C.TRTDEPTH(k));
     s.RDWORK.TRTLINE(k) = s.units.line(IU_CROP);
-    check_crop_date(s, trt_day, trt_month, C.TRTYR(k), "DATE", "TREATMENT", k);
+    check_crop_date(s, trt_day, trt_month, C.TRTYR(k), "TREATMENT " + std::to_string(k));
     need_min(s, IU_CROP, C.TRTDEPTH(k), 0, {"DEPTH TRTDEPTH", "TREATMENT", k});
-    C.TRTDAY(k) = crop_date(s, trt_day, trt_month, C.TRTYR(k));
+    C.TRTDAY(k) = input_day_of_year(s, IU_CROP, trt_day, trt_month, C.TRTYR(k));
   }
   must_read(s, IU_CROP, "*");
 }

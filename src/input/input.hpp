@@ -48,15 +48,27 @@ void read_format_only(State& s, int unit, Fmt f, T&&... targets) {
 // met, on a later line, a value that is not written as a number, or (where `end` allows it) its
 // line ended at a comment ('!') after its values. A value that stands on the record's own line, or
 // that is written as a number but no number the target takes (Inf, NaN, "E9"), is an unreadable
-// value (status 2) at the line that holds it.
+// value (status 2) at the line that holds it. A record that ended before the values of its
+// shortest layout (`shortest` of the record's values, named in order by `names`) is an input error
+// at its line naming the first value missing.
 enum class RecordEnd {
   LineOrComment,  // the older layout is a layout: a comment may end the record's line
   Line,           // the older layout repairs values the user wrote: only a line that ran out
 };
-void need_shorter_record(const State& s, int unit, RecordEnd end);
-// After need_shorter_record: the record's line ended at a comment. The line that follows the
-// shorter record, which a read that runs on into it consumes, then still stands before the reader.
-bool shorter_record_ended_at_comment(const State& s);
+struct ShorterRecord {
+  int values;  // values the record gave
+  long line;   // line of its first value
+  int skip;    // lines still to skip: 1 when its line ended at a comment (the line after the
+               // record, which a read that runs on consumes, then still stands before the reader)
+};
+ShorterRecord need_shorter_record(State& s, int unit, RecordEnd end, const std::string& record,
+                                  int shortest, std::span<const char* const> names);
+
+// The record (`record`: "THE SORPTION RECORD OF COMPOUND 1", "APPLICATION 3") on `line` of `unit`
+// ends after `values` of its values, before those of its shortest layout (`shortest` values): an
+// input error naming `missing`, the first value it lacks.
+[[noreturn]] void record_too_short(State& s, int unit, long line, const std::string& record,
+                                   int values, int shortest, const std::string& missing);
 
 // A value of the record on `line` of `unit` that the reader cannot use, treated like an unreadable
 // value (status 2): the stop line names the file, the line and, in `what`, the value.
@@ -87,6 +99,14 @@ i4 input_sum(State& s, int unit, std::int64_t a, std::int64_t b, const char* wha
 // (status 2).
 i4 input_day_of_year(State& s, int unit, i4 d, i4 m, i4 y);
 
+// Upper bounds of values whose arithmetic overflows long before the value itself: a
+// transformation rate (per day) of 1000 is a half-life of a minute; a factor on the rates (of a
+// horizon, of a Kd record) of 100 makes a horizon a hundred times as active as the rates given;
+// no soil core or horizon reaches 1 km (100000 cm) deep.
+inline constexpr double kLargestRate = 1000;
+inline constexpr double kLargestRateFactor = 100;
+inline constexpr double kDeepestCore = 100000;
+
 // Values as read that the equations cannot take. A check names the file of `unit`, the line of
 // the record last read from it, the field and the value in a framed block on the echo file, and
 // stops the run (value_stop): a value error is no format error, so no format-error block follows.
@@ -101,6 +121,16 @@ void need_min(State& s, int unit, double v, double lo, const InputField& f);
 void need_above(State& s, int unit, double v, double lo, const InputField& f);
 // lo <= v <= hi.
 void need_within(State& s, int unit, double v, double lo, double hi, const InputField& f);
+// An option or flag of the record last read from `unit` that is none of lo..hi, the values the
+// model has a branch for: an input error naming the field and its value.
+void need_option(State& s, int unit, i4 v, i4 lo, i4 hi, const InputField& f);
+
+// The one date rule of the crop and substance files: a date (`what`, as written: "31/4/1",
+// "3104") on `line` of `unit` has a month 1 to 12 and a day of that month, 29 February being a
+// date of every year; any other is a value error naming the date as written and, for a day its
+// month does not have, the days of that month.
+void need_date(State& s, int unit, long line, const std::string& what, const std::string& written,
+               i4 day, i4 month);
 
 // Depth of the bottom of the core that the initialisation builds from the soil block (cm): the
 // core depth for a uniform grid, the sum of the horizon thicknesses (which the last compartment

@@ -19,6 +19,7 @@ void read_crop_names(State& s) {
 void read_scenario_erosion(State& s) {
   auto& H = s.HYDR;
   read_handled(s, IU_SCEN, "*", H.EROSFLG, s.PEST.DRIFTFAC);
+  need_option(s, IU_SCEN, H.EROSFLG, 0, 1, {"EROSION FLAG EROSFLG"});
   // The factor scales every application amount: a negative one would take substance away, and
   // it reduces the rate by the drift (a fraction of the rate reaches the field).
   need_min(s, IU_SCEN, s.PEST.DRIFTFAC, 0, {"DRIFT FACTOR DRIFTFAC"});

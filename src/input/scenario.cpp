@@ -2,6 +2,7 @@
 // control, run-off and macropore record, latitude; the derived values (dispersion switch, capped
 // root depths, compartment count, dissolved-organic-carbon factors, day lengths).
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "input/input.hpp"
@@ -29,8 +30,17 @@ void check_horizon_record_a(State& s, i4 i) {
   auto& H = s.HYDR;
   // A horizon spans a depth range of the profile.
   need_above(s, IU_SCEN, s.MISC.HORTHICK(i), 0, {"THICKNESS HORTHICK", "HORIZON", i});
+  if (!(s.MISC.HORTHICK(i) <= kDeepestCore))
+    value_stop(s, IU_SCEN, s.units.last_line(IU_SCEN),
+               "THICKNESS HORTHICK OF HORIZON " + std::to_string(i), value_text(s.MISC.HORTHICK(i)),
+               "MUST NOT BE ABOVE 100000 CM (1 KM)");
   need_above(s, IU_SCEN, H.BULKDEN(i), 0, {"BULK DENSITY BULKDEN", "HORIZON", i});
   need_min(s, IU_SCEN, s.PEST.DISPCOEF(i), 0, {"DISPERSION DISPCOEF", "HORIZON", i});
+  // A coefficient of 10^6 cm2 per day (or a length of 10 km) mixes any core within a step.
+  if (!(s.PEST.DISPCOEF(i) <= 1.0e6))
+    value_stop(s, IU_SCEN, s.units.last_line(IU_SCEN),
+               "DISPERSION DISPCOEF OF HORIZON " + std::to_string(i), value_text(s.PEST.DISPCOEF(i)),
+               "MUST NOT BE ABOVE 1000000");
   if (!(H.SWCOLD(i) > 0 && H.SWCOLD(i) <= 1))
     value_stop(s, IU_SCEN, s.units.last_line(IU_SCEN),
                "INITIAL WATER CONTENT SWCOLD OF HORIZON " + std::to_string(i),
@@ -68,11 +78,14 @@ void check_texture(State& s, i4 i) {
 void check_horizon_record_b(State& s, i4 i) {
   auto& H = s.HYDR;
   need_min(s, IU_SCEN, s.PEST.ORGCARB(i), 0, {"ORGANIC CARBON ORGCARB", "HORIZON", i});
+  need_within(s, IU_SCEN, s.PEST.ORGCARB(i), 0, 100, {"ORGANIC CARBON ORGCARB", "HORIZON", i});
   const double pH = H.SOILPH(i);
   if (!(std::abs(pH + 99) <= f4(1.0e-5)) && !(pH >= 0 && pH <= 14))
     value_stop(s, IU_SCEN, s.units.last_line(IU_SCEN), "PH SOILPH OF HORIZON " + std::to_string(i),
                value_text(pH), "MUST BE -99 (NOT GIVEN) OR LIE BETWEEN 0 AND 14");
   need_min(s, IU_SCEN, s.PEST.BIODEGF(i), 0, {"TRANSFORMATION FACTOR BIODEGF", "HORIZON", i});
+  need_within(s, IU_SCEN, s.PEST.BIODEGF(i), 0, kLargestRateFactor,
+              {"TRANSFORMATION FACTOR BIODEGF", "HORIZON", i});
 }
 
 // Initial levels of the active substance (mg/kg), eight to a line.
@@ -133,12 +146,23 @@ void read_soil_block(State& s) {
     input_error_stop(s, general,
                      "(10X,' HYDMOD VALUE OF ',I5,' IS NOT A PERCOLATION SCHEME (0, 1 OR 2)')",
                      H.HYDMOD);
+  if (!(H.COREDEP <= kDeepestCore))
+    value_stop(s, IU_SCEN, general_line, "CORE DEPTH COREDEP", value_text(H.COREDEP),
+               "MUST NOT BE ABOVE 100000 CM (1 KM)");
+  // The bulk density is given or derived from the organic matter; field capacity and wilting
+  // point are given (0), derived from texture by the regression (1) or by the texture method (2),
+  // or not read at all (below 0: the horizons have no second record).
+  need_option(s, IU_SCEN, M.BDFLAG, 0, 1, {"BULK DENSITY FLAG BDFLAG"});
+  if (M.THFLAG > 2)
+    value_stop(s, IU_SCEN, general_line, "FIELD CAPACITY FLAG THFLAG", std::to_string(M.THFLAG),
+               "MUST BE 0, 1 OR 2 (OR BELOW 0: NO SECOND HORIZON RECORD)");
   for (i4 c = 1; c <= C.NDC; ++c)
     if (H.COREDEP < C.ROOTMAX(c)) C.ROOTMAX(c) = H.COREDEP;
 
   // Horizon count.
   read_handled(s, IU_SCEN, "*", M.NHORIZ, P.CMPDFLAG);
   const std::string count = last_record_place(s, IU_SCEN);
+  need_option(s, IU_SCEN, P.CMPDFLAG, 0, 1, {"COMPARTMENT FLAG CMPDFLAG"});
   if (M.NHORIZ > CAP_COMP)
     input_error_stop(s, count,
                      "(10X,' NHORIZ VALUE OF ',I5,' IS GREATER THAN NCMPTS VALUE OF ',I5)",
@@ -191,12 +215,8 @@ void read_soil_block(State& s) {
         DZ = 5.0f;
       else if (P.BIODEGF(i) <= 0.5)
         DZ = 2.5f;
+      // At most 402 horizons of at most 100000 cm at 1 cm: the count fits an integer.
       const double n = H.NCOM2 + M.HORTHICK(i) * static_cast<double>(1.0f / DZ);
-      if (!(std::trunc(n) >= -2147483648.0 && std::trunc(n) <= 2147483647.0))
-        input_unusable(s, IU_SCEN, s.RDWORK.HORLINE(i),
-                       "thickness " + value_text(M.HORTHICK(i)) + " cm of horizon " +
-                           std::to_string(i) + " gives " + value_text(n) +
-                           " compartments, more than any grid can have");
       H.NCOM2 = input_int(n);
     }
     check_ncom2_capacity(s, s.RDWORK.HORLINE(M.NHORIZ));
@@ -218,6 +238,9 @@ void read_soil_block(State& s) {
 
   // Initial levels of the active substance (mg/kg), eight 8-column fields per line.
   read_handled(s, IU_SCEN, "*", M.INIPFLAG);
+  // The initialisation converts initial levels whenever the flag is not 0, the reader reads them
+  // only when it is 1.
+  need_option(s, IU_SCEN, M.INIPFLAG, 0, 1, {"INITIAL-LEVELS FLAG INIPFLAG"});
   if (M.INIPFLAG == 1) {
     read_handled(s, IU_SCEN, "(8F8.0)", P.CTOTAL.range(1, 1, H.NCOM2));
     check_initial_levels(s);
@@ -229,11 +252,41 @@ void read_soil_block(State& s) {
   s.RDWORK.OUTCLINE = s.units.line(IU_SCEN);
 
   // Run-off and macropore record. A file that ends inside it has the older layout, whose third
-  // value is the latitude; an unreadable value has no handler.
+  // value is the latitude; an unreadable value has no handler. Which of its values the file gave
+  // before it ended is told by the values left unset (a value read is never NaN).
   const Fmt runoff_fmt("*");
+  const i4 runflg0 = H.RUNFLG;
+  const double rrecdep0 = H.RRECDEP, doc0 = P.DOC;
+  H.RUNFLG = std::numeric_limits<i4>::min();
+  H.RRECDEP = std::numeric_limits<double>::quiet_NaN();
+  P.DOC = std::numeric_limits<double>::quiet_NaN();
   IoStat st = read(s, IU_SCEN, runoff_fmt, H.RUNFLG, H.RRECDEP, P.DOC, P.DOCSW, H.MPDEPTH,
                    H.MPTHRES, H.MPFMAX, H.MPFMIN);
+  const int given = st == IoStat::Ok                            ? 8
+                    : H.RUNFLG == std::numeric_limits<i4>::min() ? 0
+                    : std::isnan(H.RRECDEP)                      ? 1
+                    : std::isnan(P.DOC)                          ? 2
+                                                                 : 3;
+  if (given < 1) H.RUNFLG = runflg0;
+  if (given < 2) H.RRECDEP = rrecdep0;
+  if (given < 3) P.DOC = doc0;
   if (st == IoStat::Error) read_failed(s.units, IU_SCEN, st, runoff_fmt.loc);
+  // The older layout gives three values: a file that ends after one or two lacks the latitude.
+  if (st == IoStat::End && given > 0 && given < 3) {
+    static constexpr const char* kOlder[3] = {"RUNOFF FLAG RUNFLG",
+                                              "RUNOFF EXTRACTION DEPTH RRECDEP", "LATITUDE"};
+    record_too_short(s, IU_SCEN, s.units.last_line(IU_SCEN), "THE RUN-OFF RECORD", given, 3,
+                     kOlder[given]);
+  }
+  if (given > 0) need_option(s, IU_SCEN, H.RUNFLG, 0, 1, {"RUNOFF FLAG RUNFLG"});
+  // A file that ends before its latitude: the day lengths and the evapotranspiration follow the
+  // latitude the older layouts give it, which the user hears of.
+  auto latitude_warning = [&](const std::string& from) {
+    write_warning_line(input_place(s, IU_SCEN, s.units.last_line(IU_SCEN)),
+                       "the file ends after this line, before its latitude record: latitude " +
+                           edited_value("(F6.2)", H.LATITUDE) + from +
+                           " is used (the day lengths and the evapotranspiration follow it)");
+  };
   if (st == IoStat::Ok) {
     check_runoff_record(s);
     H.MPVARFLG = (H.MPFMAX - H.MPFMIN > f4(1.0e-6)) ? 1 : 0;
@@ -242,9 +295,11 @@ void read_soil_block(State& s) {
     if (sl == IoStat::Error) read_failed(s.units, IU_SCEN, sl, lat_fmt.loc);
     if (sl == IoStat::End) H.LATITUDE = H.MPFMIN;
     need_within(s, IU_SCEN, H.LATITUDE, -90, 90, {"LATITUDE"});
+    if (sl == IoStat::End) latitude_warning(", the minimum macropore fraction MPFMIN,");
   } else {
     need_within(s, IU_SCEN, P.DOC, -90, 90, {"LATITUDE"});
     H.LATITUDE = P.DOC;
+    if (given == 0) latitude_warning("");
     H.MPFRAC = 0;
     H.MPTHRES = 1.0;
     P.DOCSW = 0;

@@ -116,6 +116,22 @@ class ApplicationReader {
     if (st == IoStat::Error) {
       const auto& rf = s_.units.last_read_failure();
       const bool known = own_failure();
+      // The shortest layout leaves out the hour only.
+      if (known && rf.ended_early() && rf.item < 10) {
+        static constexpr const char* kValues[10] = {
+            "DAY",        "MONTH",       "YEAR",         "AMOUNT APAMT",  "UPPER DEPTH APDEPU",
+            "LOWER DEPTH APDEPL", "CROP INTERCEPTION APINTC", "FRACTION LOST FFIELD",
+            "POORLY EXPOSED FRACTION APPOOR", "HOUR APHOUR"};
+        static constexpr const char* kRelative[10] = {
+            "OFFSET APRELD", "EVENT CODE APEVENT", "YEAR", "AMOUNT APAMT", "UPPER DEPTH APDEPU",
+            "LOWER DEPTH APDEPL", "CROP INTERCEPTION APINTC", "FRACTION LOST FFIELD",
+            "POORLY EXPOSED FRACTION APPOOR", "HOUR APHOUR"};
+        const size_t missing = static_cast<size_t>(rf.item - 1);
+        record_too_short(s_, IU_SUBST, record_line_,
+                         "APPLICATION " + std::to_string(j) +
+                             (b > 1 ? " OF BLOCK " + std::to_string(b) : std::string()),
+                         rf.item - 1, 9, (relative_ ? kRelative : kValues)[missing]);
+      }
       if (!known || rf.item < 10 || !rf.ended_early())
         unreadable_value_status2(s_, last_record_place(s_, IU_SUBST),
                                  known ? rf.what : std::string(),
@@ -125,11 +141,11 @@ class ApplicationReader {
                                  known ? rf.line : 0, known ? rf.name : std::string());
       // Only the hour was left unread: the repair gives it hour 0.
     }
-    if (!relative_ && (day_ < 1 || day_ > days_of_month(month_)))
-      input_error_stop(
-          s_, input_place(s_, IU_SUBST, record_line_),
-          "(10X,' APPLICATION ',I5,' OF BLOCK ',I2,': DAY ',I11,' OF MONTH ',I11,' IS NOT A DATE')",
-          j, b, day_, month_);
+    if (!relative_)
+      need_date(s_, IU_SUBST, record_line_,
+                "DATE OF APPLICATION " + std::to_string(j) +
+                    (b > 1 ? " OF BLOCK " + std::to_string(b) : std::string()),
+                date_text(day_, month_, s_.PEST.APYEAR(j)), day_, month_);
   }
 
   // Amount and fractions of application j of block b, as read (interception in percent): a
@@ -312,6 +328,8 @@ void read_substance_applications(State& s) {
   read_handled(s, IU_SUBST, "*");
   read_handled(s, IU_SUBST, "*");
   read_handled(s, IU_SUBST, "*", P.NKD);
+  // A count of records: the horizon count of the scenario file is compared with it later.
+  need_min(s, IU_SUBST, P.NKD, 0, {"NUMBER OF KD RECORDS NKD"});
   read_handled(s, IU_SUBST, "*");
   read_handled(s, IU_SUBST, "*");
   i4 NAPBLK = 0, unused = 0;

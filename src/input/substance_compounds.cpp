@@ -41,10 +41,38 @@ void check_row(State& s, i4 k, i4 j) {
   };
   auto nonneg = [&](double v, const char* name) { need(v >= 0, v, name, "MUST NOT BE NEGATIVE"); };
   nonneg(P.TRATE(k, j, 1), "TRANSFORMATION RATE TRATE");
+  need(P.TRATE(k, j, 1) <= kLargestRate, P.TRATE(k, j, 1), "TRANSFORMATION RATE TRATE",
+       "MUST NOT BE ABOVE 1000 PER DAY (A HALF-LIFE OF A MINUTE)");
   nonneg(P.Q10(k, j), "Q10");
+  // The temperature factor is Q10 to the power of a tenth of the temperature difference.
+  need(P.Q10(k, j) <= 100, P.Q10(k, j), "Q10", "MUST NOT BE ABOVE 100");
   nonneg(P.MOISEXP(k, j), "MOISTURE EXPONENT MOISEXP");
   nonneg(P.RELNEQ(k, j), "RELATIVE NON-EQUILIBRIUM TRANSFORMATION RELNEQ");
   nonneg(P.FORMFAC(j, k), "FORMATION FACTOR FORMFAC");
+}
+
+// A rate (per day) of the substance file's record last read, at most the largest rate.
+void need_below_largest_rate(State& s, double v, const char* field) {
+  if (!(v <= kLargestRate))
+    value_stop(s, IU_SUBST, s.units.last_line(IU_SUBST), field, value_text(v),
+               "MUST NOT BE ABOVE 1000 PER DAY (A HALF-LIFE OF A MINUTE)");
+}
+
+// The molar mass of compound k: no molecule of a plant-protection substance or its products
+// weighs 100000 g/mol.
+void need_molar_mass(State& s, i4 k) {
+  need_above(s, IU_SUBST, s.PEST.MOLMAS(k), 0, {"MOLAR MASS MOLMAS", "COMPOUND", k});
+  if (!(s.PEST.MOLMAS(k) <= 1.0e5))
+    value_stop(s, IU_SUBST, s.units.last_line(IU_SUBST),
+               "MOLAR MASS MOLMAS OF COMPOUND " + std::to_string(k), value_text(s.PEST.MOLMAS(k)),
+               "MUST NOT BE ABOVE 100000 G/MOL");
+}
+
+// The plant uptake factor of compound k: the concentration of the transpiration stream over that of
+// the soil water, from 0 to 10 (no plant concentrates a substance more).
+void need_uptake_factor(State& s, i4 k) {
+  need_min(s, IU_SUBST, s.PEST.UPTFAC(k), 0, {"UPTAKE FACTOR UPTFAC", "COMPOUND", k});
+  need_within(s, IU_SUBST, s.PEST.UPTFAC(k), 0, 10, {"UPTAKE FACTOR UPTFAC", "COMPOUND", k});
 }
 
 // Transformation rows j = 1 .. npath of compound k; IPATH counts the rows.
@@ -117,6 +145,21 @@ void check_sorption(State& s, i4 k, int n) {
     if (f.item <= n && !(v[f.item - 1] >= 0)) fail(f.name, v[f.item - 1], "MUST NOT BE NEGATIVE");
   if (s.MISC.PCFLAG(k) == 1 && n >= 2 && !(v[1] > 0))
     fail("FREUNDLICH EXPONENT 1/N", v[1], "MUST BE GREATER THAN 0");
+  // No substance sorbs with a Koc above 10^9 cm3/g (the most strongly sorbed ones reach some
+  // 10^7); the increase of sorption (percent per year)
+  // and the desorption rate (per day) grow the coefficient and the exchange exponentially.
+  static constexpr struct {
+    int item;
+    const char* name;
+    double hi;
+    const char* rule;
+  } kRange[] = {
+      {1, "KOC", 1.0e9, "MUST NOT BE ABOVE 1000000000 CM3/G"},
+      {6, "SORPTION INCREASE SORPINC", 1000, "MUST NOT BE ABOVE 1000 PERCENT PER YEAR"},
+      {9, "SECOND KOC", 1.0e9, "MUST NOT BE ABOVE 1000000000 CM3/G"},
+      {12, "DESORPTION RATE KDES", kLargestRate, "MUST NOT BE ABOVE 1000 PER DAY"}};
+  for (const auto& f : kRange)
+    if (f.item <= n && !(v[f.item - 1] <= f.hi)) fail(f.name, v[f.item - 1], f.rule);
 }
 
 // Twelve-value sorption record of compound k and the defaults common to every compound.
@@ -126,15 +169,23 @@ void read_sorption(State& s, i4 k) {
       read(s, IU_SUBST, "*", P.KOC(k), s.RDWORK.FREXPIN(k), P.PHKOC(k), P.PKA(k), P.CMINFR(k),
            P.SORPINC(k), P.KDOC(k), P.RELSORP(k), P.KOC2(k), P.PHKOC2(k), P.FNEQ(k), P.KDES(k, 1));
   if (st == IoStat::End) throw InputStatus{1};
-  if (st == IoStat::Error) need_shorter_record(s, IU_SUBST, RecordEnd::LineOrComment);
+  // The older layout ends after the sorption increase: the reader sets KDOC and the dry-soil
+  // factor after it.
+  static constexpr const char* kValues[12] = {
+      "KOC",         "FREUNDLICH EXPONENT 1/N", "PH OF KOC",   "PKA",
+      "MINIMUM CONCENTRATION CMINFR", "SORPTION INCREASE SORPINC", "KDOC", "DRY-SOIL FACTOR RELSORP",
+      "SECOND KOC",  "PH OF THE SECOND KOC",    "NON-EQUILIBRIUM RATIO FNEQ", "DESORPTION RATE KDES"};
+  const ShorterRecord shorter = st == IoStat::Error
+                                    ? need_shorter_record(s, IU_SUBST, RecordEnd::LineOrComment,
+                                                          "THE SORPTION RECORD OF COMPOUND " + std::to_string(k), 6, kValues)
+                                    : ShorterRecord{12, 0, 1};
   s.RDWORK.SORPLINE(k) = s.units.line(IU_SUBST);
-  check_sorption(s, k, st == IoStat::Ok ? 12 : s.units.last_read_failure().item - 1);
-  if (st == IoStat::Ok) {
-    skip(s, 1);
-  } else {
-    // An older, shorter record: the failing line is consumed (the line after a record that ended
-    // at a comment too) and the rest keep safe values.
-    if (shorter_record_ended_at_comment(s)) skip(s, 1);
+  check_sorption(s, k, shorter.values);
+  // A complete record is followed by a line the reader skips; an older, shorter one consumed the
+  // line that ended it (and leaves the line after a comment to skip). Its other values take safe
+  // ones.
+  skip(s, shorter.skip);
+  if (st != IoStat::Ok) {
     if (P.RELSORP(k) < 1) P.RELSORP(k) = 1.0;
     P.KDOC(k) = 0;
   }
@@ -157,8 +208,11 @@ void read_kd_records(State& s, i4 k, i4 nfac, i4 nj, FArr<double, 1, 5>& HORFAC)
   for (i4 i = 1; i <= P.NKD; ++i) {
     read_handled(s, IU_SUBST, "*", P.KD(k, i), P.FREXP(k, i), HORFAC.range(1, nfac));
     need_min(s, IU_SUBST, P.KD(k, i), 0, {"SORPTION COEFFICIENT KD", "HORIZON", i});
-    for (i4 j = 1; j <= nfac; ++j)
+    for (i4 j = 1; j <= nfac; ++j) {
       need_min(s, IU_SUBST, HORFAC(j), 0, {"RATE FACTOR OF THE KD RECORD", "PATHWAY", j});
+      need_within(s, IU_SUBST, HORFAC(j), 0, kLargestRateFactor,
+                  {"RATE FACTOR OF THE KD RECORD", "PATHWAY", j});
+    }
     for (i4 j = 1; j <= nj; ++j) P.TRATE(k, j, i) = HORFAC(j) * s.RDWORK.RATEIN(k, j);
     if (P.FREXP(k, i) <= 0) P.FREXP(k, i) = f4(0.9);
   }
@@ -197,17 +251,36 @@ void check_volatilisation(State& s, int t) {
   } else {
     need_min(s, IU_SUBST, P.HENRY(t, 1), 0, {"HENRY CONSTANT", "TEMPERATURE", t});
   }
-  need_above(s, IU_SUBST, P.MOLMAS(1), 0, {"MOLAR MASS MOLMAS", "COMPOUND", 1});
+  need_molar_mass(s, 1);
   need_min(s, IU_SUBST, P.DIFFAIR, 0, {"AIR DIFFUSION COEFFICIENT DIFFAIR"});
+  // No gas diffuses faster than 10 cm2/s in air (hydrogen: 0.6); no Henry constant reaches
+  // 10^10 Pa m3/mol.
+  if (!(P.DIFFAIR <= 10))
+    value_stop(s, IU_SUBST, s.units.last_line(IU_SUBST), "AIR DIFFUSION COEFFICIENT DIFFAIR",
+               value_text(P.DIFFAIR), "MUST NOT BE ABOVE 10 CM2/S");
+  if (P.HENOPT != 1 && !(P.HENRY(t, 1) <= 1.0e10))
+    value_stop(s, IU_SUBST, s.units.last_line(IU_SUBST),
+               "HENRY CONSTANT OF TEMPERATURE " + std::to_string(t), value_text(P.HENRY(t, 1)),
+               "MUST NOT BE ABOVE 10000000000 PA M3/MOL");
   need_min(s, IU_SUBST, P.VOLDEPTH, 0, {"VOLATILISATION DEPTH VOLDEPTH"});
-  // A solution holds less than its own mass of solute: 10^6 mg per litre of water.
-  if (P.HENOPT == 1)
+  // A solution holds less than its own mass of solute: 10^6 mg per litre of water. A substance
+  // whose vapour pressure exceeds 10^6 Pa (ten atmospheres) is a gas.
+  if (P.HENOPT == 1) {
     need_within(s, IU_SUBST, P.SOLUB(t), 0, 1.0e6, {"WATER SOLUBILITY SOLUB", "TEMPERATURE", t});
+    if (!(P.VAPPR(t) <= 1.0e6))
+      value_stop(s, IU_SUBST, s.units.last_line(IU_SUBST),
+                 "VAPOUR PRESSURE VAPPR OF TEMPERATURE " + std::to_string(t),
+                 value_text(P.VAPPR(t)), "MUST NOT BE ABOVE 1000000 PA");
+  }
 }
 
-// The volatilisation data of temperature t were measured in liquid water (0 to 100 degrees C).
+// The volatilisation data of temperature t were measured in liquid water (0 to 100 degrees C); the
+// enthalpy of volatilisation of any substance lies below 10^6 J/mol.
 void check_water_temperature(State& s, int t) {
   need_within(s, IU_SUBST, s.PEST.HENTEMP(t), 0, 100, {"TEMPERATURE HENTEMP", "DATA SET", t});
+  if (!(std::fabs(s.PEST.VOLENTH) <= 1.0e6))
+    value_stop(s, IU_SUBST, s.units.last_line(IU_SUBST), "ENTHALPY OF VOLATILISATION VOLENTH",
+               value_text(s.PEST.VOLENTH), "MUST LIE BETWEEN -1000000 AND 1000000 J/MOL");
 }
 
 // Canopy method, plant record, volatilisation, uptake, transformation rows, option code and soil
@@ -224,9 +297,35 @@ void read_active_substance(State& s) {
               P.LAMLAYER);
   if (st == IoStat::End) read_failed(s.units, IU_SUBST, st, std::source_location::current());
   if (st == IoStat::Error) {
-    // The older layout sets the rates after the wash-off coefficient: a record cut short by a
-    // comment would lose rates the user wrote, so only a line that ran out of values takes it.
-    need_shorter_record(s, IU_SUBST, RecordEnd::Line);
+    // The older layout sets the rates after the wash-off coefficient (method 3: after the
+    // filtration parameter): a record cut short by a comment would lose rates the user wrote, so
+    // only a line that ran out of values takes it, and the user hears what it set.
+    static constexpr const char* kLinear[6] = {"FOLIAR DECAY RATE FOLDECAY",
+                                               "WASH-OFF COEFFICIENT WASHCOEF",
+                                               "PENETRATION RATE PENRATE",
+                                               "PHOTODEGRADATION RATE FPHRATE",
+                                               "REFERENCE IRRADIATION FPHIRR",
+                                               "LAMINAR LAYER LAMLAYER"};
+    static constexpr const char* kExponential[7] = {
+        "FOLIAR DECAY RATE FOLDECAY",    "WASH-OFF COEFFICIENT WASHCOEF",
+        "FILTRATION PARAMETER FILTRPAR", "PENETRATION RATE PENRATE",
+        "PHOTODEGRADATION RATE FPHRATE", "REFERENCE IRRADIATION FPHIRR",
+        "LAMINAR LAYER LAMLAYER"};
+    const bool exponential = P.INTMETH == 3;
+    const ShorterRecord shorter =
+        exponential ? need_shorter_record(s, IU_SUBST, RecordEnd::Line, "THE CANOPY RECORD", 3, kExponential)
+                    : need_shorter_record(s, IU_SUBST, RecordEnd::Line, "THE CANOPY RECORD", 2, kLinear);
+    const int layout = exponential ? 3 : 2;
+    write_warning_line(
+        input_place(s, IU_SUBST, shorter.line),
+        "the canopy record ends after " + std::to_string(shorter.values) + " of its " +
+            std::to_string(layout + 4) + " values, the older layout: the penetration rate PENRATE" +
+            " and the photodegradation rate FPHRATE are set to 0, the reference irradiation " +
+            "FPHIRR to 500 and the laminar layer LAMLAYER to 0.03" +
+            (shorter.values > layout ? " (" + std::to_string(shorter.values - layout) +
+                                           (shorter.values - layout == 1 ? " value" : " values") +
+                                           " written after the older layout's are not used)"
+                                     : std::string()));
     P.PENRATE = 0;
     P.FPHRATE = 0;
     P.FPHIRR = 500.0;
@@ -240,6 +339,8 @@ void read_active_substance(State& s) {
     if (P.INTMETH == 3) need_min(s, IU_SUBST, P.FILTRPAR, 0, {"FILTRATION PARAMETER FILTRPAR"});
     need_min(s, IU_SUBST, P.PENRATE, 0, {"PENETRATION RATE PENRATE"});
     need_min(s, IU_SUBST, P.FPHRATE, 0, {"PHOTODEGRADATION RATE FPHRATE"});
+    need_below_largest_rate(s, P.PENRATE, "PENETRATION RATE PENRATE");
+    need_below_largest_rate(s, P.FPHRATE, "PHOTODEGRADATION RATE FPHRATE");
     if (!(P.LAMLAYER > 0))
       input_error_stop(
           s, last_record_place(s, IU_SUBST),
@@ -255,6 +356,7 @@ void read_active_substance(State& s) {
   skip(s, 2);
   read_handled(s, IU_SUBST, "*", P.HENOPT, s.MISC.PCFLAG(1));
   s.RDWORK.PCFLINE(1) = s.units.line(IU_SUBST);
+  need_option(s, IU_SUBST, P.HENOPT, 0, 1, {"HENRY OPTION HENOPT"});
   skip(s, 2);
   FStr<101> HDRLINE = FStr<101>::blank();
   read_handled(s, IU_SUBST, "(A101)", HDRLINE);
@@ -300,7 +402,7 @@ void read_active_substance(State& s) {
 
   skip(s, 2);
   read_handled(s, IU_SUBST, "*", P.UPTFAC(1));
-  need_min(s, IU_SUBST, P.UPTFAC(1), 0, {"UPTAKE FACTOR UPTFAC", "COMPOUND", 1});
+  need_uptake_factor(s, 1);
   skip(s, 3);
   read_rows(s, 1, 5);
 
@@ -314,14 +416,26 @@ void read_active_substance(State& s) {
     st = read(s, IU_SUBST, "*", P.SPHRATE(1), P.SPHIRR(1), P.SPHRATE(2), P.SPHIRR(2), P.SPHRATE(3),
               P.SPHIRR(3), P.SPHRATE(4), P.SPHIRR(4), P.SPHRATE(5), P.SPHIRR(5));
     if (st == IoStat::End) throw InputStatus{1};
-    if (st == IoStat::Error) need_shorter_record(s, IU_SUBST, RecordEnd::LineOrComment);
-    for (i4 j = 1; j <= 5; ++j)
+    // The older layout holds the pairs of pathways 1 to 4.
+    static constexpr const char* kPairs[10] = {
+        "SOIL PHOTOLYSIS RATE SPHRATE OF PATHWAY 1", "REFERENCE IRRADIATION SPHIRR OF PATHWAY 1",
+        "SOIL PHOTOLYSIS RATE SPHRATE OF PATHWAY 2", "REFERENCE IRRADIATION SPHIRR OF PATHWAY 2",
+        "SOIL PHOTOLYSIS RATE SPHRATE OF PATHWAY 3", "REFERENCE IRRADIATION SPHIRR OF PATHWAY 3",
+        "SOIL PHOTOLYSIS RATE SPHRATE OF PATHWAY 4", "REFERENCE IRRADIATION SPHIRR OF PATHWAY 4",
+        "SOIL PHOTOLYSIS RATE SPHRATE OF PATHWAY 5", "REFERENCE IRRADIATION SPHIRR OF PATHWAY 5"};
+    const ShorterRecord shorter =
+        st == IoStat::Error
+            ? need_shorter_record(s, IU_SUBST, RecordEnd::LineOrComment, "THE SOIL PHOTOLYSIS RECORD", 8, kPairs)
+            : ShorterRecord{10, 0, 1};
+    for (i4 j = 1; j <= 5; ++j) {
       need_min(s, IU_SUBST, P.SPHRATE(j), 0, {"SOIL PHOTOLYSIS RATE SPHRATE", "PATHWAY", j});
-    if (st == IoStat::Ok) {
-      skip(s, 1);
-    } else {
-      // An older, shorter record (the line after it consumed too when it ended at a comment).
-      if (shorter_record_ended_at_comment(s)) skip(s, 1);
+      need_within(s, IU_SUBST, P.SPHRATE(j), 0, kLargestRate,
+                  {"SOIL PHOTOLYSIS RATE SPHRATE", "PATHWAY", j});
+    }
+    // A complete record: the line after it is skipped; an older, shorter one (the line after it
+    // consumed too when it ended at a comment).
+    skip(s, shorter.skip);
+    if (st != IoStat::Ok) {
       P.SPHRATE(5) = 0;
       P.SPHIRR(5) = P.SPHIRR(1);
     }
@@ -382,10 +496,10 @@ void read_substance_compounds(State& s) {
     s.RDWORK.PCFLINE(k) = s.units.line(IU_SUBST);
     skip(s, 2);
     read_handled(s, IU_SUBST, "*", P.MOLMAS(k));
-    need_above(s, IU_SUBST, P.MOLMAS(k), 0, {"MOLAR MASS MOLMAS", "COMPOUND", k});
+    need_molar_mass(s, k);
     skip(s, 2);
     read_handled(s, IU_SUBST, "*", P.UPTFAC(k));
-    need_min(s, IU_SUBST, P.UPTFAC(k), 0, {"UPTAKE FACTOR UPTFAC", "COMPOUND", k});
+    need_uptake_factor(s, k);
     skip(s, 3);
     const i4 NPATH = k <= 5 ? 4 : 2;
     read_rows(s, k, NPATH);

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace vorka {
 
@@ -143,24 +144,43 @@ void not_finite_stop(State& s, const std::string& what) {
   throw Stop{0, false, what + " is not a finite number in " + step_text(s)};
 }
 
-std::string stop_reason(const State& s, const Stop& st) {
-  if (!st.reason.empty()) return st.reason;
-  const auto& n = s.units.last_error_message();
+std::string notice_reason(const Units::Notice& n) {
   std::string why = n.text;
   if (why.find_first_not_of(" :") == std::string::npos) why.clear();
   if (!n.why.empty()) why += (why.empty() ? "" : ": ") + n.why;
   if (!n.place.empty()) return "input error: " + n.place + (why.empty() ? "" : ": " + why);
+  return why;
+}
+
+std::string stop_reason(const State& s, const Stop& st) {
+  if (!st.reason.empty()) return st.reason;
+  const std::string why = notice_reason(s.units.last_error_message());
   return why.empty() ? "an error was found" : why;
 }
 
 namespace {
 
+constexpr size_t kLongestLine = 300;
+
 // The values a message quotes are cut short already; a message built of long file names is cut
 // here, so that its line stays readable.
 std::string cut_message(std::string why) {
-  constexpr size_t kLongest = 300;
-  if (why.size() > kLongest) why = why.substr(0, kLongest) + "...";
+  if (why.size() > kLongestLine) why = why.substr(0, kLongestLine) + "...";
   return why;
+}
+
+// A warning's place with its quoted file name cut (its first characters, then "...") so that the
+// place and `rest` together keep to the longest line; the warning itself is never cut. A name cut
+// to fewer than 20 characters would name no file: it stays longer, and the line with it.
+std::string cut_place(std::string place, size_t rest) {
+  const size_t open = place.find('\'');
+  const size_t close = open == std::string::npos ? open : place.find('\'', open + 1);
+  if (close == std::string::npos || place.size() + rest <= kLongestLine) return place;
+  const size_t name = close - open - 1;
+  const size_t over = place.size() + rest - kLongestLine + 3;  // 3: the "..."
+  const size_t keep = name > over + 20 ? name - over : 20;
+  if (keep >= name) return place;
+  return place.substr(0, open + 1 + keep) + "..." + place.substr(close);
 }
 
 }  // namespace
@@ -168,8 +188,17 @@ std::string cut_message(std::string why) {
 void write_failure_line(const RunFailure& e) { std::fprintf(stderr, "VORKA: run failed: %s\n", cut_message(e.what()).c_str()); }
 
 void write_warning_line(const std::string& place, const std::string& what) {
-  const std::string text = cut_message(printable(place.empty() ? what : place + ": " + what));
+  const std::string message = printable(what);
+  const std::string text = place.empty() ? message : cut_place(printable(place), message.size() + 2) + ": " + message;
   std::fprintf(stderr, "VORKA: warning: %s\n", text.c_str());
+}
+
+std::string edited_value(Fmt f, double v) {
+  const std::vector<OutItem> items{OutItem{OutItem::Real, 0, v, {}}};
+  const std::vector<std::string> r = format_records(f, items);
+  std::string t = r.empty() ? std::string() : r.front();
+  const size_t a = t.find_first_not_of(' ');
+  return a == std::string::npos ? std::string() : t.substr(a, t.find_last_not_of(' ') - a + 1);
 }
 
 void write_stop_line(const State& s, const Stop& st) {

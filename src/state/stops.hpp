@@ -116,6 +116,9 @@ template <class... A>
 // (the quantity, compound and compartment), the step and its weather record; the run stops.
 [[noreturn]] void not_finite_stop(State& s, const std::string& what);
 
+// What an error block says on the stop line: "input error: <place>: <message>[: <why>]" for a
+// block about a value at a place, else its message (with the reader's words on it); "" for none.
+std::string notice_reason(const Units::Notice& n);
 // Why a run stopped, as its line on standard error says it: the reason the stop carries, else the
 // message of the last error block with the place of its value.
 std::string stop_reason(const State& s, const Stop& st);
@@ -131,5 +134,8 @@ void write_failure_line(const RunFailure& e);
 // input_place gives it), or "VORKA: warning: <what>" when no input value is concerned. The run
 // goes on; no report changes. Standard error stays empty when nothing is to be warned of.
 void write_warning_line(const std::string& place, const std::string& what);
+// A number as the echo file prints it under the edit descriptor `f` ("(F10.4)"), without the
+// blanks of its field: the numbers of a warning line read as the echo shows them.
+std::string edited_value(Fmt f, double v);
 
 }  // namespace vorka

@@ -114,7 +114,10 @@ enum class Layout { Free, Field };
 // - a real sign alone, a point alone or both read as zero; `implied` decimals apply when there is
 //   no point; an exponent outside -9999 to 9999, the implied decimals counted, is an error
 //   (gfortran's bound: "1e-9996" under F10.5 is 1e-10001, while "1e00001" is 1e1).
-Reading read_number(std::string_view text, Layout layout, int implied, const InItem& it);
+// `digits` is the caller's scratch for the digits of the value (the table of units holds one, so
+// that reads allocate nothing once it has grown).
+Reading read_number(std::string_view text, Layout layout, int implied, const InItem& it,
+                    std::string& digits);
 // The verdict on a value that is no number says it is written as a number (a digit, Inf or NaN,
 // an exponent): no text that a record of an older layout runs into.
 bool written_as_number(Reading why);
@@ -124,11 +127,13 @@ bool written_as_number(Reading why);
 std::string unreadable_value(size_t item, long line, std::string_view text,
                              const std::string& descriptor, InItem::Kind kind, Reading why);
 // Records the unreadable value `text` as the last failure of `unit`: the value of target `item`
-// (0-based) of a read whose first value stood on `first_line`, the value `line_item` (1-based)
-// of line `line`, read under `descriptor` ("" in free format).
+// (0-based) of a read of `items` targets whose first value stood on `first_line`, the value
+// `line_item` (1-based) of line `line`, read under `descriptor` ("" in free format). A comment
+// where the value belongs is said as what it is: "line 10 ends at a comment after 7 of the 8
+// values of its record".
 void note_unreadable(Units::Impl& u, int unit, long line, long first_line, size_t item,
-                     size_t line_item, std::string_view text, const std::string& descriptor,
-                     InItem::Kind kind, Reading why);
+                     size_t line_item, size_t items, std::string_view text,
+                     const std::string& descriptor, InItem::Kind kind, Reading why);
 
 // List-directed (free-format) read; `items` is not empty.
 IoStat list_read(Units::Impl& u, int unit, const Fmt& f, std::span<const InItem> items);

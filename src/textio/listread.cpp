@@ -74,12 +74,12 @@ Got read_value(Cursor& c, std::string& value, bool& quoted) {
   return Got::Ok;
 }
 
-Reading assign(const InItem& it, const std::string& value, bool quoted) {
+Reading assign(const InItem& it, const std::string& value, bool quoted, std::string& digits) {
   switch (it.kind) {
     case InItem::Int:
     case InItem::Real:
     case InItem::Real4:
-      return quoted ? Reading::NotANumber : read_number(value, Layout::Free, 0, it);
+      return quoted ? Reading::NotANumber : read_number(value, Layout::Free, 0, it, digits);
     case InItem::Text: {
       char* dst = static_cast<char*>(it.p);
       for (size_t j = 0; j < it.len; ++j) dst[j] = j < value.size() ? value[j] : ' ';
@@ -103,8 +103,8 @@ IoStat list_read(Units::Impl& u, int unit, const Fmt& fmt, std::span<const InIte
   size_t line_first = 0;  // the first target whose value stands on the current line
   long first_line = 0;    // line of the read's first value
   auto fail = [&](size_t k, const std::string& text, Reading why) {
-    note_unreadable(u, unit, c.line, first_line ? first_line : c.line, k, k - line_first + 1, text,
-                    "", items[k].kind, why);
+    note_unreadable(u, unit, c.line, first_line ? first_line : c.line, k, k - line_first + 1,
+                    items.size(), text, "", items[k].kind, why);
     return IoStat::Error;
   };
   for (size_t k = 0; k < items.size(); ++k) {
@@ -159,7 +159,7 @@ IoStat list_read(Units::Impl& u, int unit, const Fmt& fmt, std::span<const InIte
     }
     --repeat;
     if (repeat_null) continue;
-    const Reading why = assign(items[k], value, quoted);
+    const Reading why = assign(items[k], value, quoted, u.digits);
     if (why != Reading::Ok) return fail(k, value, why);
   }
   return IoStat::Ok;

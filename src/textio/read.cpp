@@ -129,9 +129,9 @@ bool is_number_byte(char c) {
 // them follow the point, and the exponent (its size counted up to a bound far beyond any a field
 // may give, so that no exponent, however long, comes back as a small one).
 struct Written {
+  std::string& digits;  // the caller's: reused from value to value
   bool neg = false;
   bool point = false;
-  std::string digits;
   long long frac = 0;
   long long ex = 0;
 };
@@ -226,7 +226,8 @@ Reading scan_int(std::string_view t, Layout layout, i4& out) {
   if (field)
     while (i < n && t[i] == ' ') ++i;
   auto fail = [&] {
-    Written w;
+    std::string digits;
+    Written w{digits};
     return scan_real(t, layout, w) == Reading::NotANumber ? Reading::NotANumber
                                                           : Reading::Malformed;
   };
@@ -270,9 +271,10 @@ const char* reason(Reading why, InItem::Kind kind) {
 
 }  // namespace
 
-Reading read_number(std::string_view text, Layout layout, int implied, const InItem& it) {
+Reading read_number(std::string_view text, Layout layout, int implied, const InItem& it,
+                    std::string& digits) {
   if (it.kind == InItem::Int) return scan_int(text, layout, *static_cast<i4*>(it.p));
-  static Written w;
+  Written w{digits};
   const Reading why = scan_real(text, layout, w);
   if (why != Reading::Ok) return why;
   // A fixed field's exponent, the implied decimals counted, lies within -9999 to 9999.
@@ -293,8 +295,8 @@ std::string unreadable_value(size_t item, long line, std::string_view text,
 }
 
 void note_unreadable(Units::Impl& u, int unit, long line, long first_line, size_t item,
-                     size_t line_item, std::string_view text, const std::string& descriptor,
-                     InItem::Kind kind, Reading why) {
+                     size_t line_item, size_t items, std::string_view text,
+                     const std::string& descriptor, InItem::Kind kind, Reading why) {
   Units::ReadFailure rf;
   rf.line = line;
   rf.item = static_cast<int>(item + 1);
@@ -302,12 +304,19 @@ void note_unreadable(Units::Impl& u, int unit, long line, long first_line, size_
   rf.number_like = written_as_number(why);
   rf.comment = why == Reading::Comment;
   rf.value.assign(text);
-  u.set_value_failure(unit, unreadable_value(line_item, line, text, descriptor, kind, why), rf);
+  // A comment is no value: the record ended there, short of values.
+  const std::string what =
+      why == Reading::Comment
+          ? "line " + std::to_string(line) + " ends at a comment after " + std::to_string(item) +
+                " of the " + std::to_string(items) + " values of its record"
+          : unreadable_value(line_item, line, text, descriptor, kind, why);
+  u.set_value_failure(unit, what, rf);
 }
 
 std::string no_number_message(std::string_view value, long line) {
   double v = 0;
-  const Reading why = read_number(value, Layout::Free, 0, InItem{InItem::Real, &v, 0});
+  std::string digits;
+  const Reading why = read_number(value, Layout::Free, 0, InItem{InItem::Real, &v, 0}, digits);
   if (why != Reading::NotFinite && why != Reading::NoMantissa) return "";
   return unreadable_value(1, line, value, "", InItem::Real, why);
 }
@@ -380,12 +389,12 @@ IoStat formatted_read(Units::Impl& u, int unit, const Format::Impl& f, const Fmt
             } else {
               pos += w;
             }
-            const Reading why = read_number(raw, Layout::Field, n.d, it);
+            const Reading why = read_number(raw, Layout::Field, n.d, it, u.digits);
             if (why != Reading::Ok) {
               const std::string descriptor =
                   n.kind + std::to_string(n.w) + (n.kind == 'I' ? "" : "." + std::to_string(n.d));
-              note_unreadable(u, unit, line, first_line, next, next - line_first + 1, raw,
-                              descriptor, it.kind, why);
+              note_unreadable(u, unit, line, first_line, next, next - line_first + 1,
+                              items.size(), raw, descriptor, it.kind, why);
               return IoStat::Error;
             }
           }

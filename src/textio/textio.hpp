@@ -153,7 +153,8 @@ class Units {
     std::string what;          // "end of file" or the unreadable value and its field
     int item = 0;              // 1-based target of the read that met the unreadable value
     long first_line = 0;       // line of the first value of the read that failed
-    bool number_like = false;  // the value is written as a number (digits, or Inf or NaN)
+    bool number_like = false;  // written as a number but none the target takes ("1.2.3", "E9",
+                               // Inf, NaN, a value beyond its range): no text of an older layout
     bool comment = false;      // free format: a '!' where the value begins ends the line's values
     std::string value;         // the unreadable value as it stands in the record
     long stamp = 0;            // 0: none yet

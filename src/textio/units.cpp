@@ -53,13 +53,15 @@ std::string unit_label(int unit) {
   return unit == CONSOLE ? std::string("console") : "unit " + std::to_string(unit);
 }
 
-// Indexes the records of the unit's text (views into it; the index is sized once).
+// Indexes the records of the unit's text (views into it; the index is sized once). A UTF-8
+// byte-order mark at the start of the text, which common editors write, is no content: the first
+// record starts after it.
 void split_records(UnitFile& f) {
   const std::string_view text = f.text;
   std::vector<std::string_view>& out = f.records;
   out.clear();
   out.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-  size_t pos = 0;
+  size_t pos = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
   while (pos < text.size()) {
     size_t nl = text.find('\n', pos);
     size_t end = (nl == std::string_view::npos) ? text.size() : nl;

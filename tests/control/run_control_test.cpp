@@ -324,8 +324,13 @@ TEST(RunControl, WeatherFileNamesOfDigitsAlone) {
     int status;
     std::string err;
   } cases[] = {
-      // The run ends on 31 January: the crop file's events of May and later are never made.
+      // The run ends on 31 January: the crop file's events of May and later and the fixture's
+      // applications in May and June are never made.
       {"a name for every year", 1, "1901\n" + series_header(2, 0, 1) + defs, 0,
+       "VORKA: warning: substance file 'subst.sub', line 10: application 1 of 15/5/1 lies after "
+       "the last simulated day (31/1/1) and is not made\n"
+       "VORKA: warning: substance file 'subst.sub', line 11: application 2 of 15/6/1 lies after "
+       "the last simulated day (31/1/1) and is not made\n"
        "VORKA: warning: crop file 'maize.crp', line 12: crop period 1, emerging on 1/5/1, lies "
        "after the last simulated day and is not grown\n"
        "VORKA: warning: crop file 'maize.crp', line 13: crop period 2, emerging on 15/10/1, lies "

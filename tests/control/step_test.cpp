@@ -160,17 +160,24 @@ TEST(Step, SorptionResetInEveryStepOfAFurtherApplicationsDayUpToItsFiring) {
   EXPECT_NE(err.take(), "");
 }
 
+// Applications before the first simulated day are skipped with a warning block and line; those
+// after the last day (31 December of year 1 here) are never reached and say so on their line.
 TEST(Step, ApplicationsBeforeTheFirstSimulatedDayAreSkippedWithAWarning) {
   Day d({{1, 3, 14, 0}, {1, 2, 20, 0}, {1, 3, 15, 0}, {2, 1, 1, 0}});
   d.s->MISC.STARTMON = 3;
   d.s->MISC.STARTDAY = 15;
+  d.s->MISC.NYEAR = 1;
+  d.s->MISC.ENDMON = 12;
+  d.s->MISC.ENDDAY = 31;
   testing::StderrCapture err;
   skip_applications_before_start(*d.s);
   EXPECT_EQ(err.take(),
             "VORKA: warning: substance file 'memory unit 11', line 21: application 1 of 14/3/1 "
             "lies before the first simulated day and is not made\n"
             "VORKA: warning: substance file 'memory unit 11', line 22: application 2 of 20/2/1 "
-            "lies before the first simulated day and is not made\n");
+            "lies before the first simulated day and is not made\n"
+            "VORKA: warning: substance file 'memory unit 11', line 24: application 4 of 1/1/2 "
+            "lies after the last simulated day (31/12/1) and is not made\n");
   EXPECT_EQ(d.s->PEST.APNEXT, 3);
   const std::string echo = d.echo();
   EXPECT_NE(echo.find("APPLICATION     1 OF 14/ 3/  1 LIES BEFORE THE FIRST SIMULATED DAY AND IS "
@@ -181,6 +188,7 @@ TEST(Step, ApplicationsBeforeTheFirstSimulatedDayAreSkippedWithAWarning) {
   EXPECT_EQ(echo.find("APPLICATION     3"), std::string::npos);
 
   Day none({});
+  none.s->MISC.NYEAR = 1;
   skip_applications_before_start(*none.s);
   EXPECT_EQ(none.s->PEST.APNEXT, 1);
   EXPECT_EQ(none.echo(), "");

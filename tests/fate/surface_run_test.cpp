@@ -89,7 +89,7 @@ TEST(SurfaceProcesses, RunWritesOneCanopyRecordPerStep) {
   std::string subst = slurp(fs::path(VORKA_FIXTURES) / "run" / "subst.sub");
   const std::string apps =
       "2\n15 5 1 1.0 0.0 0.0 0.0 0.0 0.0 0   ! day month year kg/ha depU depL intc% ffield poor "
-      "hour\n15 5 2 1.0 0.0 0.0 0.0 0.0 0.0 0\n1 0.0                              ! INTMETH "
+      "hour\n15 6 1 1.0 0.0 0.0 0.0 0.0 0.0 0\n1 0.0                              ! INTMETH "
       "APDAILY\n";
   const size_t at = subst.find(apps);
   ASSERT_NE(at, std::string::npos);

@@ -210,9 +210,6 @@ TEST(CropFile, HandlersOfTheRecords) {
        status(2)},
       {"closing heading missing: no handler",
        std::string(kGeneral) + "--\n0\n--\n--\n0 1\n--\n--\n1 1 1 5.0\n", kFailed},
-
-      {"spring point beyond any integer",
-       type_text + type_line(1, 86, 78, 82, "0", "0", 1) + "--\n1e30 0 0 0\n", status(2)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -234,29 +231,30 @@ TEST(CropFile, DatesAndDepthsOfTheRotation) {
   };
   const std::vector<Case> cases = {
       {treatments + "2147483647 3 1 5.0\n--\n", 9,
-       "DAY OF DATE OF TREATMENT 1 = 2147483647 MUST LIE BETWEEN 1 AND 31"},
-      {treatments + "1 3 -1 5.0\n--\n", 9, "YEAR OF DATE OF TREATMENT 1 = -1 MUST NOT BE NEGATIVE"},
+       "DATE OF TREATMENT 1 = 2147483647/3/1 IS NOT A DATE: THE DAYS OF MONTH 3 ARE 1 TO 31"},
+      {treatments + "1 3 -1 5.0\n--\n", 9, "YEAR OF TREATMENT 1 = -1 MUST NOT BE NEGATIVE"},
       {treatments + "1 3 1 -1E-30\n--\n", 9,
        "DEPTH TRTDEPTH OF TREATMENT 1 = -1e-30 MUST NOT BE NEGATIVE"},
       {periods + "-999 5 1 1 8 1 1 9 1 1 1 9 1\n", 7,
-       "DAY OF EMERGENCE OF CROP PERIOD 1 = -999 MUST LIE BETWEEN 1 AND 31"},
+       "DATE OF EMERGENCE OF CROP PERIOD 1 = -999/5/1 IS NOT A DATE: THE DAYS OF MONTH 5 ARE 1 TO "
+       "31"},
       {periods + "1 5 1 1 8 1 1 9 -999 1 1 9 1\n", 7,
        "YEAR OF HARVEST OF CROP PERIOD 1 = -999 MUST NOT BE NEGATIVE"},
       {periods + "1 5 1 1 8 1 1 9 1 1 0 9 1\n", 7,
-       "DAY OF SENESCENCE OF CROP PERIOD 1 = 0 MUST LIE BETWEEN 1 AND 31"},
+       "DATE OF SENESCENCE OF CROP PERIOD 1 = 0/9/1 IS NOT A DATE: THE DAYS OF MONTH 9 ARE 1 TO 30"},
       // A month is one of the twelve: month 13 would count as the length of the year.
       {periods + "5 13 1 1 8 1 1 9 1 1 1 9 1\n", 7,
-       "MONTH OF EMERGENCE OF CROP PERIOD 1 = 13 MUST LIE BETWEEN 1 AND 12"},
+       "DATE OF EMERGENCE OF CROP PERIOD 1 = 5/13/1 IS NOT A DATE: ITS MONTH 13 IS NONE OF 1 TO 12"},
       {periods + "5 5 1 1 0 1 1 9 1 1 1 9 1\n", 7,
-       "MONTH OF MATURATION OF CROP PERIOD 1 = 0 MUST LIE BETWEEN 1 AND 12"},
+       "DATE OF MATURATION OF CROP PERIOD 1 = 1/0/1 IS NOT A DATE: ITS MONTH 0 IS NONE OF 1 TO 12"},
       {periods + "5 5 1 1 8 1 1 14 1 1 1 9 1\n", 7,
-       "MONTH OF HARVEST OF CROP PERIOD 1 = 14 MUST LIE BETWEEN 1 AND 12"},
+       "DATE OF HARVEST OF CROP PERIOD 1 = 1/14/1 IS NOT A DATE: ITS MONTH 14 IS NONE OF 1 TO 12"},
       {periods + "5 5 1 1 8 1 1 9 1 1 1 13 1\n", 7,
-       "MONTH OF SENESCENCE OF CROP PERIOD 1 = 13 MUST LIE BETWEEN 1 AND 12"},
+       "DATE OF SENESCENCE OF CROP PERIOD 1 = 1/13/1 IS NOT A DATE: ITS MONTH 13 IS NONE OF 1 TO 12"},
       {treatments + "1 13 1 5.0\n--\n", 9,
-       "MONTH OF DATE OF TREATMENT 1 = 13 MUST LIE BETWEEN 1 AND 12"},
+       "DATE OF TREATMENT 1 = 1/13/1 IS NOT A DATE: ITS MONTH 13 IS NONE OF 1 TO 12"},
       {treatments + "1 0 1 5.0\n--\n", 9,
-       "MONTH OF DATE OF TREATMENT 1 = 0 MUST LIE BETWEEN 1 AND 12"},
+       "DATE OF TREATMENT 1 = 1/0/1 IS NOT A DATE: ITS MONTH 0 IS NONE OF 1 TO 12"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -288,9 +286,15 @@ TEST(CropFile, SpringPointsAreDaysOfTheirMonth) {
       {"3002", 0, 0,
        "SPRING POINT (DDMM) OF CROP TYPE 1 = 3002 IS NOT A DATE: THE DAYS OF MONTH 2 "
        "ARE 1 TO 29"},
+      // The spring point as written; a month outside the year stops alike.
       {"0003", 0, 0,
-       "SPRING POINT (DDMM) OF CROP TYPE 1 = 3 IS NOT A DATE: THE DAYS OF MONTH 3 ARE "
+       "SPRING POINT (DDMM) OF CROP TYPE 1 = 0003 IS NOT A DATE: THE DAYS OF MONTH 3 ARE "
        "1 TO 31"},
+      {"1513", 0, 0,
+       "SPRING POINT (DDMM) OF CROP TYPE 1 = 1513 IS NOT A DATE: ITS MONTH 13 IS NONE OF 1 TO "
+       "12"},
+      {"1e30", 0, 0,
+       "SPRING POINT (DDMM) OF CROP TYPE 1 = 1e30 IS NOT A DATE (DDMM: A DAY AND A MONTH)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.ddmm);

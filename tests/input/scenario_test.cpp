@@ -203,11 +203,6 @@ TEST(SoilBlock, HandlersOfTheRecords) {
       {"run-off record unreadable: no handler",
        with([](Soil& x) { x.runoff = "0 0.1 0.0 zero 0 0 0 0"; }), kFailed},
       {"latitude unreadable: no handler", with([](Soil& x) { x.latitude = "north\n"; }), kFailed},
-      {"compartment count beyond any integer", with([](Soil& x) {
-         x.count = "1 1";
-         x.horizons = "1 1e300 1.4 5.0 0.25 0.0\n0.3 0.1 1.0 -99 1.0\n";
-       }),
-       status(2)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

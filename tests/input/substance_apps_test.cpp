@@ -219,6 +219,13 @@ TEST(SubstanceApplications, ApplicationListCases) {
   }
 }
 
+// The two records of a date error's block: where the date stands, and the date as written with
+// the rule it breaks.
+std::string date_error(int line, const std::string& what) {
+  return "SUBSTANCE FILE 'memory unit 11', LINE " + std::to_string(line) + ":\n" +
+         std::string(10, ' ') + what;
+}
+
 TEST(SubstanceApplications, UnreadableValuesBeforeTheHourAndImpossibleDatesAreInputErrors) {
   // Lines of the substance file: the application records start on line 10. A value that cannot
   // be read before the hour would leave the values of an earlier record or the start values in
@@ -243,40 +250,40 @@ TEST(SubstanceApplications, UnreadableValuesBeforeTheHourAndImpossibleDatesAreIn
        " APPLICATION     1 OF BLOCK  1: UNREADABLE VALUE 'abc' IN LINE     10 OF FILE memory unit "
        "11",
        "1 0 0", "value 9 of line 10, 'abc', is not a number"},
-      // A comment that cuts a record short before its hour leaves values unread.
+      // A comment that cuts a record short before its hour leaves values unread: the record is
+      // shorter than its shortest layout, and the first value missing is named.
       {"1\n20 6 2 1.0 0.0 0.0 ! cut short\n",
-       " APPLICATION     1 OF BLOCK  1: UNREADABLE VALUE '!' IN LINE     10 OF FILE memory unit "
-       "11",
-       "1 0 0", "value 7 of line 10, '!', is not a number"},
+       "APPLICATION 1 ENDS AFTER 6 VALUES: CROP INTERCEPTION APINTC IS MISSING (ITS SHORTEST "
+       "LAYOUT HAS 9 VALUES)"},
       {"1\n" + rec("1 5 1") + "  1         \n20 6 2 1.0 0.0 x\n",
        " APPLICATION     1 OF BLOCK  2: UNREADABLE VALUE 'x' IN LINE     12 OF FILE memory unit 11",
        "2 0 0"},
       {"1\n" + rec("0 6 2"),
-       " APPLICATION     1 OF BLOCK  1: DAY           0 OF MONTH           6 IS NOT A DATE"},
+       date_error(10, "DATE OF APPLICATION 1 = 0/6/2 IS NOT A DATE: THE DAYS OF MONTH 6 ARE 1 TO 30")},
       {"1\n" + rec("5 -3 2"),
-       " APPLICATION     1 OF BLOCK  1: DAY           5 OF MONTH          -3 IS NOT A DATE"},
+       date_error(10, "DATE OF APPLICATION 1 = 5/-3/2 IS NOT A DATE: ITS MONTH -3 IS NONE OF 1 TO 12")},
       {"1\n" + older("5 0 2"),
-       " APPLICATION     1 OF BLOCK  1: DAY           5 OF MONTH           0 IS NOT A DATE"},
+       date_error(10, "DATE OF APPLICATION 1 = 5/0/2 IS NOT A DATE: ITS MONTH 0 IS NONE OF 1 TO 12")},
       // A month is one of the twelve, on a good read, a repaired one and in an extra block.
       {"1\n" + rec("5 13 2"),
-       " APPLICATION     1 OF BLOCK  1: DAY           5 OF MONTH          13 IS NOT A DATE"},
+       date_error(10, "DATE OF APPLICATION 1 = 5/13/2 IS NOT A DATE: ITS MONTH 13 IS NONE OF 1 TO 12")},
       {"1\n" + older("5 13 2"),
-       " APPLICATION     1 OF BLOCK  1: DAY           5 OF MONTH          13 IS NOT A DATE"},
+       date_error(10, "DATE OF APPLICATION 1 = 5/13/2 IS NOT A DATE: ITS MONTH 13 IS NONE OF 1 TO 12")},
       {"1\n" + rec("5 14 2"),
-       " APPLICATION     1 OF BLOCK  1: DAY           5 OF MONTH          14 IS NOT A DATE"},
+       date_error(10, "DATE OF APPLICATION 1 = 5/14/2 IS NOT A DATE: ITS MONTH 14 IS NONE OF 1 TO 12")},
       {"1\n" + rec("1 5 1") + "  1         \n" + rec("20 13 2"),
-       " APPLICATION     1 OF BLOCK  2: DAY          20 OF MONTH          13 IS NOT A DATE",
+       date_error(12, "DATE OF APPLICATION 1 OF BLOCK 2 = 20/13/2 IS NOT A DATE: ITS MONTH 13 IS NONE OF 1 TO 12"),
        "2 0 0"},
       // A day of its month (29 February in every year), on a good read, a repaired one and in
       // an extra block: the record's own date, which the repair never supplies.
       {"1\n" + rec("35 12 2"),
-       " APPLICATION     1 OF BLOCK  1: DAY          35 OF MONTH          12 IS NOT A DATE"},
+       date_error(10, "DATE OF APPLICATION 1 = 35/12/2 IS NOT A DATE: THE DAYS OF MONTH 12 ARE 1 TO 31")},
       {"1\n" + older("31 4 2"),
-       " APPLICATION     1 OF BLOCK  1: DAY          31 OF MONTH           4 IS NOT A DATE"},
+       date_error(10, "DATE OF APPLICATION 1 = 31/4/2 IS NOT A DATE: THE DAYS OF MONTH 4 ARE 1 TO 30")},
       {"1\n" + older("30 2 4"),
-       " APPLICATION     1 OF BLOCK  1: DAY          30 OF MONTH           2 IS NOT A DATE"},
+       date_error(10, "DATE OF APPLICATION 1 = 30/2/4 IS NOT A DATE: THE DAYS OF MONTH 2 ARE 1 TO 29")},
       {"1\n" + rec("1 5 1") + "  2         \n" + rec("29 2 3") + rec("31 9 3"),
-       " APPLICATION     2 OF BLOCK  2: DAY          31 OF MONTH           9 IS NOT A DATE",
+       date_error(13, "DATE OF APPLICATION 2 OF BLOCK 2 = 31/9/3 IS NOT A DATE: THE DAYS OF MONTH 9 ARE 1 TO 30"),
        "2 0 0"},
       // An hour on the record's own line that cannot be read is no shorter record; nor is a value
       // written as a number that is no number, wherever it stands.
@@ -296,6 +303,13 @@ TEST(SubstanceApplications, UnreadableValuesBeforeTheHourAndImpossibleDatesAreIn
        "1 0 0", "value 1 of line 11, 'E9', is not an integer"},
       {"1\n20 6 2 1.0 0.0 0.0 0.0 0.0 0.0\n1.2.3 no hour\n",
        " APPLICATION     1 OF BLOCK  1: UNREADABLE VALUE '1.2.3' IN LINE     11 OF FILE memory "
+       "unit 11"},
+      // Only the bytes of numbers with a digit among them: written as a number, so no text.
+      {"1\n20 6 2 1.0 0.0 0.0 0.0 0.0 0.0\n...5 no hour\n",
+       " APPLICATION     1 OF BLOCK  1: UNREADABLE VALUE '...5' IN LINE     11 OF FILE memory "
+       "unit 11"},
+      {"1\n20 6 2 1.0 0.0 0.0 0.0 0.0 0.0\nDE5 no hour\n",
+       " APPLICATION     1 OF BLOCK  1: UNREADABLE VALUE 'DE5' IN LINE     11 OF FILE memory "
        "unit 11"},
   };
   for (const auto& c : cases) {

@@ -230,7 +230,7 @@ TEST(SubstanceCompounds, CanopyAndPlantRecords) {
     Read r = read_compounds(p.text());
     EXPECT_EQ(r.out, status(2));
     const auto& rf = r.s->units.last_read_failure();
-    EXPECT_EQ(rf.what, "value 5 of line 2, '!', is not a number");
+    EXPECT_EQ(rf.what, "line 2 ends at a comment after 4 of the 6 values of its record");
   }
   // An unreadable canopy method stops the run with a block naming it; a plant record at the end
   // of the file is an unhandled failure.
@@ -339,7 +339,7 @@ TEST(SubstanceCompounds, SoilPhotolysis) {
                        Bad{"0.01 200.0 0.02 0.0 0.0 0.0 0.0 0.0\n.e5 x\n", 2,
                            "value 1 of line L, '.e5', is not a number (an exponent without digits "
                            "before it)"},
-                       Bad{"! no pairs\n", 1, "value 1 of line L, '!', is not a number"}}) {
+                       Bad{"! no pairs\n", 1, "line L ends at a comment after 0 of the 10 values of its record"}}) {
     SCOPED_TRACE(b.rec);
     Part p;
     p.photolysis = std::string("<photolysis>\n") + b.rec + "* a\n* b\n";

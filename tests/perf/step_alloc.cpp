@@ -109,15 +109,17 @@ Counted counted_run(int nyear, int endday, int endmon) {
 
 TEST(StepLoopAllocations, DaysAndStepsAllocateNothing) {
   // First uses in the process (static buffers, format cache) out of the way.
+  // Both runs end after the example's application of 15 April of year 2 and before its next, so
+  // that the same applications lie after their last day (each one's warning line allocates).
   counted_run(2, 31, 12);
-  const Counted jan = counted_run(2, 31, 1);
+  const Counted apr = counted_run(2, 30, 4);
   const Counted dec = counted_run(2, 31, 12);
-  ASSERT_EQ(jan.status, 0);
+  ASSERT_EQ(apr.status, 0);
   ASSERT_EQ(dec.status, 0);
-  ASSERT_EQ(jan.last_year, 3);
+  ASSERT_EQ(apr.last_year, 3);
   ASSERT_EQ(dec.last_year, 3);
-  EXPECT_EQ(dec.allocations, jan.allocations)
-      << "allocations in the 334 days from 1 February to 31 December of year 2";
+  EXPECT_EQ(dec.allocations, apr.allocations)
+      << "allocations in the 245 days from 1 May to 31 December of year 2";
 }
 
 TEST(StepLoopAllocations, AYearAllocatesAFixedSmallAmount) {

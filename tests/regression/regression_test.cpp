@@ -45,8 +45,21 @@ struct Case {
   const char* station;        // real weather converted at test time, or nullptr
   int first_year;             // first calendar year of the real weather
   int years;                  // calendar years of real weather written (files "wt<year>.met")
-  std::string warnings = "";  // standard error of the run: its warning lines
+  std::string warnings = {};  // standard error of the run: its warning lines
 };
+
+// The warning lines of the example's applications `first` to 10 (its six-year list, lines 10 to
+// 19 of the substance file `file`), which a run that ends on `last` (d/m/y) does not make.
+std::string beyond_the_run(const char* file, int first, const char* last) {
+  static const char* const date[11] = {"",      "8/5/1",  "10/6/1", "8/11/1", "15/4/2", "12/5/3",
+                                       "5/11/3", "14/4/4", "6/5/5",  "8/6/5",  "10/5/6"};
+  std::string out;
+  for (int a = first; a <= 10; ++a)
+    out += std::string("VORKA: warning: substance file '") + file + "', line " +
+           std::to_string(9 + a) + ": application " + std::to_string(a) + " of " + date[a] +
+           " lies after the last simulated day (" + last + ") and is not made\n";
+  return out;
+}
 
 // The warning lines of the crop events that a run shorter than its crop file never reaches: the
 // emergence of crop periods `periods` and the mechanical treatments `treatments` of crop file
@@ -85,14 +98,19 @@ std::string maize_never_reached(int y) {
   return never_reached("maize.crp", 13, emergence, y, 47, treatment, y);
 }
 
+// The example and its variants run for fewer years than its applications and its crop file cover:
+// the applications and the crop events after the last day are not made, and each says so.
 const Case kCases[] = {
-    {"example", "", nullptr, 0, 0, rotation_never_reached(3, 3)},
+    {"example", "", nullptr, 0, 0,
+     beyond_the_run("exh25.sub", 4, "31/12/1") + rotation_never_reached(3, 3)},
     {"real_weather", "", "Netherlands", 1990, 3, rotation_never_reached(5, 5)},
-    {"macropores", "", nullptr, 0, 0, rotation_never_reached(3, 3)},
+    {"macropores", "", nullptr, 0, 0,
+     beyond_the_run("exh25.sub", 5, "31/12/2") + rotation_never_reached(3, 3)},
     // Starts on 1 May: the ploughing of 20 April is never made.
     {"restricted_hourly", "", nullptr, 0, 0,
-     "VORKA: warning: crop file 'rotation.crp', line 21: treatment 1 of 20/4/1 lies before the "
-     "first simulated day and is not made\n" +
+     beyond_the_run("exh25.sub", 3, "30/6/1") +
+         "VORKA: warning: crop file 'rotation.crp', line 21: treatment 1 of 20/4/1 lies before the "
+         "first simulated day and is not made\n" +
          rotation_never_reached(2, 2)},
     {"soil", "soil", nullptr, 0, 0, maize_never_reached(8)},
     // Initial levels of a Freundlich parent, a sorption increase of the parent and a product, and
@@ -105,13 +123,14 @@ const Case kCases[] = {
      "VORKA: warning: substance file 'exh25_sorpinc.sub', line 10: application 1 of 8/5/1 lies "
      "before the first simulated day and is not made\n"
      "VORKA: warning: substance file 'exh25_sorpinc.sub', line 11: application 2 of 10/6/1 lies "
-     "before the first simulated day and is not made\n"
-     "VORKA: warning: crop file 'rotation.crp', line 13: crop period 1, harvested on 5/10/1, lies "
-     "before the first simulated day and has no effect\n"
-     "VORKA: warning: crop file 'rotation.crp', line 21: treatment 1 of 20/4/1 lies before the "
-     "first simulated day and is not made\n"
-     "VORKA: warning: crop file 'rotation.crp', line 22: treatment 2 of 12/10/1 lies before the "
-     "first simulated day and is not made\n" +
+     "before the first simulated day and is not made\n" +
+         beyond_the_run("exh25_sorpinc.sub", 5, "31/12/2") +
+         "VORKA: warning: crop file 'rotation.crp', line 13: crop period 1, harvested on 5/10/1, "
+         "lies before the first simulated day and has no effect\n"
+         "VORKA: warning: crop file 'rotation.crp', line 21: treatment 1 of 20/4/1 lies before the "
+         "first simulated day and is not made\n"
+         "VORKA: warning: crop file 'rotation.crp', line 22: treatment 2 of 12/10/1 lies before "
+         "the first simulated day and is not made\n" +
          rotation_never_reached(3, 3)},
 };
 

@@ -920,10 +920,11 @@ std::vector<Case> named_cases() {
         set_line(SCO, 6, "0.30 0.10 1.5 -99.0 0.2"), set_line(SCO, 7, "2 10.0 1.55 5.0 0.20 0.0"),
         set_line(SCO, 8, "0.25 0.08 0.4 -99.0 0.6"), set_value(CRP, 2, 4, "2147484160")},
        "normal end"},
-      // A horizon of negative thickness no longer cancels another one out in the compartment count.
-      {"depth-dependent grid of +1e9 and -1e9 cm horizons",
+      // A horizon of negative thickness no longer cancels another one out in the compartment count
+      // (one of 1e9 cm is beyond every core).
+      {"depth-dependent grid of +1e4 and -1e9 cm horizons",
        "fixture",
-       {set_line(SCO, 4, "2 1"), set_line(SCO, 5, "1 1.0E9 1.40 5.0 0.25 0.0"),
+       {set_line(SCO, 4, "2 1"), set_line(SCO, 5, "1 1.0E4 1.40 5.0 0.25 0.0"),
         set_line(SCO, 6, "0.30 0.10 1.5 -99.0 0.6"),
         set_line(SCO, 7, "2 -999999700.0 1.55 5.0 0.20 0.0"),
         set_line(SCO, 8, "0.25 0.08 0.4 -99.0 0.6")},
@@ -1393,7 +1394,9 @@ std::vector<DomainRow> domain_rows() {
        {"",
         "example",
         {set_value(CRP, 13, 1, "-999")},
-        input(C, CRP, 13, "DAY OF EMERGENCE OF CROP PERIOD 1 = -999 MUST LIE BETWEEN 1 AND 31")}},
+        input(C, CRP, 13,
+              "DATE OF EMERGENCE OF CROP PERIOD 1 = -999/5/1 IS NOT A DATE: THE DAYS OF MONTH 5 "
+              "ARE 1 TO 31")}},
       {"harvest_year_negative",
        {"",
         "example",
@@ -1437,9 +1440,8 @@ std::vector<DomainRow> domain_rows() {
         "example",
         {set_line(SUB, 10, "8 20 1 1.00 0.0 0.0 0.0 0.0 0.0"),
          Edit{Edit::InsertLine, SUB, 11, 0, 0, "* no hour"}},
-        input(
-            U, SUB, 10,
-            "APPLICATION     1 OF BLOCK  1: DAY           8 OF MONTH          20 IS NOT A DATE")}},
+        input(U, SUB, 10,
+              "DATE OF APPLICATION 1 = 8/20/1 IS NOT A DATE: ITS MONTH 20 IS NONE OF 1 TO 12")}},
       {"TSTUDY_NaN",
        {"",
         "example",
@@ -1576,20 +1578,20 @@ std::vector<DomainRow> no_number_rows() {
        {"",
         "example",
         {set_value(CRP, 13, 2, "13")},
-        "VORKA: run stopped: input error: crop file 'rotation.crp', line 13: MONTH OF EMERGENCE OF "
-        "CROP PERIOD 1 = 13 MUST LIE BETWEEN 1 AND 12; see ECHO.VRK\n"}},
+        "VORKA: run stopped: input error: crop file 'rotation.crp', line 13: DATE OF EMERGENCE OF "
+        "CROP PERIOD 1 = 10/13/1 IS NOT A DATE: ITS MONTH 13 IS NONE OF 1 TO 12; see ECHO.VRK\n"}},
       {"harvest_month_0",
        {"",
         "example",
         {set_value(CRP, 14, 8, "0")},
-        "VORKA: run stopped: input error: crop file 'rotation.crp', line 14: MONTH OF HARVEST OF "
-        "CROP PERIOD 2 = 0 MUST LIE BETWEEN 1 AND 12; see ECHO.VRK\n"}},
+        "VORKA: run stopped: input error: crop file 'rotation.crp', line 14: DATE OF HARVEST OF "
+        "CROP PERIOD 2 = 1/0/2 IS NOT A DATE: ITS MONTH 0 IS NONE OF 1 TO 12; see ECHO.VRK\n"}},
       {"treatment_month_14",
        {"",
         "example",
         {set_value(CRP, 21, 2, "14")},
-        "VORKA: run stopped: input error: crop file 'rotation.crp', line 21: MONTH OF DATE OF "
-        "TREATMENT 1 = 14 MUST LIE BETWEEN 1 AND 12; see ECHO.VRK\n"}},
+        "VORKA: run stopped: input error: crop file 'rotation.crp', line 21: DATE OF TREATMENT 1 "
+        "= 20/14/1 IS NOT A DATE: ITS MONTH 14 IS NONE OF 1 TO 12; see ECHO.VRK\n"}},
       {"crop_months_1_and_12",
        {"",
         "example",
@@ -1607,20 +1609,20 @@ std::vector<DomainRow> no_number_rows() {
        {"",
         "example",
         {set_value(SUB, 12, 2, "13")},
-        "VORKA: run stopped: input error: substance file 'exh25.sub', line 12: APPLICATION     3 "
-        "OF BLOCK  1: DAY           8 OF MONTH          13 IS NOT A DATE; see ECHO.VRK\n"}},
+        "VORKA: run stopped: input error: substance file 'exh25.sub', line 12: DATE OF "
+        "APPLICATION 3 = 8/13/1 IS NOT A DATE: ITS MONTH 13 IS NONE OF 1 TO 12; see ECHO.VRK\n"}},
       {"application_month_0",
        {"",
         "example",
         {set_value(SUB, 12, 2, "0")},
-        "VORKA: run stopped: input error: substance file 'exh25.sub', line 12: APPLICATION     3 "
-        "OF BLOCK  1: DAY           8 OF MONTH           0 IS NOT A DATE; see ECHO.VRK\n"}},
+        "VORKA: run stopped: input error: substance file 'exh25.sub', line 12: DATE OF "
+        "APPLICATION 3 = 8/0/1 IS NOT A DATE: ITS MONTH 0 IS NONE OF 1 TO 12; see ECHO.VRK\n"}},
       {"application_month_14",
        {"",
         "example",
         {set_value(SUB, 12, 2, "14")},
-        "VORKA: run stopped: input error: substance file 'exh25.sub', line 12: APPLICATION     3 "
-        "OF BLOCK  1: DAY           8 OF MONTH          14 IS NOT A DATE; see ECHO.VRK\n"}},
+        "VORKA: run stopped: input error: substance file 'exh25.sub', line 12: DATE OF "
+        "APPLICATION 3 = 8/14/1 IS NOT A DATE: ITS MONTH 14 IS NONE OF 1 TO 12; see ECHO.VRK\n"}},
       {"application_months_1_and_12",
        {"", "example", {set_value(SUB, 12, 2, "12"), set_value(SUB, 13, 2, "1")}, "normal end"}},
       {"plant_record_value_1_O0",
@@ -1701,21 +1703,18 @@ std::vector<Case> guard_cases() {
       {"crop period with month 0",
        "fixture",
        {set_value(CRP, 12, 2, "0")},
-       "run stopped: input error: crop file 'maize.crp', line 12: MONTH OF EMERGENCE OF CROP "
-       "PERIOD "
-       "1 = 0 MUST LIE BETWEEN 1 AND 12"},
+       "run stopped: input error: crop file 'maize.crp', line 12: DATE OF EMERGENCE OF CROP "
+       "PERIOD 1 = 1/0/1 IS NOT A DATE: ITS MONTH 0 IS NONE OF 1 TO 12"},
       {"crop period with harvest month 14",
        "fixture",
        {set_value(CRP, 12, 8, "14")},
-       "run stopped: input error: crop file 'maize.crp', line 12: MONTH OF HARVEST OF CROP PERIOD "
-       "1 "
-       "= 14 MUST LIE BETWEEN 1 AND 12"},
+       "run stopped: input error: crop file 'maize.crp', line 12: DATE OF HARVEST OF CROP PERIOD "
+       "1 = 30/14/1 IS NOT A DATE: ITS MONTH 14 IS NONE OF 1 TO 12"},
       {"treatment with month -1",
        "fixture",
        {set_value(CRP, 16, 2, "-1")},
-       "run stopped: input error: crop file 'maize.crp', line 16: MONTH OF DATE OF TREATMENT 1 = "
-       "-1 "
-       "MUST LIE BETWEEN 1 AND 12"},
+       "run stopped: input error: crop file 'maize.crp', line 16: DATE OF TREATMENT 1 = 15/-1/1 "
+       "IS NOT A DATE: ITS MONTH -1 IS NONE OF 1 TO 12"},
       {"first weather record of the run in month 13",
        "fixture",
        {set_value("w1.met", 2, 2, "13")},
@@ -1736,8 +1735,8 @@ std::vector<Case> guard_cases() {
       {"horizon of 1e30 cm",
        "fixture",
        {set_value(SCO, 5, 2, "1e30")},
-       "run failed: input error: scenario file 'scen_test.sco', line 5: thickness 1e+30 cm of "
-       "horizon 1"},
+       "run stopped: input error: scenario file 'scen_test.sco', line 5: THICKNESS HORTHICK OF "
+       "HORIZON 1 = 1e+30 MUST NOT BE ABOVE 100000 CM (1 KM)"},
       // Run-header errors name the run-control file and the record.
       {"start month 13",
        "fixture",
@@ -1798,22 +1797,23 @@ std::vector<Case> guard_cases() {
       {"winter-crop flag 2",
        "example",
        {set_value(ECRP, 8, 23, "2")},
-       "run failed: input error: crop file 'rotation.crp', line 8: winter-crop flag 2 is not 0 or "
-       "1"},
+       "run stopped: input error: crop file 'rotation.crp', line 8: WINTER-CROP FLAG WINCROP OF "
+       "CROP TYPE 2 = 2 MUST BE 0 OR 1"},
       {"spring point in month 13",
        "example",
        {set_value(ECRP, 7, 1, "1513")},
-       "run failed: input error: crop file 'rotation.crp', line 7: spring point 1513 has month 13"},
+       "run stopped: input error: crop file 'rotation.crp', line 7: SPRING POINT (DDMM) OF CROP "
+       "TYPE 1 = 1513 IS NOT A DATE: ITS MONTH 13 IS NONE OF 1 TO 12"},
       {"hydrologic condition 0 of the general record with runoff",
        "example",
        {set_value(ECRP, 2, 6, "0")},
-       "run failed: input error: crop file 'rotation.crp', line 2: hydrologic condition 0 is not "
-       "1, 2 or 3"},
+       "run stopped: input error: crop file 'rotation.crp', line 2: HYDROLOGIC CONDITION CRPCOND "
+       "= 0 MUST BE 1, 2 OR 3"},
       {"hydrologic condition 4 of a crop type with runoff",
        "example",
        {set_value(ECRP, 9, 5, "4")},
-       "run failed: input error: crop file 'rotation.crp', line 9: hydrologic condition 4 is not "
-       "1, 2 or 3"},
+       "run stopped: input error: crop file 'rotation.crp', line 9: HYDROLOGIC CONDITION "
+       "SURFCOND OF CROP TYPE 3 = 4 MUST BE 1, 2 OR 3"},
       // Depths beyond any grid count as the deepest compartment.
       {"spring root depth of 1e30 cm", "example", {set_value(ECRP, 7, 3, "1e30")}, "normal end"},
       {"evaporation depth of 1e30 cm", "example", {set_value(ECRP, 2, 4, "1e30")}, "normal end"},
@@ -1848,8 +1848,8 @@ std::vector<Case> guard_cases() {
       {"application on day -1",
        "fixture",
        {set_value(SUB, 11, 1, "-1")},
-       "VORKA: run stopped: input error: substance file 'subst.sub', line 11: APPLICATION     2 OF "
-       "BLOCK  1: DAY          -1 OF MONTH           5 IS NOT A DATE; see ECHO.VRK\n"},
+       "VORKA: run stopped: input error: substance file 'subst.sub', line 11: DATE OF "
+       "APPLICATION 2 = -1/6/1 IS NOT A DATE: THE DAYS OF MONTH 6 ARE 1 TO 30; see ECHO.VRK\n"},
       {"short name without its end",
        "fixture",
        {set_value(SUB, 2, 3, "<TST")},
