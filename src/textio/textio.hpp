@@ -91,6 +91,8 @@ struct FileRole {
 // A quoted value as a message shows it: between single quotes, cut to its first 40 bytes (then
 // "...") so that a long record does not flood the message.
 std::string quote_value(std::string_view value);
+// Names as a message lists them: each quoted as quote_value quotes it, separated by ", ".
+std::string quote_list(std::span<const std::string_view> names);
 // A free-format value read as text where a number or a numeric code stands, the first value of
 // line `line`: "" when it is a finite number or no number at all (a word), else the reader's
 // message for a value that is no number a user means ("value 1 of line 41, 'inf', is not a finite

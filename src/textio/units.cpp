@@ -117,6 +117,12 @@ std::string quote_value(std::string_view value) {
          " bytes)";
 }
 
+std::string quote_list(std::span<const std::string_view> names) {
+  std::string out;
+  for (std::string_view n : names) out += (out.empty() ? "" : ", ") + quote_value(n);
+  return out;
+}
+
 Units::Units() : impl_(std::make_unique<Impl>()) {}
 Units::~Units() {
   try {
