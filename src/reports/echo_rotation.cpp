@@ -21,11 +21,9 @@ void rotation(State& s) {
     day_month(s, CR.MATDAY(p), CR.MATYR(p), md, mm);
     day_month(s, CR.SENDAY(p), CR.SENYR(p), sd, sm);
     day_month(s, CR.HARVDAY(p), CR.HARVYR(p), hd, hm);
-    // A period with a tillage depth (an extended rotation record) has no row.
-    if (CR.PDTILDEP(p) <= 0)
-      write(s, IU_ECHOF, "(4X,A,T41,4(I3,1X,A4,', ',I3,9X))", shown(CR.CROPNAME(CR.PDCROP(p))), ed,
-            C.MONNAME(em), CR.EMERYR(p), md, C.MONNAME(mm), CR.MATYR(p), sd, C.MONNAME(sm),
-            CR.SENYR(p), hd, C.MONNAME(hm), CR.HARVYR(p));
+    write(s, IU_ECHOF, "(4X,A,T41,4(I3,1X,A4,', ',I3,9X))", shown(CR.CROPNAME(CR.PDCROP(p))), ed,
+          C.MONNAME(em), CR.EMERYR(p), md, C.MONNAME(mm), CR.MATYR(p), sd, C.MONNAME(sm),
+          CR.SENYR(p), hd, C.MONNAME(hm), CR.HARVYR(p));
     set_period_crop(s, p);
   }
 }
