@@ -64,6 +64,8 @@ void application_header(State& s) {
             "(/,4X,T21,'PESTICIDE',T41,'FRACTION',T61,'FFIELD',/,4X,'APPLICATION',T21,'APPLIED',"
             "T41,'POORLY',T61,/,4X,'DATE',T21,'[KG/HA]',T41,'EXPOSED[-]',T61,'[-]',/)");
   } else {
+    // The first application record of the substance file gives an hour: with any canopy method
+    // (the canopy-method line of the same file) the header is the one above, 20 columns on.
     if (P.INTMETH == 1)
       write(s, IU_ECHOF,
             "(/,4X,T41,'PESTICIDE',T61,'UPPER INCORP.',T81,'LOWER INCORP.',/,4X,'APPLICATION',T41,"

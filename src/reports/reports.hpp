@@ -34,11 +34,7 @@ bool known_series_mode(const FStr<4>& mode);
 std::vector<std::string_view> series_codes();
 std::vector<std::string_view> series_modes();
 
-// APDAY/APMON of every application from its day of year and year.
-void set_application_dates(State& s);
 // CURCROP := the last crop type whose number is the crop of period p (kept when none matches).
 void set_period_crop(State& s, i4 p);
-// CURCROP: the crop type the rotation leaves (the last type matching the last period's crop).
-void set_rotation_crop(State& s);
 
 }  // namespace vorka

@@ -110,7 +110,6 @@ class Units {
 
   // Directory against which relative file names are resolved ("" = the working directory).
   void set_directory(std::string dir);
-  const std::string& directory() const;
 
   // Opens `name` on `unit` (backslashes map to '/', trailing blanks are trimmed). A file that
   // cannot be opened is an unhandled failure (RunFailure) whose message names the file as `role`
@@ -123,7 +122,6 @@ class Units {
   std::string contents(int unit);
   void close(int unit, bool delete_file = false);
   void close_all();  // flushes and closes every unit (also the console)
-  void flush_all();
   void rewind(int unit, std::source_location loc = std::source_location::current());
   void backspace(int unit, std::source_location loc = std::source_location::current());
   bool is_open(int unit) const;
@@ -177,7 +175,7 @@ class Units {
   void note_failure(int unit, long line, std::string what);
 
   // The host path a model file name maps to (backslashes to '/', trailing blanks trimmed,
-  // resolved against directory()).
+  // resolved against the directory of set_directory).
   std::string host_path(std::string_view name) const;
 
   struct Impl;

@@ -65,11 +65,11 @@ TEST(AppDates, ApplicationDatesAndRotationCropThroughTheEcho) {
 
   // The last period matches no crop type, or there are no periods: the type stays as it was.
   C.PDCROP(2) = 9;
-  set_rotation_crop(*s);
+  ECHO(*s);
   EXPECT_EQ(C.CURCROP, 1);
   C.CURCROP = 2;
   C.NCPDS = 0;
-  set_rotation_crop(*s);
+  ECHO(*s);
   EXPECT_EQ(C.CURCROP, 2);
 }
 
