@@ -178,8 +178,7 @@ TEST(Plpest, SurfaceCompartmentJoinsTheEquilibriumDomain) {
   // transport step copies into SNEQOLD before it starts; SNEQOLD, the content of the step before,
   // has no part.
   auto period_start = [&] {
-    return H.CMPTHK(1) * P.CEQPRV(1, 1) * H.SWCOLD(1) +
-           H.BULKDEN(1) * P.SNEQ(1, 1) * H.CMPTHK(1);
+    return H.CMPTHK(1) * P.CEQPRV(1, 1) * H.SWCOLD(1) + H.BULKDEN(1) * P.SNEQ(1, 1) * H.CMPTHK(1);
   };
   const double start = period_start();
   P.ISUBST = 4;

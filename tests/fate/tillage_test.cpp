@@ -111,8 +111,7 @@ TEST(Tillage, ConservesEveryCompoundWithSorption) {
   // and the non-equilibrium content the transport step starts from, SNEQ, which it copies into
   // SNEQOLD. The mixing changes neither; SNEQOLD, the content of the step before, has no part.
   auto period_start = [&](i4 k, i4 i) {
-    return H.CMPTHK(i) * P.CEQPRV(k, i) * H.SWCOLD(i) +
-           H.BULKDEN(i) * P.SNEQ(k, i) * H.CMPTHK(i);
+    return H.CMPTHK(i) * P.CEQPRV(k, i) * H.SWCOLD(i) + H.BULKDEN(i) * P.SNEQ(k, i) * H.CMPTHK(i);
   };
   double start[4][6] = {};
   for (i4 k = 1; k <= 3; ++k)
