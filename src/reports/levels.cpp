@@ -46,6 +46,12 @@ i4 report_step_level(const FStr<4>& step) {
   return 0;
 }
 
+std::vector<std::string_view> report_step_codes() {
+  std::vector<std::string_view> codes;
+  for (const StepCode& e : kStepCodes) codes.push_back(e.code);
+  return codes;
+}
+
 LevelRange print_levels(const State& s, const FStr<4>& name, std::string_view wanted,
                         const FStr<4>& step) {
   const i4 lo = name == wanted ? report_step_level(step) : 0;
@@ -71,9 +77,7 @@ void warn_unknown_output_control(const State& s) {
       {C.OUTNAME2, C.OUTSTEP2, SUBSTANCE_REPORT_NAME, "substance reports"},
       {C.OUTNAME3, C.OUTSTEP3, CONCENTRATION_REPORT_NAME, "concentration-profile reports"}};
   const std::string place = input_place(s, IU_SCEN, s.RDWORK.OUTCLINE);
-  std::vector<std::string_view> codes;
-  for (const StepCode& e : kStepCodes) codes.push_back(e.code);
-  const std::string none_of = " is none of " + quote_list(codes);
+  const std::string none_of = " is none of " + quote_list(report_step_codes());
   int n = 0;
   for (const Entry& e : entries) {
     ++n;

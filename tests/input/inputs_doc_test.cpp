@@ -286,6 +286,12 @@ TEST(InputsDocument, TimeSeriesCodesAndModesAreTheModelsOwn) {
   for (const auto& m : modes) EXPECT_TRUE(known_series_mode(FStr<4>(m))) << m;
 }
 
+TEST(InputsDocument, ReportStepsAreTheModelsOwn) {
+  const auto steps = report_step_codes();
+  ASSERT_EQ(steps.size(), 3u);
+  EXPECT_EQ(doc_codes("### Report steps"), std::set<std::string>(steps.begin(), steps.end()));
+}
+
 TEST(InputsDocument, RunModesAndTheKeywordAreTheModelsOwn) {
   std::set<std::string> modes;
   for (const char* f : {"src/input/substance_apps.cpp", "src/control/vorka.cpp"})
