@@ -135,21 +135,6 @@ TEST(Stops, PlacesOfValuesAndTheStepText) {
             "the step ending 8/5/1 hour 12 (its weather record: weather file 'w1.met', line 2)");
 }
 
-// Line `n` (1-based) of the file `name` of the scenario set to `text`, or, with `copies`, repeated
-// that many times more.
-void set_line(testing::Scenario& sc, const char* name, size_t n, const std::string& text,
-              int copies = 0) {
-  std::vector<std::string> lines = split_lines(sc.file(name));
-  ASSERT_LE(n, lines.size()) << name;
-  if (copies > 0)
-    lines.insert(lines.begin() + static_cast<long>(n), static_cast<size_t>(copies), lines[n - 1]);
-  else
-    lines[n - 1] = text;
-  std::string out;
-  for (const auto& l : lines) out += l + "\n";
-  testing::put(sc.dir / name, out);
-}
-
 // Every input error a user can make says on standard error, in one line of one form, which file,
 // which line and what is wrong with it, whether the value breaks a rule of the model, cannot be
 // read or is missing because the file ends; an exit-4 failure of a file the user named says which

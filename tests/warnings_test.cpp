@@ -18,17 +18,6 @@ namespace {
 using testing::run_header;
 using testing::Scenario;
 using testing::series_header;
-using testing::split_lines;
-
-// Replaces line n of the scenario's file `name`.
-void set_line(Scenario& sc, const char* name, size_t n, const std::string& text) {
-  std::vector<std::string> lines = split_lines(sc.file(name));
-  ASSERT_LE(n, lines.size()) << name;
-  lines[n - 1] = text;
-  std::string out;
-  for (const auto& l : lines) out += l + "\n";
-  testing::put(sc.dir / name, out);
-}
 
 size_t count_of(const std::string& text, const std::string& what) {
   size_t n = 0;

@@ -110,10 +110,8 @@ void choose_step_length(State& s);
 // Pieces of the step. The due application (at most one per step), with KDRESET on its day; true
 // when one was made.
 bool application_step(State& s, const RunClock& rc);
-// First mechanical treatment of today (1..NTREAT), 0 if none; a treatment dated beyond the last day
-// of the weather's year is made on that last day.
-i4 treatment_due(const State& s);
-// Every mechanical treatment of today, in the order of the crop file.
+// Every mechanical treatment of today, in the order of the crop file; a treatment dated beyond the
+// last day of the weather's year is made on that last day.
 void treatment_step(State& s);
 // End of the year loop (the last simulated day `lastday` of the last year, the leap index of its
 // weather set): a warning line for each crop period's emergence and each mechanical treatment dated

@@ -85,8 +85,8 @@ void warn_unknown_series(const State& s, i4 n) {
     write_warning_line(place, series + "code " + quote_value(C.TSNAME(n).view()) +
                                   " is not one the model knows" + instead);
   if (!known_series_mode(C.TSMODE(n)))
-    write_warning_line(place, series + "mode " + quote_value(C.TSMODE(n).view()) +
-                                  " is none of 'TSER', 'MSER', 'TCUM'" + instead);
+    write_warning_line(place, series + "mode " + quote_value(C.TSMODE(n).view()) + " is none of " +
+                                  quote_list(series_modes()) + instead);
 }
 
 // Start and end dates must be calendar dates; February may have 29 days (the leap index is known

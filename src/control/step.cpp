@@ -80,17 +80,6 @@ void late_application_warning(State& s, const RunClock& rc) {
                                std::to_string(s.MISC.STEPHOUR));
 }
 
-// Tillage day of the current crop period (or of the next one, with the current depth); a day
-// beyond the last day of the weather's year falls on that last day.
-bool period_tillage_due(const State& s) {
-  const auto& CR = s.CROP;
-  const i4 p = CR.CURPER;
-  if (p == 0 || !(CR.PDTILDEP(p) > 0)) return false;
-  const i4 jday = s.MISC.JDAY;
-  return jday == weather_day_of_year(s, CR.PDTILDAY(p)) ||
-         (p + 1 <= CAP_CROP && jday == weather_day_of_year(s, CR.PDTILDAY(p + 1)));
-}
-
 // Concentration report of today: every day, on the month's last day, or on the year's last day,
 // as its time step asks (the levels a report prints on a day).
 bool concentration_report_due(const State& s) {
@@ -99,13 +88,6 @@ bool concentration_report_due(const State& s) {
 }
 
 }  // namespace
-
-i4 treatment_due(const State& s) {
-  const auto& CR = s.CROP;
-  for (i4 t = 1; t <= CR.NTREAT; ++t)
-    if (event_today(s, CR.TRTDAY(t), CR.TRTYR(t))) return t;
-  return 0;
-}
 
 void treatment_step(State& s) {
   const auto& CR = s.CROP;
@@ -256,7 +238,6 @@ void run_step(State& s, RunClock& rc) {
   P.KD(1, 1) = P.KDINIT(1, 1);
 
   application_step(s, rc);
-  if (period_tillage_due(s)) TILLAGE(s, CR.PDTILDEP(CR.CURPER));
   treatment_step(s);
 
   check_water_finite(s);

@@ -13,8 +13,9 @@ void PESTAP(State& s);                 // the due application of the active subs
 void TILLAGE(State& s, double depth);  // mixes every compound over the top `depth` cm
 // The non-equilibrium content of compound k in compartment i joins the equilibrium domain (the
 // canopy's surface compartment, tillage): SNEQ and SNEQOLD become 0, and the previous step's
-// equilibrium-site content takes what they held, so that the compartment's period-start storage,
-// read from those two, still holds what the step started from.
+// equilibrium-site content takes what SNEQ held, so that the compartment's period-start storage,
+// read from it and from the content the transport step starts from, still holds what the step
+// started from.
 void join_equilibrium_domain(State& s, i4 k, i4 i);
 void PLPEST(State& s);  // canopy processes of the step
 // The Henry and effective Freundlich coefficients that the transport step of a compound took in

@@ -244,7 +244,6 @@ void read_crop_data(State& s) {
     C.MATDAY(p) = input_day_of_year(s, IU_CROP, mat_day, mat_month, C.MATYR(p));
     C.SENDAY(p) = input_day_of_year(s, IU_CROP, sen_day, sen_month, C.SENYR(p));
     C.HARVDAY(p) = input_day_of_year(s, IU_CROP, harv_day, harv_month, C.HARVYR(p));
-    C.PDTILDAY(p) = C.EMERDAY(p);
     const PeriodDate dates[4] = {{C.EMERYR(p), C.EMERDAY(p), emer_day, emer_month},
                                  {C.MATYR(p), C.MATDAY(p), mat_day, mat_month},
                                  {C.SENYR(p), C.SENDAY(p), sen_day, sen_month},
@@ -268,18 +267,12 @@ void read_crop_data(State& s) {
 
 void check_tillage_depths(State& s, double bottom) {
   const auto& C = s.CROP;
-  // Record n of the crop periods or treatments (`what`), whose depth field is `field`.
-  auto too_deep = [&](const char* what, i4 n, const char* field, double depth, long line) {
-    if (depth > bottom)
-      input_error_stop(s, input_place(s, IU_CROP, line),
-                       "(10X,' CROP FILE, ',A,I5,': ',A,G12.5,' CM IS BELOW THE CORE BOTTOM AT ',"
-                       "G12.5,' CM')",
-                       what, n, field, depth, bottom);
-  };
-  for (i4 p = 1; p <= C.NCPDS && p <= CAP_CROP; ++p)
-    too_deep("CROP PERIOD ", p, "TILLAGE DEPTH OF ", C.PDTILDEP(p), s.RDWORK.PERLINE(p));
   for (i4 t = 1; t <= C.NTREAT && t <= CAP_TREAT; ++t)
-    too_deep("TREATMENT ", t, "DEPTH OF ", C.TRTDEPTH(t), s.RDWORK.TRTLINE(t));
+    if (C.TRTDEPTH(t) > bottom)
+      input_error_stop(s, input_place(s, IU_CROP, s.RDWORK.TRTLINE(t)),
+                       "(10X,' CROP FILE, TREATMENT ',I5,': DEPTH OF ',G12.5,' CM IS BELOW THE "
+                       "CORE BOTTOM AT ',G12.5,' CM')",
+                       t, C.TRTDEPTH(t), bottom);
 }
 
 }  // namespace vorka

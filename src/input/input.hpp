@@ -140,8 +140,7 @@ double core_bottom(const State& s);
 // reaching below the core bottom, starting above the surface or with its upper depth below its
 // lower depth is a value error.
 void check_incorporation_bands(State& s, double bottom);
-// Tillage depths of the crop periods and depths of the mechanical treatments (crop file) below the
-// core bottom are value errors.
+// Depths of the mechanical treatments (crop file) below the core bottom are value errors.
 void check_tillage_depths(State& s, double bottom);
 
 // The truncated framed block (records 1-7) with the message record `msg`, followed by status 2: the

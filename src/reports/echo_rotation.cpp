@@ -21,11 +21,9 @@ void rotation(State& s) {
     day_month(s, CR.MATDAY(p), CR.MATYR(p), md, mm);
     day_month(s, CR.SENDAY(p), CR.SENYR(p), sd, sm);
     day_month(s, CR.HARVDAY(p), CR.HARVYR(p), hd, hm);
-    // A period with a tillage depth (an extended rotation record) has no row.
-    if (CR.PDTILDEP(p) <= 0)
-      write(s, IU_ECHOF, "(4X,A,T41,4(I3,1X,A4,', ',I3,9X))", shown(CR.CROPNAME(CR.PDCROP(p))), ed,
-            C.MONNAME(em), CR.EMERYR(p), md, C.MONNAME(mm), CR.MATYR(p), sd, C.MONNAME(sm),
-            CR.SENYR(p), hd, C.MONNAME(hm), CR.HARVYR(p));
+    write(s, IU_ECHOF, "(4X,A,T41,4(I3,1X,A4,', ',I3,9X))", shown(CR.CROPNAME(CR.PDCROP(p))), ed,
+          C.MONNAME(em), CR.EMERYR(p), md, C.MONNAME(mm), CR.MATYR(p), sd, C.MONNAME(sm),
+          CR.SENYR(p), hd, C.MONNAME(hm), CR.HARVYR(p));
     set_period_crop(s, p);
   }
 }
@@ -66,6 +64,8 @@ void application_header(State& s) {
             "(/,4X,T21,'PESTICIDE',T41,'FRACTION',T61,'FFIELD',/,4X,'APPLICATION',T21,'APPLIED',"
             "T41,'POORLY',T61,/,4X,'DATE',T21,'[KG/HA]',T41,'EXPOSED[-]',T61,'[-]',/)");
   } else {
+    // The first application record of the substance file gives an hour: with any canopy method
+    // (the canopy-method line of the same file) the header is the one above, 20 columns on.
     if (P.INTMETH == 1)
       write(s, IU_ECHOF,
             "(/,4X,T41,'PESTICIDE',T61,'UPPER INCORP.',T81,'LOWER INCORP.',/,4X,'APPLICATION',T41,"

@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "state/stops.hpp"
 
@@ -25,11 +27,29 @@ bool year_end(const State& s) {
   return M.JDAY == M.CUMDAY(M.LEAPIX, 13);
 }
 
+namespace {
+
+// The time-step codes of a report with the level each asks for. The level of a report, the check
+// of the output-control record and its warning read this table.
+struct StepCode {
+  std::string_view code;
+  i4 level;
+};
+constexpr StepCode kStepCodes[] = {
+    {" DAY", LEVEL_DAY}, {"MNTH", LEVEL_MONTH}, {"YEAR", LEVEL_YEAR}};
+
+}  // namespace
+
 i4 report_step_level(const FStr<4>& step) {
-  if (step == " DAY") return LEVEL_DAY;
-  if (step == "MNTH") return LEVEL_MONTH;
-  if (step == "YEAR") return LEVEL_YEAR;
+  for (const StepCode& e : kStepCodes)
+    if (step == e.code) return e.level;
   return 0;
+}
+
+std::vector<std::string_view> report_step_codes() {
+  std::vector<std::string_view> codes;
+  for (const StepCode& e : kStepCodes) codes.push_back(e.code);
+  return codes;
 }
 
 LevelRange print_levels(const State& s, const FStr<4>& name, std::string_view wanted,
@@ -57,6 +77,7 @@ void warn_unknown_output_control(const State& s) {
       {C.OUTNAME2, C.OUTSTEP2, SUBSTANCE_REPORT_NAME, "substance reports"},
       {C.OUTNAME3, C.OUTSTEP3, CONCENTRATION_REPORT_NAME, "concentration-profile reports"}};
   const std::string place = input_place(s, IU_SCEN, s.RDWORK.OUTCLINE);
+  const std::string none_of = " is none of " + quote_list(report_step_codes());
   int n = 0;
   for (const Entry& e : entries) {
     ++n;
@@ -68,8 +89,8 @@ void warn_unknown_output_control(const State& s) {
       write_warning_line(place, entry + "report name " + quote_value(e.name.view()) + " is not '" +
                                     std::string(e.wanted) + "'" + instead);
     if (report_step_level(e.step) == 0)
-      write_warning_line(place, entry + "report step " + quote_value(e.step.view()) +
-                                    " is none of ' DAY', 'MNTH', 'YEAR'" + instead);
+      write_warning_line(place,
+                         entry + "report step " + quote_value(e.step.view()) + none_of + instead);
   }
 }
 

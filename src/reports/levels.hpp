@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "state/state.hpp"
 
@@ -35,6 +36,8 @@ inline constexpr std::string_view CONCENTRATION_REPORT_NAME = "CONC";
 // The level of a report's time-step code: LEVEL_DAY for " DAY", LEVEL_MONTH for "MNTH",
 // LEVEL_YEAR for "YEAR", 0 for a code the model does not know (the report is then off).
 i4 report_step_level(const FStr<4>& step);
+// The time-step codes the model knows, from the daily to the annual one.
+std::vector<std::string_view> report_step_codes();
 
 // One warning line on standard error for every output-control name or step the model does not
 // know in an entry that is not left blank: the report of that entry is off, as the model takes

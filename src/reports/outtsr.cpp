@@ -1,6 +1,10 @@
 // Time-series file: the value of every user-defined series in the current step, summed by its
 // mode, and one record per step (or per month, when series 1 is a monthly sum).
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 #include "fate/fate.hpp"
 #include "reports/reports.hpp"
@@ -10,14 +14,14 @@ namespace vorka {
 
 namespace {
 
-// The four characters of a series code as one number, so that a code selects its quantity in one
-// switch.
+// The four characters of a code as one number, so that a code is found by comparing numbers.
 constexpr uint32_t code4(const char* t) {
   return (static_cast<uint32_t>(static_cast<unsigned char>(t[0])) << 24) |
          (static_cast<uint32_t>(static_cast<unsigned char>(t[1])) << 16) |
          (static_cast<uint32_t>(static_cast<unsigned char>(t[2])) << 8) |
          static_cast<uint32_t>(static_cast<unsigned char>(t[3]));
 }
+constexpr uint32_t code4(std::string_view t) { return code4(t.data()); }
 
 // Per-compartment substance quantities of compound K in compartment j: contents per soil volume
 // (g/cm3) and per soil mass (g/g).
@@ -74,139 +78,149 @@ double content_series(State& s, Content what, i4 K, i4 IC) {
   return v;
 }
 
-// Every code of the switch of series_value.
-constexpr uint32_t kSeriesCodes[] = {
-    code4("INTS"), code4("SWTR"), code4("SNOP"), code4("WASH"), code4("THET"), code4("PRCP"),
-    code4("SNOF"), code4("PRSN"), code4("THRF"), code4("INFL"), code4("RUNF"), code4("CEVP"),
-    code4("SLET"), code4("TETD"), code4("TEMP"), code4("ESLS"), code4("FPST"), code4("TPST"),
-    code4("NPST"), code4("QPST"), code4("TPSC"), code4("NPSC"), code4("QPSC"), code4("SPST"),
-    code4("SPSC"), code4("TPAP"), code4("FPDL"), code4("WFLX"), code4("DFLX"), code4("PFLX"),
-    code4("AFLX"), code4("DKFX"), code4("SPHO"), code4("DKFN"), code4("DKFQ"), code4("UFLX"),
-    code4("RFLX"), code4("EFLX"), code4("TVOX"), code4("RZFX"), code4("COFX"), code4("TUPF"),
-    code4("TDKF"), code4("TDKQ"), code4("TDKN"), code4("LEAC")};
+// What a series' value reads besides the state: compound K, compartment IC and the active
+// substance put into the soil by the step's application (`soil_applied`).
+struct At {
+  State& s;
+  i4 K;
+  i4 IC;
+  double soil_applied;
+};
 
-// Value of one series code for compound K at compartment IC in this step. `soil_applied` is the
-// active substance put into the soil by the step's application. Unknown codes give 0.
-double series_value(State& s, const FStr<4>& name, i4 K, i4 IC, double soil_applied) {
-  const auto& M = s.MISC;
-  const auto& H = s.HYDR;
-  const auto& W = s.MET;
-  const auto& P = s.PEST;
-  const double DT = M.DT;
-  switch (code4(name.c)) {
-    case code4("INTS"):
-      return H.CANSTOR;
-    case code4("SWTR"):
-      return H.SWAMT(IC);
-    case code4("SNOP"):
-      return H.SNOWPACK;
-    case code4("WASH"):
-      return W.VIACANOP;
-    case code4("THET"):
-      return H.SWCNEW(IC);
-    case code4("PRCP"):
-      return W.RAIN - W.IRRSTEP;
-    case code4("SNOF"):
-      return W.SNOWFALL;
-    case code4("PRSN"):
-      return W.RAIN + W.SNOWFALL - W.IRRSTEP;
-    case code4("THRF"):
-      return W.THRUFALL;
-    case code4("INFL"):
-      return H.WFLUXIN(IC);
-    case code4("RUNF"):
-      return H.RUNWAT;
-    case code4("CEVP"):
-      return H.CANEVAP;
-    case code4("SLET"):
-      return H.ETEXTR(IC);
-    case code4("TETD"):
-      return H.ETPROF > 0 ? H.ETPROF : 0.0;
-    case code4("TEMP"):
-      return H.SOILTEMP(IC);
-    case code4("ESLS"):
-      return H.SEDERO;
-    case code4("FPST"):
-      return P.CANRES(0);
-    case code4("TPST"):
-      return content_series(s, Content::TPST, K, IC);
-    case code4("NPST"):
-      return content_series(s, Content::NPST, K, IC);
-    case code4("QPST"):
-      return content_series(s, Content::QPST, K, IC);
-    case code4("TPSC"):
-      return content_series(s, Content::TPSC, K, IC);
-    case code4("NPSC"):
-      return content_series(s, Content::NPSC, K, IC);
-    case code4("QPSC"):
-      return content_series(s, Content::QPSC, K, IC);
-    case code4("SPST"):
-      return content_series(s, Content::SPST, K, IC);
-    case code4("SPSC"):
-      return content_series(s, Content::SPSC, K, IC);
-    case code4("TPAP"):
-      if (K == 1) return P.FOLAPP + soil_applied;
-      return P.TRINTOT(K) < f4(1.0e-30) ? 0.0 : P.TRINTOT(K);
-    case code4("FPDL"):
-      return P.FOLUNSET;
-    case code4("WFLX"):
-      return P.WASHFLX(K);
-    case code4("DFLX"):
-      return DT * P.DISPFLX(K, IC);
-    case code4("PFLX"):
-      return (P.DISPFLX(K, IC) + P.ADVFLX(K, IC)) * DT;
-    case code4("AFLX"):
-      return DT * P.ADVFLX(K, IC);
-    case code4("DKFX"):
-      return P.DECAY(K, IC);
-    case code4("SPHO"):
-      return P.SPHSHARE * P.DECAY(1, 1);
-    case code4("DKFN"):
-      return P.NEQDEG(K, IC);
-    case code4("DKFQ"):
-      return P.EQDEG(K, IC);
-    case code4("UFLX"):
-      return P.UPTAKE(K, IC);
-    case code4("RFLX"):
-      return DT * P.ROFFTOT(K);
-    case code4("EFLX"):
-      return DT * P.EROSLOSS(K);
-    case code4("TVOX"):
-      return P.GASFLX(1);
-    case code4("RZFX"):
-      return P.RZFLUX(K);
-    case code4("COFX"):
-      return P.COREFLUX(K);
-    case code4("TUPF"):
-      return P.UPTTOT(K);
-    case code4("TDKF"):
-      return DT * P.DECAYTOT(K);
-    case code4("TDKQ"):
-      return DT * P.EQDEGTOT(K);
-    case code4("TDKN"):
-      return DT * P.NEQDGTOT(K);
-    case code4("LEAC"): {
-      const double flux = P.DISPFLX(K, IC) + P.ADVFLX(K, IC);
-      const double water = H.WFLUXIN(IC + 1);
-      if (water > 0 && flux > 0) return flux * DT / water;
-      return 0;
-    }
-    default:
-      return 0;
-  }
+// The time-series quantities: each code with the value it gives in this step, in the state's own
+// units. The per-step value, the check of a code read from the run-control file and the list of
+// codes all read this table; a code that is not in it gives 0.
+struct Quantity {
+  std::string_view code;
+  double (*value)(const At& a);
+  uint32_t key = code4(code);
+};
+constexpr Quantity kQuantities[] = {
+    {"INTS", [](const At& a) { return a.s.HYDR.CANSTOR; }},
+    {"SWTR", [](const At& a) { return a.s.HYDR.SWAMT(a.IC); }},
+    {"SNOP", [](const At& a) { return a.s.HYDR.SNOWPACK; }},
+    {"WASH", [](const At& a) { return a.s.MET.VIACANOP; }},
+    {"THET", [](const At& a) { return a.s.HYDR.SWCNEW(a.IC); }},
+    {"PRCP", [](const At& a) { return a.s.MET.RAIN - a.s.MET.IRRSTEP; }},
+    {"SNOF", [](const At& a) { return a.s.MET.SNOWFALL; }},
+    {"PRSN", [](const At& a) { return a.s.MET.RAIN + a.s.MET.SNOWFALL - a.s.MET.IRRSTEP; }},
+    {"THRF", [](const At& a) { return a.s.MET.THRUFALL; }},
+    {"INFL", [](const At& a) { return a.s.HYDR.WFLUXIN(a.IC); }},
+    {"RUNF", [](const At& a) { return a.s.HYDR.RUNWAT; }},
+    {"CEVP", [](const At& a) { return a.s.HYDR.CANEVAP; }},
+    {"SLET", [](const At& a) { return a.s.HYDR.ETEXTR(a.IC); }},
+    {"TETD", [](const At& a) { return a.s.HYDR.ETPROF > 0 ? a.s.HYDR.ETPROF : 0.0; }},
+    {"TEMP", [](const At& a) { return a.s.HYDR.SOILTEMP(a.IC); }},
+    {"ESLS", [](const At& a) { return a.s.HYDR.SEDERO; }},
+    {"FPST", [](const At& a) { return a.s.PEST.CANRES(0); }},
+    {"TPST", [](const At& a) { return content_series(a.s, Content::TPST, a.K, a.IC); }},
+    {"NPST", [](const At& a) { return content_series(a.s, Content::NPST, a.K, a.IC); }},
+    {"QPST", [](const At& a) { return content_series(a.s, Content::QPST, a.K, a.IC); }},
+    {"TPSC", [](const At& a) { return content_series(a.s, Content::TPSC, a.K, a.IC); }},
+    {"NPSC", [](const At& a) { return content_series(a.s, Content::NPSC, a.K, a.IC); }},
+    {"QPSC", [](const At& a) { return content_series(a.s, Content::QPSC, a.K, a.IC); }},
+    {"SPST", [](const At& a) { return content_series(a.s, Content::SPST, a.K, a.IC); }},
+    {"SPSC", [](const At& a) { return content_series(a.s, Content::SPSC, a.K, a.IC); }},
+    {"TPAP",
+     [](const At& a) {
+       const auto& P = a.s.PEST;
+       if (a.K == 1) return P.FOLAPP + a.soil_applied;
+       return P.TRINTOT(a.K) < f4(1.0e-30) ? 0.0 : P.TRINTOT(a.K);
+     }},
+    {"FPDL", [](const At& a) { return a.s.PEST.FOLUNSET; }},
+    {"WFLX", [](const At& a) { return a.s.PEST.WASHFLX(a.K); }},
+    {"DFLX", [](const At& a) { return a.s.MISC.DT * a.s.PEST.DISPFLX(a.K, a.IC); }},
+    {"PFLX",
+     [](const At& a) {
+       const auto& P = a.s.PEST;
+       return (P.DISPFLX(a.K, a.IC) + P.ADVFLX(a.K, a.IC)) * a.s.MISC.DT;
+     }},
+    {"AFLX", [](const At& a) { return a.s.MISC.DT * a.s.PEST.ADVFLX(a.K, a.IC); }},
+    {"DKFX", [](const At& a) { return a.s.PEST.DECAY(a.K, a.IC); }},
+    {"SPHO", [](const At& a) { return a.s.PEST.SPHSHARE * a.s.PEST.DECAY(1, 1); }},
+    {"DKFN", [](const At& a) { return a.s.PEST.NEQDEG(a.K, a.IC); }},
+    {"DKFQ", [](const At& a) { return a.s.PEST.EQDEG(a.K, a.IC); }},
+    {"UFLX", [](const At& a) { return a.s.PEST.UPTAKE(a.K, a.IC); }},
+    {"RFLX", [](const At& a) { return a.s.MISC.DT * a.s.PEST.ROFFTOT(a.K); }},
+    {"EFLX", [](const At& a) { return a.s.MISC.DT * a.s.PEST.EROSLOSS(a.K); }},
+    {"TVOX", [](const At& a) { return a.s.PEST.GASFLX(1); }},
+    {"RZFX", [](const At& a) { return a.s.PEST.RZFLUX(a.K); }},
+    {"COFX", [](const At& a) { return a.s.PEST.COREFLUX(a.K); }},
+    {"TUPF", [](const At& a) { return a.s.PEST.UPTTOT(a.K); }},
+    {"TDKF", [](const At& a) { return a.s.MISC.DT * a.s.PEST.DECAYTOT(a.K); }},
+    {"TDKQ", [](const At& a) { return a.s.MISC.DT * a.s.PEST.EQDEGTOT(a.K); }},
+    {"TDKN", [](const At& a) { return a.s.MISC.DT * a.s.PEST.NEQDGTOT(a.K); }},
+    {"LEAC",
+     [](const At& a) {
+       const auto& P = a.s.PEST;
+       const double flux = P.DISPFLX(a.K, a.IC) + P.ADVFLX(a.K, a.IC);
+       const double water = a.s.HYDR.WFLUXIN(a.IC + 1);
+       if (water > 0 && flux > 0) return flux * a.s.MISC.DT / water;
+       return 0.0;
+     }},
+};
+
+// The modes of a series: how the value of the step enters the value written. A series whose mode
+// is not in this table keeps 0. `month_starts`: the first step of day 1 of a month. A monthly sum
+// as the mode of series 1 also gates the records: the file then gets them on a month's last day
+// only.
+struct Mode {
+  std::string_view name;
+  double (*update)(double sum, double v, bool month_starts);
+  bool monthly;
+  uint32_t key = code4(name);
+};
+constexpr Mode kModes[] = {
+    {"TSER", [](double, double v, bool) { return v; }, false},
+    {"MSER", [](double sum, double v, bool month_starts) { return month_starts ? v : sum + v; },
+     true},
+    {"TCUM", [](double sum, double v, bool) { return sum + v; }, false},
+};
+
+// The quantities in the order of their keys, looked up by bisection in every step.
+constexpr auto kByKey = [] {
+  std::array<const Quantity*, std::size(kQuantities)> t{};
+  for (size_t i = 0; i < t.size(); ++i) t[i] = &kQuantities[i];
+  std::sort(t.begin(), t.end(),
+            [](const Quantity* a, const Quantity* b) { return a->key < b->key; });
+  return t;
+}();
+static_assert(std::all_of(std::begin(kQuantities), std::end(kQuantities),
+                          [](const Quantity& q) { return q.code.size() == 4; }),
+              "a time-series code has four characters");
+static_assert(std::adjacent_find(kByKey.begin(), kByKey.end(),
+                                 [](const Quantity* a, const Quantity* b) {
+                                   return a->key == b->key;
+                                 }) == kByKey.end(),
+              "a time-series code stands twice in the table");
+
+const Quantity* quantity_of(const FStr<4>& code) {
+  const uint32_t key = code4(code.c);
+  const auto it = std::lower_bound(kByKey.begin(), kByKey.end(), key,
+                                   [](const Quantity* q, uint32_t k) { return q->key < k; });
+  return it != kByKey.end() && (*it)->key == key ? *it : nullptr;
+}
+
+const Mode* mode_of(const FStr<4>& mode) {
+  const uint32_t key = code4(mode.c);
+  for (const Mode& m : kModes)
+    if (m.key == key) return &m;
+  return nullptr;
+}
+
+template <class Entry, size_t N, class Key>
+std::vector<std::string_view> keys_of(const Entry (&table)[N], Key key) {
+  std::vector<std::string_view> out;
+  for (const Entry& e : table) out.push_back(e.*key);
+  return out;
 }
 
 }  // namespace
 
-bool known_series_code(const FStr<4>& code) {
-  for (uint32_t c : kSeriesCodes)
-    if (c == code4(code.c)) return true;
-  return false;
-}
-
-bool known_series_mode(const FStr<4>& mode) {
-  return mode == "TSER" || mode == "MSER" || mode == "TCUM";
-}
+bool known_series_code(const FStr<4>& code) { return quantity_of(code) != nullptr; }
+bool known_series_mode(const FStr<4>& mode) { return mode_of(mode) != nullptr; }
+std::vector<std::string_view> series_codes() { return keys_of(kQuantities, &Quantity::code); }
+std::vector<std::string_view> series_modes() { return keys_of(kModes, &Mode::name); }
 
 void OUTTSR(State& s, i4 rday, i4 rmon) {
   (void)rday;  // the record's day is not written: the simulated day IDAY is
@@ -229,25 +243,16 @@ void OUTTSR(State& s, i4 rday, i4 rmon) {
   // Until the first call the values are not started: a monthly sum of a run that begins on
   // 1 January must not be cleared again before the first record.
   const bool first_call = !M.ts_started;
+  const bool month_starts = M.IDAY == 1 && day_start;  // a monthly sum starts again
   for (i4 n = 1; n <= M.NPLOTS; ++n) {
-    const i4 IC = M.TSARG(n);
     P.ISUBST = C.TSSUB(n);
     if (first_call) M.TSVALUE(n) = 0;
-    double v = series_value(s, C.TSNAME(n), P.ISUBST, IC, soil_applied);
+    const Quantity* q = quantity_of(C.TSNAME(n));
+    double v = q ? q->value(At{s, P.ISUBST, M.TSARG(n), soil_applied}) : 0.0;
     const double c = M.TSCONST(n) == 0 ? 1.0 : M.TSCONST(n);
     v = c * v;
-    const FStr<4>& mode = C.TSMODE(n);
-    if (mode == "TSER") {
-      M.TSVALUE(n) = v;
-    } else if (mode == "MSER") {
-      // A month's sum starts with the first step of its first day.
-      if (M.IDAY == 1 && day_start)
-        M.TSVALUE(n) = v;
-      else
-        M.TSVALUE(n) = M.TSVALUE(n) + v;
-    } else if (mode == "TCUM") {
-      M.TSVALUE(n) = M.TSVALUE(n) + v;
-    }
+    if (const Mode* mode = mode_of(C.TSMODE(n)))
+      M.TSVALUE(n) = mode->update(M.TSVALUE(n), v, month_starts);
   }
   if (first_call) {
     M.TSDAYCNT = M.STARTDAY + M.CUMDAY(M.LEAPIX, M.STARTMON) - 1;
@@ -255,7 +260,8 @@ void OUTTSR(State& s, i4 rday, i4 rmon) {
   }
 
   // Month gate: a file whose first series is a monthly sum gets records on a month's last day only.
-  if (C.TSMODE(1) == "MSER" && M.IDAY != NDAYS(M.MONTH)) return;
+  const Mode* gate = mode_of(C.TSMODE(1));
+  if (gate && gate->monthly && M.IDAY != NDAYS(M.MONTH)) return;
 
   if (M.DT > f4(0.9) || day_start) M.TSDAYCNT = M.TSDAYCNT + 1;
 

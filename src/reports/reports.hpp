@@ -2,6 +2,9 @@
 // application dates.
 #pragma once
 
+#include <string_view>
+#include <vector>
+
 #include "state/calendar.hpp"  // the date conversion (day_month) of the echo
 #include "state/state.hpp"
 
@@ -24,16 +27,14 @@ void OUTTSR(State& s, i4 rday,
             i4 rmon);   // time-series record (day and month of the weather record)
 void OUTHYD(State& s);  // water report
 
-// The quantity codes and the modes of time series that the time-series file knows. A series
-// with a code or a mode it does not know writes a column of zeros.
+// The quantity codes and the modes of time series that the time-series file knows, in the order
+// of its tables. A series with a code or a mode it does not know writes a column of zeros.
 bool known_series_code(const FStr<4>& code);
 bool known_series_mode(const FStr<4>& mode);
+std::vector<std::string_view> series_codes();
+std::vector<std::string_view> series_modes();
 
-// APDAY/APMON of every application from its day of year and year.
-void set_application_dates(State& s);
 // CURCROP := the last crop type whose number is the crop of period p (kept when none matches).
 void set_period_crop(State& s, i4 p);
-// CURCROP: the crop type the rotation leaves (the last type matching the last period's crop).
-void set_rotation_crop(State& s);
 
 }  // namespace vorka

@@ -125,7 +125,6 @@ struct Crop {
   i4 NCPDS = -999;        // number of crop periods, at most 499
   i4 GRSTAGE = 0;         // growth stage: 0 none, 1 emergence-maturation, 2 maturation-senescence, 3
                           // senescence-harvest
-  i4 TILLRFLG = 0;        // layout switch of the rotation records in the reader; never assigned
   i4 WINPHASE = 0;        // winter-crop phase of the current period: 0 none, 1 emergence to spring point,
                           // 2 spring point to harvest
   i4 NTREAT = 0;          // number of mechanical treatments, at most 998
@@ -171,9 +170,6 @@ struct Crop {
   FArr<i4, 1, CAP_CROP> GROWDAYS{"GROWDAYS"};      // growth duration (days); (p)
   FArr<i4, 1, CAP_CROP> SENYR{"SENYR"};            // senescence year; (p)
   FArr<i4, 1, CAP_CROP> SENDAY{"SENDAY"};          // senescence day of the year; (p)
-  FArr<i4, 1, CAP_CROP> PDTILYR{"PDTILYR"};        // tillage year (echo only); (p)
-  FArr<i4, 1, CAP_CROP> PDTILDAY{"PDTILDAY"};      // tillage day of the year; (p)
-  FArr<double, 1, CAP_CROP> PDTILDEP{"PDTILDEP"};  // tillage depth (cm), 0 = no tillage; (p)
 
   // Per mechanical treatment (t).
   FArr<i4, 1, CAP_TREAT> TRTYR{"TRTYR"};            // simulation year of treatment t; (t)

@@ -91,6 +91,8 @@ struct FileRole {
 // A quoted value as a message shows it: between single quotes, cut to its first 40 bytes (then
 // "...") so that a long record does not flood the message.
 std::string quote_value(std::string_view value);
+// Names as a message lists them: each quoted as quote_value quotes it, separated by ", ".
+std::string quote_list(std::span<const std::string_view> names);
 // A free-format value read as text where a number or a numeric code stands, the first value of
 // line `line`: "" when it is a finite number or no number at all (a word), else the reader's
 // message for a value that is no number a user means ("value 1 of line 41, 'inf', is not a finite
@@ -108,7 +110,6 @@ class Units {
 
   // Directory against which relative file names are resolved ("" = the working directory).
   void set_directory(std::string dir);
-  const std::string& directory() const;
 
   // Opens `name` on `unit` (backslashes map to '/', trailing blanks are trimmed). A file that
   // cannot be opened is an unhandled failure (RunFailure) whose message names the file as `role`
@@ -121,7 +122,6 @@ class Units {
   std::string contents(int unit);
   void close(int unit, bool delete_file = false);
   void close_all();  // flushes and closes every unit (also the console)
-  void flush_all();
   void rewind(int unit, std::source_location loc = std::source_location::current());
   void backspace(int unit, std::source_location loc = std::source_location::current());
   bool is_open(int unit) const;
@@ -176,7 +176,7 @@ class Units {
   void note_failure(int unit, long line, std::string what);
 
   // The host path a model file name maps to (backslashes to '/', trailing blanks trimmed,
-  // resolved against directory()).
+  // resolved against the directory of set_directory).
   std::string host_path(std::string_view name) const;
 
   struct Impl;

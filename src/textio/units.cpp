@@ -27,7 +27,9 @@ std::string where(const std::source_location& loc) {
   return std::string(file) + ":" + std::to_string(loc.line());
 }
 
-// Why a file could not be opened or written, in the user's words.
+// Why a file could not be opened or written, in the user's words. A file name of VORKA.INP that
+// names a directory, a file the user may not read or a path through a file reaches the cases
+// beyond a missing file.
 std::string reason_text(int e) {
   switch (e) {
     case ENOENT:
@@ -119,6 +121,12 @@ std::string quote_value(std::string_view value) {
          " bytes)";
 }
 
+std::string quote_list(std::span<const std::string_view> names) {
+  std::string out;
+  for (std::string_view n : names) out += (out.empty() ? "" : ", ") + quote_value(n);
+  return out;
+}
+
 Units::Units() : impl_(std::make_unique<Impl>()) {}
 Units::~Units() {
   try {
@@ -128,7 +136,6 @@ Units::~Units() {
 }
 
 void Units::set_directory(std::string dir) { impl_->dir = std::move(dir); }
-const std::string& Units::directory() const { return impl_->dir; }
 
 std::string Units::host_path(std::string_view name) const {
   size_t n = name.size();
@@ -236,11 +243,6 @@ void Units::close_all() {
   while (!impl_->units.empty()) close(impl_->units.begin()->first);
   if (impl_->console_mid_line && !impl_->capture) std::fputc('\n', stdout);
   impl_->console_mid_line = false;
-  std::fflush(stdout);
-}
-
-void Units::flush_all() {
-  for (auto& [n, f] : impl_->units) impl_->flush(*f);
   std::fflush(stdout);
 }
 

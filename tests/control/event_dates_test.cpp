@@ -54,7 +54,11 @@ std::string crop_file(const std::string& period, const std::string& treatment) {
 
 // A run directory: the run fixture's crop-name list and scenario (`sco_edit` applied), the crop
 // file dates.crp, the fixture's substance file with the one application `app` (line 10), and the
-// weather of the calendar years given for simulation years 1, 2, ...
+// weather of the calendar years given for simulation years 1, 2, ... The run starts on a day of
+// year 1 and ends on a day of the last year, 1 January and 31 December unless said otherwise.
+struct Period {
+  int start_day = 1, start_month = 1, end_day = 31, end_month = 12;
+};
 struct DatesRun {
   TempDir top{"dates"};
   fs::path dir = top.path / "run";
@@ -62,7 +66,7 @@ struct DatesRun {
   Outcome out;
 
   DatesRun(const std::string& crop, const std::string& app, const std::vector<int>& weather,
-           const std::function<std::string(std::string)>& sco_edit = {}) {
+           const std::function<std::string(std::string)>& sco_edit = {}, Period period = {}) {
     fs::create_directories(dir);
     fs::copy_file(fixture_dir() / "INPUT.DAT", dir / "INPUT.DAT");
     std::string sco = slurp(fixture_dir() / "scen_test.sco");
@@ -80,7 +84,8 @@ struct DatesRun {
       put(dir / name, station_years().at(y));
       names += name + "\n";
     }
-    put(dir / "VORKA.INP", run_header(static_cast<int>(weather.size()), 1, 1, 31, 12) +
+    put(dir / "VORKA.INP", run_header(static_cast<int>(weather.size()), period.start_day,
+                                      period.start_month, period.end_day, period.end_month) +
                                "scen_test.sco\ndates.crp\nsubst.sub\n" + names +
                                series_header(0, 0, 1));
   }
@@ -117,7 +122,11 @@ void watched_step(State& s, RunClock& rc) {
   run_step(s, rc);
   const std::string today = date_text(rc.rec.day, rc.rec.month, rc.rec.year);
   if (cropon == 1 && s.MISC.CROPON == 0) seen().harvest.push_back(today);
-  if (treatment_due(s) != 0) seen().treatment.push_back(today);
+  for (i4 t = 1; t <= s.CROP.NTREAT; ++t)
+    if (event_today(s, s.CROP.TRTDAY(t), s.CROP.TRTYR(t))) {
+      seen().treatment.push_back(today);
+      break;
+    }
   if (s.PEST.APNEXT != next) seen().application.push_back(today);
 }
 
@@ -243,11 +252,13 @@ TEST(EventDates, EveryDateHappensOnItsDayOrIsAnInputError) {
   }
 }
 
-// Over 2011-2016 a harvest and a treatment dated 31 December of year 4 (day 366 by the leap rule,
-// in the common year 2014) make every daily report what the same events dated 30 December make;
-// never made (dated in a year after the run), they change every report.
+// From the last day of 2011 to the first day of 2015 a harvest and a treatment dated 31 December
+// of year 4 (day 366 by the leap rule, in the common year 2014) make every daily report what the
+// same events dated 30 December make (both on the last day of 2014, after an application in spring
+// of year 4; the harvest shows in the water report of the day after); never made (dated in a year
+// after the run), they change every report.
 TEST(EventDates, TheLastDayOfAYearTheRuleCountsAsLeapIsTheLastDayOfItsWeather) {
-  const std::vector<int> weather = {2011, 2012, 2013, 2014, 2015, 2016};
+  const std::vector<int> weather = {2011, 2012, 2013, 2014, 2015};
   auto daily = [](std::string sco) {
     return replace_once(sco,
                         "    WATR    YEAR       1    PEST    YEAR       1    CONC    YEAR       1",
@@ -256,7 +267,7 @@ TEST(EventDates, TheLastDayOfAYearTheRuleCountsAsLeapIsTheLastDayOfItsWeather) {
   const char* const reports[] = {"WASSER.VRK", "CHEM.VRK", "KONZCHEM.VRK"};
   auto run = [&](const std::string& date) {
     const std::string crop = crop_file("1 5 4  1 9 4  " + date + "  1  1 10 4", date + " 25.0");
-    DatesRun r(crop, "15 5 1 1.0 0.0 0.0 0.0 0.0 0.0 0", weather, daily);
+    DatesRun r(crop, "15 5 4 1.0 0.0 0.0 0.0 0.0 0.0 0", weather, daily, Period{31, 12, 1, 1});
     r.run(run_step);
     EXPECT_EQ(r.out.code, 0);
     // A treatment never made says so.

@@ -357,10 +357,16 @@ TEST(Initl, BulkDensityFromOrganicMatterAndPorosity) {
 
 TEST(Initl, FieldCapacityAtSaturationWarnsAndGoesOn) {
   Column c(30, 30, {10, 10, 10});
-  c->HYDR.FLDCAP(3) = 0.7;  // saturation 1 - 1.3/2.65 is below it
+  c->HYDR.FLDCAP(3) = 0.7;        // saturation 1 - 1.3/2.65 is below it
+  c->units.open_memory(IU_SCEN);  // the scenario file, whose horizon lines the warning names
+  c->RDWORK.HORBLINE(3) = 23;
   testing::StderrCapture err;
   ASSERT_EQ(c.run(), -1);
-  EXPECT_EQ(testing::split_lines(err.take()).size(), 1u);  // and one line on standard error
+  EXPECT_EQ(
+      err.take(),
+      "VORKA: warning: scenario file 'memory unit 3', line 23: horizon 3: field capacity 0.7000 "
+      "is not below the saturation 0.5094 (1 - bulk density / 2.65); the run goes on with these "
+      "values (check sand, clay, organic carbon and bulk density)\n");
   const std::string block =
       framed({"          THE CALCULATED VALUE OF THE SOIL MOISTURE AT FIELD CAPACITY EXCEEDS THE "
               "SATURATION",

@@ -300,11 +300,15 @@ TEST(SoilSetup, AMovedApplicationKeepsItsDayAndMonth) {
   ASSERT_EQ(outcome_of([&] { extend_run_for_warmup(*s); }), kReturned);
   EXPECT_EQ(s->PEST.APYEAR(10), 10);
   EXPECT_EQ(s->PEST.APJDAY(10), 365);
-  set_application_dates(*s);
   EXPECT_EQ(s->PEST.APDAY(10), 31);
   EXPECT_EQ(s->PEST.APMON(10), 12);
-  EXPECT_EQ(s->PEST.APDAY(4), 31);
-  EXPECT_EQ(s->PEST.APMON(4), 12);
+  // The echo derives the date it lists from the day of the year in the record's year.
+  for (i4 a : {4, 10}) {
+    i4 day = 0, month = 0;
+    day_month(*s, s->PEST.APJDAY(a), s->PEST.APYEAR(a), day, month);
+    EXPECT_EQ(day, 31) << a;
+    EXPECT_EQ(month, 12) << a;
+  }
 }
 
 TEST(SoilSetup, ExtensionByApplicationPattern) {

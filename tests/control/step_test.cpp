@@ -212,12 +212,12 @@ TEST(Step, TreatmentInEveryStepOfItsDay) {
   counter = &due;
   run_day(*s, rc, [](State& st, RunClock&) {
     st.MISC.DT = 1.0 / 24;
-    if (treatment_due(st) == 1) ++*counter;
+    if (event_today(st, st.CROP.TRTDAY(1), st.CROP.TRTYR(1))) ++*counter;
     advance_clock(st);
   });
   EXPECT_EQ(due, 24);
   s->MISC.JDAY = 101;
-  EXPECT_EQ(treatment_due(*s), 0);
+  EXPECT_FALSE(event_today(*s, CR.TRTDAY(1), CR.TRTYR(1)));
 }
 
 // A small column for the partition pieces: three compartments, every compound defined with

@@ -169,14 +169,16 @@ TEST(Plpest, SurfaceCompartmentJoinsTheEquilibriumDomain) {
   const auto& H = s->HYDR;
   s->MET.THRUFALL = 0;
   P.SNEQ(1, 1) = 2e-7;
-  P.SNEQOLD(1, 1) = 2e-7;
+  P.SNEQOLD(1, 1) = 9e-7;  // the content the previous step started from
   P.SNEQ(1, 2) = 3e-7;
   P.CEQPRV(1, 1) = 4e-6;
   P.CEQPRV(1, 2) = 5e-6;
-  // Start-of-period storage of compartment 1 as the substance report takes it (g/cm2).
+  // Storage of compartment 1 at the start of the step, as the substance report takes it for a
+  // period that begins with this step (g/cm2): the non-equilibrium part is SNEQ, which the
+  // transport step copies into SNEQOLD before it starts; SNEQOLD, the content of the step before,
+  // has no part.
   auto period_start = [&] {
-    return H.CMPTHK(1) * P.CEQPRV(1, 1) * H.SWCOLD(1) +
-           H.BULKDEN(1) * P.SNEQOLD(1, 1) * H.CMPTHK(1);
+    return H.CMPTHK(1) * P.CEQPRV(1, 1) * H.SWCOLD(1) + H.BULKDEN(1) * P.SNEQ(1, 1) * H.CMPTHK(1);
   };
   const double start = period_start();
   P.ISUBST = 4;

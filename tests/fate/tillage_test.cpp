@@ -94,7 +94,7 @@ TEST(Tillage, ConservesEveryCompoundWithSorption) {
       P.FEQ(k, i) = 1 / (1 + 0.3);
       P.CDISEQ(k, i) = 1e-7 * k * i;
       P.SNEQ(k, i) = 2e-8 * i;
-      P.SNEQOLD(k, i) = 2e-8 * i;
+      P.SNEQOLD(k, i) = 7e-8 * i;  // the content the previous step started from
     }
   }
   // The active substance is volatile: its gas phase is part of the layer's content.
@@ -106,12 +106,12 @@ TEST(Tillage, ConservesEveryCompoundWithSorption) {
   double before[4] = {};
   for (i4 k = 1; k <= 3; ++k)
     for (i4 i = 1; i <= 4; ++i) before[k] += held(*s, k, i);
-  // The storage of each compartment at the start of a period, as the substance report takes it
-  // from the previous step's equilibrium-site content and the start-of-step non-equilibrium
-  // content (g/cm2): the mixing changes neither.
+  // The storage of each compartment at the start of the step, as the substance report takes it
+  // for a period that begins with this step (g/cm2): the previous step's equilibrium-site content
+  // and the non-equilibrium content the transport step starts from, SNEQ, which it copies into
+  // SNEQOLD. The mixing changes neither; SNEQOLD, the content of the step before, has no part.
   auto period_start = [&](i4 k, i4 i) {
-    return H.CMPTHK(i) * P.CEQPRV(k, i) * H.SWCOLD(i) +
-           H.BULKDEN(i) * P.SNEQOLD(k, i) * H.CMPTHK(i);
+    return H.CMPTHK(i) * P.CEQPRV(k, i) * H.SWCOLD(i) + H.BULKDEN(i) * P.SNEQ(k, i) * H.CMPTHK(i);
   };
   double start[4][6] = {};
   for (i4 k = 1; k <= 3; ++k)
@@ -141,6 +141,7 @@ TEST(Tillage, ConservesEveryCompoundWithSorption) {
     EXPECT_NEAR(after, before[k], 1e-13 * before[k]);
     // Below the layer nothing moves.
     EXPECT_EQ(P.SNEQ(k, 5), 2e-8 * 5);
+    EXPECT_EQ(P.SNEQOLD(k, 5), 7e-8 * 5);
     EXPECT_EQ(P.CDISEQ(k, 5), 1e-7 * k * 5);
   }
 }

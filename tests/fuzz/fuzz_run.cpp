@@ -17,6 +17,7 @@
 #include <string>
 
 #include "control/control.hpp"
+#include "support/warnings.hpp"
 
 namespace vorka::fuzz {
 
@@ -233,12 +234,9 @@ void run_case(Target t, const uint8_t* data, size_t size) {
   fs::remove(sc.run / "summary.VRK", ec);  // grows by one record per "Version" run
 
   // Warnings come first, one line each; what follows is the run's end.
-  const std::string_view warning = "VORKA: warning: ";
-  while (err.starts_with(warning)) {
-    const size_t end = err.find('\n');
-    if (end == std::string::npos) finding("a warning line without its line end", err);
-    err.erase(0, end + 1);
-  }
+  const std::string warnings = testing::take_warnings(err);
+  if (!warnings.empty() && !warnings.ends_with('\n'))
+    finding("a warning line without its line end", warnings);
   const bool failure_line = err.rfind("VORKA: run failed: ", 0) == 0;
   const bool stop_line = err.rfind("VORKA: run stopped: ", 0) == 0;
   if (status == 4) {

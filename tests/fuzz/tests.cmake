@@ -5,6 +5,8 @@ set(VORKA_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})
 add_library(fuzz_replay_run OBJECT ${VORKA_FUZZ_DIR}/fuzz_run.cpp ${VORKA_FUZZ_DIR}/replay_main.cpp)
 target_link_libraries(fuzz_replay_run PRIVATE vorka_core)
 target_compile_definitions(fuzz_replay_run PRIVATE VORKA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+# Shared test support: #include "support/...".
+target_include_directories(fuzz_replay_run PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 vorka_test_code(fuzz_replay_run)
 foreach(t runctl scenario crop substance weather)
   add_executable(fuzz_replay_${t} ${VORKA_FUZZ_DIR}/fuzz_${t}.cpp)

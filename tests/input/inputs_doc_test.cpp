@@ -463,15 +463,20 @@ std::set<std::string> doc_codes(const std::string& heading) {
 }
 
 TEST(InputsDocument, TimeSeriesCodesAndModesAreTheModelsOwn) {
-  const auto codes = source_codes("src/reports/outtsr.cpp", R"(case code4\()");
+  const auto codes = series_codes();
   ASSERT_GT(codes.size(), 40u);
-  EXPECT_EQ(doc_codes("### Time-series codes"), codes);
-  // The list the warning of an unknown code consults holds the codes of the switch and no other.
-  EXPECT_EQ(source_codes("src/reports/outtsr.cpp", R"(code4\()"), codes);
+  EXPECT_EQ(doc_codes("### Time-series codes"), std::set<std::string>(codes.begin(), codes.end()));
   for (const auto& c : codes) EXPECT_TRUE(known_series_code(FStr<4>(c))) << c;
-  const auto modes = source_codes("src/reports/outtsr.cpp", R"(mode == )");
+  const auto modes = series_modes();
   ASSERT_EQ(modes.size(), 3u);
-  EXPECT_EQ(doc_codes("### Time-series modes"), modes);
+  EXPECT_EQ(doc_codes("### Time-series modes"), std::set<std::string>(modes.begin(), modes.end()));
+  for (const auto& m : modes) EXPECT_TRUE(known_series_mode(FStr<4>(m))) << m;
+}
+
+TEST(InputsDocument, ReportStepsAreTheModelsOwn) {
+  const auto steps = report_step_codes();
+  ASSERT_EQ(steps.size(), 3u);
+  EXPECT_EQ(doc_codes("### Report steps"), std::set<std::string>(steps.begin(), steps.end()));
 }
 
 TEST(InputsDocument, RunModesAndTheKeywordAreTheModelsOwn) {

@@ -54,7 +54,6 @@ TEST(AppDates, ApplicationDatesAndRotationCropThroughTheEcho) {
   C.CROPNO(1) = 7, C.CROPNO(2) = 8, C.CROPNO(3) = 8;
   C.NCPDS = 2;
   C.PDCROP(1) = 7, C.PDCROP(2) = 8;
-  C.PDTILDEP(2) = 5;  // a period with a tillage depth has no rotation row but still counts
   C.CURCROP = 0;
   ECHO(*s);
   EXPECT_EQ(P.APDAY(1), 29);
@@ -66,11 +65,11 @@ TEST(AppDates, ApplicationDatesAndRotationCropThroughTheEcho) {
 
   // The last period matches no crop type, or there are no periods: the type stays as it was.
   C.PDCROP(2) = 9;
-  set_rotation_crop(*s);
+  ECHO(*s);
   EXPECT_EQ(C.CURCROP, 1);
   C.CURCROP = 2;
   C.NCPDS = 0;
-  set_rotation_crop(*s);
+  ECHO(*s);
   EXPECT_EQ(C.CURCROP, 2);
 }
 

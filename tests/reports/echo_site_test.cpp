@@ -325,11 +325,11 @@ TEST(EchoSite, RotationTreatmentsAndApplications) {
     auto& C = s.CROP;
     C.NDC = 2;
     C.CROPNO(1) = 2, C.CROPNO(2) = 3;
-    C.CROPNAME(2) = "Maize";
+    C.CROPNAME(2) = "Maize", C.CROPNAME(3) = "Winter wheat";
     C.NCPDS = 2;
     C.PDCROP(1) = 2, C.EMERDAY(1) = 130, C.MATDAY(1) = 222, C.SENDAY(1) = 258, C.HARVDAY(1) = 278;
     C.EMERYR(1) = C.MATYR(1) = C.SENYR(1) = C.HARVYR(1) = 1;
-    C.PDCROP(2) = 3, C.PDTILDEP(2) = 5;  // an extended record: no row, but it sets CURCROP
+    C.PDCROP(2) = 3;
     C.EMERYR(2) = C.MATYR(2) = C.SENYR(2) = C.HARVYR(2) = 2;
     C.EMERDAY(2) = C.MATDAY(2) = C.SENDAY(2) = C.HARVDAY(2) = 100;
     C.NTREAT = 1;
@@ -351,7 +351,7 @@ TEST(EchoSite, RotationTreatmentsAndApplications) {
   };
   const std::string title = "          *** PARAMETERS OF ACTIVE SUBSTANCE (Active)***";
   check_cases({
-      {"rotation row; a period with a tillage depth has none; treatments",
+      {"rotation rows; treatments",
        rotation,
        "CROP ROTATION",
        {"    CROP ROTATION INFORMATION",
@@ -369,6 +369,11 @@ TEST(EchoSite, RotationTreatmentsAndApplications) {
             {63, " 10 AUG.,   1"},
             {85, " 15 SEP.,   1"},
             {107, "  5 OCT.,   1"}}),
+        at({{5, "Winter wheat   "},
+            {41, " 10 APR.,   2"},
+            {63, " 10 APR.,   2"},
+            {85, " 10 APR.,   2"},
+            {107, " 10 APR.,   2"}}),
         "",
         "",
         "",
@@ -449,7 +454,7 @@ TEST(EchoSite, RotationTreatmentsAndApplications) {
     EXPECT_EQ(P.APDAY(j), day[j - 1]) << j;
     EXPECT_EQ(P.APMON(j), mon[j - 1]) << j;
   }
-  EXPECT_EQ(s->CROP.CURCROP, 2);  // the period without a row still counts
+  EXPECT_EQ(s->CROP.CURCROP, 2);  // the type of the last period's crop
   EXPECT_EQ(s->MISC.LEAPIX, 1);   // from the last conversion (year 1)
 }
 

@@ -43,6 +43,7 @@
 #include "support/files.hpp"
 #include "support/outcome.hpp"
 #include "support/scenario.hpp"
+#include "support/warnings.hpp"
 
 namespace vorka {
 namespace {
@@ -314,9 +315,6 @@ struct Result {
   const State* s = nullptr;  // the state at the end (valid until the next run)
 };
 
-// The start of every warning line on standard error.
-constexpr std::string_view kWarning = "VORKA: warning: ";
-
 // Runs whole programs in-process, one case after another, each in a fresh directory
 // <scratch>/run. One State is rebuilt in place for every run: a new 2.5 MB allocation per case
 // costs page faults that dominate the time under the sanitizers.
@@ -353,12 +351,7 @@ class Runner {
     o.end = testing::run_main_in(st, dir);
     dog_.disarm();
     // The warnings go before everything else on standard error; the rest is judged as it stands.
-    while (o.end.err.starts_with(kWarning)) {
-      const size_t end = o.end.err.find('\n');
-      const size_t len = end == std::string::npos ? o.end.err.size() : end + 1;
-      o.warnings += o.end.err.substr(0, len);
-      o.end.err.erase(0, len);
-    }
+    o.warnings = testing::take_warnings(o.end.err);
     o.console = st.units.contents(CONSOLE);
     o.echo = slurp(dir / "ECHO.VRK");
     o.s = &st;
@@ -393,7 +386,7 @@ std::string judge(const Result& o) {
        p = o.echo.find("W A R N I N G", p + 1))
     ++blocks;
   for (const auto& line : testing::split_lines(o.warnings)) {
-    if (!line.starts_with(kWarning) || line.size() <= kWarning.size())
+    if (line.size() <= testing::kWarningStart.size())
       return "a warning line without its text: '" + line + "'";
     ++lines;
   }

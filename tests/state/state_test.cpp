@@ -99,7 +99,6 @@ TEST_F(StateStart, SoilAndCropSentinels) {
   EXPECT_EQ(C.HARVYR(499), -999);
   EXPECT_EQ(C.WGTMAX(1), 0.0);
   EXPECT_EQ(C.IRRFLG(0), 0);
-  EXPECT_EQ(C.TILLRFLG, 0);
   EXPECT_THROW(C.TRTDAY(999), RunFailure);
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,22 @@ struct Scenario {
   std::string console() const { return s->units.contents(CONSOLE); }
   std::vector<std::string> lines(const char* name) const { return split_lines(file(name)); }
 };
+
+// Line `n` (1-based) of the scenario's file `name` set to `text`, or, with `copies`, repeated that
+// many times more (`text` is then not used).
+inline void set_line(Scenario& sc, const char* name, size_t n, const std::string& text,
+                     int copies = 0) {
+  std::vector<std::string> lines = split_lines(sc.file(name));
+  if (n < 1 || n > lines.size())
+    throw std::out_of_range(std::string(name) + " has no line " + std::to_string(n));
+  if (copies > 0)
+    lines.insert(lines.begin() + static_cast<long>(n), static_cast<size_t>(copies), lines[n - 1]);
+  else
+    lines[n - 1] = text;
+  std::string out;
+  for (const auto& l : lines) out += l + "\n";
+  put(sc.dir / name, out);
+}
 
 // The example scenario laid out in `top` as scripts/run-example.sh lays it out: examples/ in
 // top/run/case, and for the variant "soil" the files of examples/soil/ over top. Returns the run

@@ -38,9 +38,15 @@ using testing::framed;
 
 TEST(Thcalc, TextureMethodWithDrainageTableAndPureSandWarning) {
   auto s = soil(2, 1, {{20, 40}, {10, 60}, {0, 100}});
+  s->units.open_memory(IU_SCEN);  // the scenario file, whose horizon lines the warning names
+  for (i4 h = 1; h <= 3; ++h) s->RDWORK.HORBLINE(h) = 20 + h;
   testing::StderrCapture err;
   THCALC(*s);
-  EXPECT_EQ(testing::split_lines(err.take()).size(), 1u);  // and one line on standard error
+  EXPECT_EQ(
+      err.take(),
+      "VORKA: warning: scenario file 'memory unit 3', line 23: horizon 3: the drainage parameter "
+      "calculated from sand and clay is infinite (no silt and no clay); the run keeps it "
+      "(check sand and clay)\n");
   auto& H = s->HYDR;
   EXPECT_EQ(H.FLDCAP(1), 0.36000000000000004);
   EXPECT_EQ(H.WILTPT(1), 0.1);

@@ -1,0 +1,3 @@
+// A layer above.
+#pragma once
+#include "reports/r.hpp"
