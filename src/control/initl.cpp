@@ -188,8 +188,8 @@ void bulk_density_porosity(State& s) {
             h);
       write_warning_line(input_place(s, IU_SCEN, s.RDWORK.HORBLINE(h)),
                          "horizon " + std::to_string(h) + ": field capacity " +
-                             edited_value("(F10.4)", H.FLDCAP(h)) + " is not below the saturation " +
-                             edited_value("(F10.4)", H.SATWC(h)) +
+                             edited_value("(F10.4)", H.FLDCAP(h)) +
+                             " is not below the saturation " + edited_value("(F10.4)", H.SATWC(h)) +
                              " (1 - bulk density / 2.65); the run goes on with these values "
                              "(check sand, clay, organic carbon and bulk density)");
     }

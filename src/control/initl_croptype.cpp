@@ -32,8 +32,7 @@ void require_condition_classes(State& s) {
   const auto& H = s.HYDR;
   if (H.RUNFLG == 0 && H.EROSFLG != 1) return;
   auto need_class = [&](i4 v, long line, const std::string& field) {
-    if (v < 1 || v > 3)
-      value_stop(s, IU_CROP, line, field, std::to_string(v), "MUST BE 1, 2 OR 3");
+    if (v < 1 || v > 3) value_stop(s, IU_CROP, line, field, std::to_string(v), "MUST BE 1, 2 OR 3");
   };
   need_class(H.CRPCOND, s.RDWORK.GENLINE, "HYDROLOGIC CONDITION CRPCOND");
   for (i4 c = 1; c <= s.CROP.NDC; ++c)

@@ -202,10 +202,9 @@ void skip_applications_before_start(State& s) {
   // An application dated after the last simulated day is never made either.
   for (i4 a = P.APNEXT; a <= P.NAPS && a <= CAP_APP; ++a)
     if (date_before(M.NYEAR, M.ENDMON, M.ENDDAY, P.APYEAR(a), P.APMON(a), P.APDAY(a)))
-      application_warning_line(
-          s, a,
-          " lies after the last simulated day (" + date_text(M.ENDDAY, M.ENDMON, M.NYEAR) +
-              ") and is not made");
+      application_warning_line(s, a,
+                               " lies after the last simulated day (" +
+                                   date_text(M.ENDDAY, M.ENDMON, M.NYEAR) + ") and is not made");
 }
 
 // The step with the values of the transport and the end-of-step update kept for reuse, or with

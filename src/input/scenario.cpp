@@ -39,8 +39,8 @@ void check_horizon_record_a(State& s, i4 i) {
   // A coefficient of 10^6 cm2 per day (or a length of 10 km) mixes any core within a step.
   if (!(s.PEST.DISPCOEF(i) <= 1.0e6))
     value_stop(s, IU_SCEN, s.units.last_line(IU_SCEN),
-               "DISPERSION DISPCOEF OF HORIZON " + std::to_string(i), value_text(s.PEST.DISPCOEF(i)),
-               "MUST NOT BE ABOVE 1000000");
+               "DISPERSION DISPCOEF OF HORIZON " + std::to_string(i),
+               value_text(s.PEST.DISPCOEF(i)), "MUST NOT BE ABOVE 1000000");
   if (!(H.SWCOLD(i) > 0 && H.SWCOLD(i) <= 1))
     value_stop(s, IU_SCEN, s.units.last_line(IU_SCEN),
                "INITIAL WATER CONTENT SWCOLD OF HORIZON " + std::to_string(i),
@@ -262,7 +262,7 @@ void read_soil_block(State& s) {
   P.DOC = std::numeric_limits<double>::quiet_NaN();
   IoStat st = read(s, IU_SCEN, runoff_fmt, H.RUNFLG, H.RRECDEP, P.DOC, P.DOCSW, H.MPDEPTH,
                    H.MPTHRES, H.MPFMAX, H.MPFMIN);
-  const int given = st == IoStat::Ok                            ? 8
+  const int given = st == IoStat::Ok                             ? 8
                     : H.RUNFLG == std::numeric_limits<i4>::min() ? 0
                     : std::isnan(H.RRECDEP)                      ? 1
                     : std::isnan(P.DOC)                          ? 2

@@ -118,14 +118,26 @@ class ApplicationReader {
       const bool known = own_failure();
       // The shortest layout leaves out the hour only.
       if (known && rf.ended_early() && rf.item < 10) {
-        static constexpr const char* kValues[10] = {
-            "DAY",        "MONTH",       "YEAR",         "AMOUNT APAMT",  "UPPER DEPTH APDEPU",
-            "LOWER DEPTH APDEPL", "CROP INTERCEPTION APINTC", "FRACTION LOST FFIELD",
-            "POORLY EXPOSED FRACTION APPOOR", "HOUR APHOUR"};
-        static constexpr const char* kRelative[10] = {
-            "OFFSET APRELD", "EVENT CODE APEVENT", "YEAR", "AMOUNT APAMT", "UPPER DEPTH APDEPU",
-            "LOWER DEPTH APDEPL", "CROP INTERCEPTION APINTC", "FRACTION LOST FFIELD",
-            "POORLY EXPOSED FRACTION APPOOR", "HOUR APHOUR"};
+        static constexpr const char* kValues[10] = {"DAY",
+                                                    "MONTH",
+                                                    "YEAR",
+                                                    "AMOUNT APAMT",
+                                                    "UPPER DEPTH APDEPU",
+                                                    "LOWER DEPTH APDEPL",
+                                                    "CROP INTERCEPTION APINTC",
+                                                    "FRACTION LOST FFIELD",
+                                                    "POORLY EXPOSED FRACTION APPOOR",
+                                                    "HOUR APHOUR"};
+        static constexpr const char* kRelative[10] = {"OFFSET APRELD",
+                                                      "EVENT CODE APEVENT",
+                                                      "YEAR",
+                                                      "AMOUNT APAMT",
+                                                      "UPPER DEPTH APDEPU",
+                                                      "LOWER DEPTH APDEPL",
+                                                      "CROP INTERCEPTION APINTC",
+                                                      "FRACTION LOST FFIELD",
+                                                      "POORLY EXPOSED FRACTION APPOOR",
+                                                      "HOUR APHOUR"};
         const size_t missing = static_cast<size_t>(rf.item - 1);
         record_too_short(s_, IU_SUBST, record_line_,
                          "APPLICATION " + std::to_string(j) +

@@ -153,11 +153,10 @@ void check_sorption(State& s, i4 k, int n) {
     const char* name;
     double hi;
     const char* rule;
-  } kRange[] = {
-      {1, "KOC", 1.0e9, "MUST NOT BE ABOVE 1000000000 CM3/G"},
-      {6, "SORPTION INCREASE SORPINC", 1000, "MUST NOT BE ABOVE 1000 PERCENT PER YEAR"},
-      {9, "SECOND KOC", 1.0e9, "MUST NOT BE ABOVE 1000000000 CM3/G"},
-      {12, "DESORPTION RATE KDES", kLargestRate, "MUST NOT BE ABOVE 1000 PER DAY"}};
+  } kRange[] = {{1, "KOC", 1.0e9, "MUST NOT BE ABOVE 1000000000 CM3/G"},
+                {6, "SORPTION INCREASE SORPINC", 1000, "MUST NOT BE ABOVE 1000 PERCENT PER YEAR"},
+                {9, "SECOND KOC", 1.0e9, "MUST NOT BE ABOVE 1000000000 CM3/G"},
+                {12, "DESORPTION RATE KDES", kLargestRate, "MUST NOT BE ABOVE 1000 PER DAY"}};
   for (const auto& f : kRange)
     if (f.item <= n && !(v[f.item - 1] <= f.hi)) fail(f.name, v[f.item - 1], f.rule);
 }
@@ -171,14 +170,23 @@ void read_sorption(State& s, i4 k) {
   if (st == IoStat::End) throw InputStatus{1};
   // The older layout ends after the sorption increase: the reader sets KDOC and the dry-soil
   // factor after it.
-  static constexpr const char* kValues[12] = {
-      "KOC",         "FREUNDLICH EXPONENT 1/N", "PH OF KOC",   "PKA",
-      "MINIMUM CONCENTRATION CMINFR", "SORPTION INCREASE SORPINC", "KDOC", "DRY-SOIL FACTOR RELSORP",
-      "SECOND KOC",  "PH OF THE SECOND KOC",    "NON-EQUILIBRIUM RATIO FNEQ", "DESORPTION RATE KDES"};
-  const ShorterRecord shorter = st == IoStat::Error
-                                    ? need_shorter_record(s, IU_SUBST, RecordEnd::LineOrComment,
-                                                          "THE SORPTION RECORD OF COMPOUND " + std::to_string(k), 6, kValues)
-                                    : ShorterRecord{12, 0, 1};
+  static constexpr const char* kValues[12] = {"KOC",
+                                              "FREUNDLICH EXPONENT 1/N",
+                                              "PH OF KOC",
+                                              "PKA",
+                                              "MINIMUM CONCENTRATION CMINFR",
+                                              "SORPTION INCREASE SORPINC",
+                                              "KDOC",
+                                              "DRY-SOIL FACTOR RELSORP",
+                                              "SECOND KOC",
+                                              "PH OF THE SECOND KOC",
+                                              "NON-EQUILIBRIUM RATIO FNEQ",
+                                              "DESORPTION RATE KDES"};
+  const ShorterRecord shorter =
+      st == IoStat::Error
+          ? need_shorter_record(s, IU_SUBST, RecordEnd::LineOrComment,
+                                "THE SORPTION RECORD OF COMPOUND " + std::to_string(k), 6, kValues)
+          : ShorterRecord{12, 0, 1};
   s.RDWORK.SORPLINE(k) = s.units.line(IU_SUBST);
   check_sorption(s, k, shorter.values);
   // A complete record is followed by a line the reader skips; an older, shorter one consumed the
@@ -300,12 +308,10 @@ void read_active_substance(State& s) {
     // The older layout sets the rates after the wash-off coefficient (method 3: after the
     // filtration parameter): a record cut short by a comment would lose rates the user wrote, so
     // only a line that ran out of values takes it, and the user hears what it set.
-    static constexpr const char* kLinear[6] = {"FOLIAR DECAY RATE FOLDECAY",
-                                               "WASH-OFF COEFFICIENT WASHCOEF",
-                                               "PENETRATION RATE PENRATE",
-                                               "PHOTODEGRADATION RATE FPHRATE",
-                                               "REFERENCE IRRADIATION FPHIRR",
-                                               "LAMINAR LAYER LAMLAYER"};
+    static constexpr const char* kLinear[6] = {
+        "FOLIAR DECAY RATE FOLDECAY",   "WASH-OFF COEFFICIENT WASHCOEF",
+        "PENETRATION RATE PENRATE",     "PHOTODEGRADATION RATE FPHRATE",
+        "REFERENCE IRRADIATION FPHIRR", "LAMINAR LAYER LAMLAYER"};
     static constexpr const char* kExponential[7] = {
         "FOLIAR DECAY RATE FOLDECAY",    "WASH-OFF COEFFICIENT WASHCOEF",
         "FILTRATION PARAMETER FILTRPAR", "PENETRATION RATE PENRATE",
@@ -313,8 +319,10 @@ void read_active_substance(State& s) {
         "LAMINAR LAYER LAMLAYER"};
     const bool exponential = P.INTMETH == 3;
     const ShorterRecord shorter =
-        exponential ? need_shorter_record(s, IU_SUBST, RecordEnd::Line, "THE CANOPY RECORD", 3, kExponential)
-                    : need_shorter_record(s, IU_SUBST, RecordEnd::Line, "THE CANOPY RECORD", 2, kLinear);
+        exponential
+            ? need_shorter_record(s, IU_SUBST, RecordEnd::Line, "THE CANOPY RECORD", 3,
+                                  kExponential)
+            : need_shorter_record(s, IU_SUBST, RecordEnd::Line, "THE CANOPY RECORD", 2, kLinear);
     const int layout = exponential ? 3 : 2;
     write_warning_line(
         input_place(s, IU_SUBST, shorter.line),
@@ -423,10 +431,10 @@ void read_active_substance(State& s) {
         "SOIL PHOTOLYSIS RATE SPHRATE OF PATHWAY 3", "REFERENCE IRRADIATION SPHIRR OF PATHWAY 3",
         "SOIL PHOTOLYSIS RATE SPHRATE OF PATHWAY 4", "REFERENCE IRRADIATION SPHIRR OF PATHWAY 4",
         "SOIL PHOTOLYSIS RATE SPHRATE OF PATHWAY 5", "REFERENCE IRRADIATION SPHIRR OF PATHWAY 5"};
-    const ShorterRecord shorter =
-        st == IoStat::Error
-            ? need_shorter_record(s, IU_SUBST, RecordEnd::LineOrComment, "THE SOIL PHOTOLYSIS RECORD", 8, kPairs)
-            : ShorterRecord{10, 0, 1};
+    const ShorterRecord shorter = st == IoStat::Error
+                                      ? need_shorter_record(s, IU_SUBST, RecordEnd::LineOrComment,
+                                                            "THE SOIL PHOTOLYSIS RECORD", 8, kPairs)
+                                      : ShorterRecord{10, 0, 1};
     for (i4 j = 1; j <= 5; ++j) {
       need_min(s, IU_SUBST, P.SPHRATE(j), 0, {"SOIL PHOTOLYSIS RATE SPHRATE", "PATHWAY", j});
       need_within(s, IU_SUBST, P.SPHRATE(j), 0, kLargestRate,

@@ -305,11 +305,11 @@ void note_unreadable(Units::Impl& u, int unit, long line, long first_line, size_
   rf.comment = why == Reading::Comment;
   rf.value.assign(text);
   // A comment is no value: the record ended there, short of values.
-  const std::string what =
-      why == Reading::Comment
-          ? "line " + std::to_string(line) + " ends at a comment after " + std::to_string(item) +
-                " of the " + std::to_string(items) + " values of its record"
-          : unreadable_value(line_item, line, text, descriptor, kind, why);
+  const std::string what = why == Reading::Comment
+                               ? "line " + std::to_string(line) + " ends at a comment after " +
+                                     std::to_string(item) + " of the " + std::to_string(items) +
+                                     " values of its record"
+                               : unreadable_value(line_item, line, text, descriptor, kind, why);
   u.set_value_failure(unit, what, rf);
 }
 
@@ -393,8 +393,8 @@ IoStat formatted_read(Units::Impl& u, int unit, const Format::Impl& f, const Fmt
             if (why != Reading::Ok) {
               const std::string descriptor =
                   n.kind + std::to_string(n.w) + (n.kind == 'I' ? "" : "." + std::to_string(n.d));
-              note_unreadable(u, unit, line, first_line, next, next - line_first + 1,
-                              items.size(), raw, descriptor, it.kind, why);
+              note_unreadable(u, unit, line, first_line, next, next - line_first + 1, items.size(),
+                              raw, descriptor, it.kind, why);
               return IoStat::Error;
             }
           }

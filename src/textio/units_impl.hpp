@@ -47,7 +47,7 @@ struct Units::Impl {
   long stamp = 0;
   Units::Notice last_error;
   Units::ReadFailure last_failure;
-  std::string digits;  // scratch of the number grammar: the digits of the value being read
+  std::string digits;           // scratch of the number grammar: the digits of the value being read
   bool in_error_block = false;  // an error title was seen; its message lines are being collected
   bool collecting = false;      // message lines of the current block have started
   int collected = 0;

@@ -239,16 +239,19 @@ TEST(CropFile, DatesAndDepthsOfTheRotation) {
       {periods + "1 5 1 1 8 1 1 9 -999 1 1 9 1\n", 7,
        "YEAR OF HARVEST OF CROP PERIOD 1 = -999 MUST NOT BE NEGATIVE"},
       {periods + "1 5 1 1 8 1 1 9 1 1 0 9 1\n", 7,
-       "DATE OF SENESCENCE OF CROP PERIOD 1 = 0/9/1 IS NOT A DATE: THE DAYS OF MONTH 9 ARE 1 TO 30"},
+       "DATE OF SENESCENCE OF CROP PERIOD 1 = 0/9/1 IS NOT A DATE: THE DAYS OF MONTH 9 ARE 1 TO "
+       "30"},
       // A month is one of the twelve: month 13 would count as the length of the year.
       {periods + "5 13 1 1 8 1 1 9 1 1 1 9 1\n", 7,
-       "DATE OF EMERGENCE OF CROP PERIOD 1 = 5/13/1 IS NOT A DATE: ITS MONTH 13 IS NONE OF 1 TO 12"},
+       "DATE OF EMERGENCE OF CROP PERIOD 1 = 5/13/1 IS NOT A DATE: ITS MONTH 13 IS NONE OF 1 TO "
+       "12"},
       {periods + "5 5 1 1 0 1 1 9 1 1 1 9 1\n", 7,
        "DATE OF MATURATION OF CROP PERIOD 1 = 1/0/1 IS NOT A DATE: ITS MONTH 0 IS NONE OF 1 TO 12"},
       {periods + "5 5 1 1 8 1 1 14 1 1 1 9 1\n", 7,
        "DATE OF HARVEST OF CROP PERIOD 1 = 1/14/1 IS NOT A DATE: ITS MONTH 14 IS NONE OF 1 TO 12"},
       {periods + "5 5 1 1 8 1 1 9 1 1 1 13 1\n", 7,
-       "DATE OF SENESCENCE OF CROP PERIOD 1 = 1/13/1 IS NOT A DATE: ITS MONTH 13 IS NONE OF 1 TO 12"},
+       "DATE OF SENESCENCE OF CROP PERIOD 1 = 1/13/1 IS NOT A DATE: ITS MONTH 13 IS NONE OF 1 TO "
+       "12"},
       {treatments + "1 13 1 5.0\n--\n", 9,
        "DATE OF TREATMENT 1 = 1/13/1 IS NOT A DATE: ITS MONTH 13 IS NONE OF 1 TO 12"},
       {treatments + "1 0 1 5.0\n--\n", 9,

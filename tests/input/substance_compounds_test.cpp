@@ -339,7 +339,8 @@ TEST(SubstanceCompounds, SoilPhotolysis) {
                        Bad{"0.01 200.0 0.02 0.0 0.0 0.0 0.0 0.0\n.e5 x\n", 2,
                            "value 1 of line L, '.e5', is not a number (an exponent without digits "
                            "before it)"},
-                       Bad{"! no pairs\n", 1, "line L ends at a comment after 0 of the 10 values of its record"}}) {
+                       Bad{"! no pairs\n", 1,
+                           "line L ends at a comment after 0 of the 10 values of its record"}}) {
     SCOPED_TRACE(b.rec);
     Part p;
     p.photolysis = std::string("<photolysis>\n") + b.rec + "* a\n* b\n";

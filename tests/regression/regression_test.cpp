@@ -51,7 +51,7 @@ struct Case {
 // The warning lines of the example's applications `first` to 10 (its six-year list, lines 10 to
 // 19 of the substance file `file`), which a run that ends on `last` (d/m/y) does not make.
 std::string beyond_the_run(const char* file, int first, const char* last) {
-  static const char* const date[11] = {"",      "8/5/1",  "10/6/1", "8/11/1", "15/4/2", "12/5/3",
+  static const char* const date[11] = {"",       "8/5/1",  "10/6/1", "8/11/1", "15/4/2", "12/5/3",
                                        "5/11/3", "14/4/4", "6/5/5",  "8/6/5",  "10/5/6"};
   std::string out;
   for (int a = first; a <= 10; ++a)
