@@ -25,7 +25,11 @@ class ApplicationReader {
       IoStat st = read_record(j);
       check_record(j, 1, st);
       bool dropped = false;
-      if (st == IoStat::Error) dropped = repair(j);
+      if (st == IoStat::Error) {
+        dropped = repair(j);
+        if (dropped)
+          not_made(j, 1, "of " + written_date(j) + " lies before the first simulated day");
+      }
       if (!dropped) {
         check_amounts(j, 1);
         P.APINTC(j) = 0.01 * P.APINTC(j);
@@ -66,6 +70,8 @@ class ApplicationReader {
       bool dropped = false;
       if (!relative_) {
         dropped = before_start(j);
+        if (dropped)
+          not_made(j, b, "of " + written_date(j) + " lies before the first simulated day");
         if (!dropped) {
           P.APDAY(j) = day_;
           P.APMON(j) = month_;
@@ -198,6 +204,16 @@ class ApplicationReader {
     return false;
   }
 
+  // Application j of block b, dropped by the reader: a warning line at its record's line, as the
+  // run gives one for a record it does not make.
+  void not_made(i4 j, i4 b, const std::string& why) const {
+    write_warning_line(input_place(s_, IU_SUBST, record_line_),
+                       "application " + std::to_string(j) +
+                           (b > 1 ? " of block " + std::to_string(b) : std::string()) + " " + why +
+                           " and is not made");
+  }
+  std::string written_date(i4 j) const { return date_text(day_, month_, s_.PEST.APYEAR(j)); }
+
   // A calendar record of the first year dated in a month before the start month (only tested on
   // the repair path and in extra blocks; it compares the month only).
   bool before_start(i4 j) const {
@@ -238,7 +254,15 @@ class ApplicationReader {
     const i4 y = P.APYEAR(j);
     const i4 yprev = P.APYEAR(j - 1);
     if (code <= 2) {
-      if (y < event_year(e, period_)) return false;
+      if (y < event_year(e, period_)) {
+        static constexpr const char* kEvent[3] = {"emergence", "maturation", "harvest"};
+        not_made(j, b,
+                 "(" + std::to_string(P.APRELD(j)) + " days from the " + kEvent[e] + " in year " +
+                     std::to_string(y) + ") lies before the " + kEvent[e] + " of crop period " +
+                     std::to_string(period_) + " in year " +
+                     std::to_string(event_year(e, period_)) + ", which the list has reached,");
+        return false;
+      }
       if (y > yprev)
         while (event_year(e, period_) != 0 && event_year(e, period_) < y) ++period_;
     } else {

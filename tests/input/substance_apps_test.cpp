@@ -128,6 +128,11 @@ TEST(SubstanceApplications, ApplicationListCases) {
     std::string body;  // NAPS, records, extra blocks
     std::vector<App> list;
     std::string next = "NEXT";
+    std::string err = "";  // the warning lines of the records dropped
+  };
+  auto dropped = [](int line, const std::string& what) {
+    return "VORKA: warning: substance file 'memory unit 11', line " + std::to_string(line) +
+           ": application " + what + " and is not made\n";
   };
   const std::string blk3 = "  3         \n";  // block header NB 3, blank code
   const std::vector<Case> cases = {
@@ -147,7 +152,9 @@ TEST(SubstanceApplications, ApplicationListCases) {
        4,
        "1 0 0",
        "3\n" + older("15 2 1") + rec("15 5 1") + rec("15 6 1"),
-       {{135, 1}, {166, 1}}},
+       {{135, 1}, {166, 1}},
+       "NEXT",
+       dropped(10, "1 of 15/2/1 lies before the first simulated day")},
       // An older record ends at a comment after its values as at a line of text below it; a word
       // that starts with a digit is text too.
       {"comment after an older record",
@@ -165,7 +172,8 @@ TEST(SubstanceApplications, ApplicationListCases) {
        "1 0 0",
        "3\n" + rec("15 5 1") + rec("15 6 1") + older("15 2 1") + "ignored\n",
        {{135, 1}, {166, 1}},
-       "ignored"},
+       "ignored",
+       dropped(12, "3 of 15/2/1 lies before the first simulated day")},
       // Extra block with the blank code (no scenario letter): it replaces the main list; its
       // first record (February of year 1, start month 4) is dropped; 29 February of a later
       // year stays.
@@ -173,7 +181,9 @@ TEST(SubstanceApplications, ApplicationListCases) {
        4,
        "2 0 0",
        "1\n" + rec("1 1 1") + blk3 + rec("15 2 1") + rec("30 4 1") + rec("29 2 2"),
-       {{120, 1}, {60, 2}}},
+       {{120, 1}, {60, 2}},
+       "NEXT",
+       dropped(12, "1 of block 2 of 15/2/1 lies before the first simulated day")},
       {"extra block with another code is skipped",
        1,
        "2 0 0",
@@ -190,12 +200,16 @@ TEST(SubstanceApplications, ApplicationListCases) {
        "1 0 9",
        "2\n" + rec("0 0 1") + rec("10 1 2"),
        {{120, 1}, {210, 2}}},
-      // A year before the event year of the current period drops the record.
+      // A year before the event year of the current period drops the record, with a warning.
       {"relative drop",
        1,
        "1 0 9",
        "3\n" + rec("0 0 2") + rec("0 0 1") + rec("5 0 2"),
-       {{120, 2}, {125, 2}}},
+       {{120, 2}, {125, 2}},
+       "NEXT",
+       dropped(11,
+               "2 (0 days from the emergence in year 1) lies before the emergence of crop period "
+               "2 in year 2, which the list has reached,")},
       // Relative block 2 is taken whatever its code and resolved with the main list's rules;
       // block 3 is skipped line by line.
       {"relative extra blocks",
@@ -207,7 +221,9 @@ TEST(SubstanceApplications, ApplicationListCases) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    StderrCapture err;
     AppsRun r = read_apps(substance_head("Title", c.rec8, c.body), c.startmon);
+    EXPECT_EQ(err.take(), c.err);
     ASSERT_EQ(r.out, kReturned);
     const auto& P = r.s->PEST;
     ASSERT_EQ(P.NAPS, static_cast<int>(c.list.size()));
