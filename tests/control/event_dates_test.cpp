@@ -273,7 +273,7 @@ TEST(EventDates, TheLastDayOfAYearTheRuleCountsAsLeapIsTheLastDayOfItsWeather) {
     // A treatment never made says so.
     EXPECT_EQ(r.out.err, date.ends_with(" 7") ? "VORKA: warning: crop file 'dates.crp', line 12: "
                                                 "treatment 1 of 31/12/7 lies after the last "
-                                                "simulated day and is not made\n"
+                                                "simulated day (1/1/5) and is not made\n"
                                               : "");
     std::map<std::string, std::string> out;
     for (const char* f : reports) out[f] = r.file(f);

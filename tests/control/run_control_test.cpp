@@ -332,11 +332,11 @@ TEST(RunControl, WeatherFileNamesOfDigitsAlone) {
        "VORKA: warning: substance file 'subst.sub', line 11: application 2 of 15/6/1 lies after "
        "the last simulated day (31/1/1) and is not made\n"
        "VORKA: warning: crop file 'maize.crp', line 12: crop period 1, emerging on 1/5/1, lies "
-       "after the last simulated day and is not grown\n"
+       "after the last simulated day (31/1/1) and is not grown\n"
        "VORKA: warning: crop file 'maize.crp', line 13: crop period 2, emerging on 15/10/1, lies "
-       "after the last simulated day and is not grown\n"
+       "after the last simulated day (31/1/1) and is not grown\n"
        "VORKA: warning: crop file 'maize.crp', line 16: treatment 1 of 15/4/1 lies after the last "
-       "simulated day and is not made\n"},
+       "simulated day (31/1/1) and is not made\n"},
       {"too few names", 4, "1901\n1901\n" + series_header(2, 0, 1) + defs, 4,
        count +
            "VORKA.INP names 2 weather files for 4 years (NYEAR on line 1; the time-series header "

@@ -61,58 +61,57 @@ std::string beyond_the_run(const char* file, int first, const char* last) {
   return out;
 }
 
-// The warning lines of the crop events that a run shorter than its crop file never reaches: the
-// emergence of crop periods `periods` and the mechanical treatments `treatments` of crop file
-// `crop`, with the line and the date of each (index 0 the first period or treatment).
-std::string never_reached(const std::string& crop, int first_period_line,
+// The warning lines of the crop events that a run ending on `last` (d/m/y) never reaches: the
+// emergence of crop periods `first_period` on and the mechanical treatments `first_treatment` on
+// of crop file `crop`, with the line and the date of each (index 0 the first period or treatment).
+std::string never_reached(const std::string& crop, const std::string& last, int first_period_line,
                           const std::vector<std::string>& emergence, int first_period,
                           int first_treatment_line, const std::vector<std::string>& treatment,
                           int first_treatment) {
   const std::string head = "VORKA: warning: crop file '" + crop + "', line ";
+  const std::string after = " lies after the last simulated day (" + last + ") and is not ";
   std::string out;
   for (size_t i = first_period - 1; i < emergence.size(); ++i)
     out += head + std::to_string(first_period_line + i) + ": crop period " + std::to_string(i + 1) +
-           ", emerging on " + emergence[i] +
-           ", lies after the last simulated day and is not grown\n";
+           ", emerging on " + emergence[i] + "," + after + "grown\n";
   for (size_t i = first_treatment - 1; i < treatment.size(); ++i)
     out += head + std::to_string(first_treatment_line + i) + ": treatment " +
-           std::to_string(i + 1) + " of " + treatment[i] +
-           " lies after the last simulated day and is not made\n";
+           std::to_string(i + 1) + " of " + treatment[i] + after + "made\n";
   return out;
 }
 
 // Of the example's rotation of six years, from crop period p and treatment t on.
-std::string rotation_never_reached(int p, int t) {
-  return never_reached("rotation.crp", 13,
+std::string rotation_never_reached(int p, int t, const std::string& last) {
+  return never_reached("rotation.crp", last, 13,
                        {"10/5/1", "25/10/1", "22/5/3", "15/10/3", "12/5/5", "20/5/6"}, p, 21,
                        {"20/4/1", "12/10/1", "15/4/3", "5/10/3", "18/4/5", "15/4/6"}, t);
 }
 
 // Of the soil example's maize of 32 years (emergence 10 May, ploughing 20 April), from year y on.
-std::string maize_never_reached(int y) {
+std::string maize_never_reached(int y, const std::string& last) {
   std::vector<std::string> emergence, treatment;
   for (int n = 1; n <= 32; ++n) {
     emergence.push_back("10/5/" + std::to_string(n));
     treatment.push_back("20/4/" + std::to_string(n));
   }
-  return never_reached("maize.crp", 13, emergence, y, 47, treatment, y);
+  return never_reached("maize.crp", last, 13, emergence, y, 47, treatment, y);
 }
 
 // The example and its variants run for fewer years than its applications and its crop file cover:
 // the applications and the crop events after the last day are not made, and each says so.
 const Case kCases[] = {
     {"example", "", nullptr, 0, 0,
-     beyond_the_run("exh25.sub", 4, "31/12/1") + rotation_never_reached(3, 3)},
-    {"real_weather", "", "Netherlands", 1990, 3, rotation_never_reached(5, 5)},
+     beyond_the_run("exh25.sub", 4, "31/12/1") + rotation_never_reached(3, 3, "31/12/1")},
+    {"real_weather", "", "Netherlands", 1990, 3, rotation_never_reached(5, 5, "31/12/3")},
     {"macropores", "", nullptr, 0, 0,
-     beyond_the_run("exh25.sub", 5, "31/12/2") + rotation_never_reached(3, 3)},
+     beyond_the_run("exh25.sub", 5, "31/12/2") + rotation_never_reached(3, 3, "31/12/2")},
     // Starts on 1 May: the ploughing of 20 April is never made.
     {"restricted_hourly", "", nullptr, 0, 0,
      beyond_the_run("exh25.sub", 3, "30/6/1") +
          "VORKA: warning: crop file 'rotation.crp', line 21: treatment 1 of 20/4/1 lies before the "
          "first simulated day and is not made\n" +
-         rotation_never_reached(2, 2)},
-    {"soil", "soil", nullptr, 0, 0, maize_never_reached(8)},
+         rotation_never_reached(2, 2, "30/6/1")},
+    {"soil", "soil", nullptr, 0, 0, maize_never_reached(8, "31/12/7")},
     // Initial levels of a Freundlich parent, a sorption increase of the parent and a product, and
     // a start above saturation under restricted drainage whose excess rises out of the profile.
     // The first two applications lie before the start and are not made. The run starts on 1
@@ -131,7 +130,7 @@ const Case kCases[] = {
          "first simulated day and is not made\n"
          "VORKA: warning: crop file 'rotation.crp', line 22: treatment 2 of 12/10/1 lies before "
          "the first simulated day and is not made\n" +
-         rotation_never_reached(3, 3)},
+         rotation_never_reached(3, 3, "31/12/2")},
 };
 
 fs::path case_dir(const Case& c) {
