@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "control/control.hpp"
+#include "support/event_run.hpp"
 #include "support/files.hpp"
 #include "support/outcome.hpp"
 #include "support/real_weather.hpp"
@@ -25,11 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace vorka::testing;
-
-const std::map<int, std::string>& station_years() {
-  static const auto years = real_weather_years(real_weather_csv("Netherlands"), "Netherlands");
-  return years;
-}
 
 // A crop file with two crop types: maize (crop number 1, LAI 0 to 4.5) and winter wheat (crop
 // number 2, LAI 0.5 to 6.0, spring point `spring` as DDMM with LAI 2.0 there). Lines: 12 the first
@@ -52,57 +48,13 @@ std::string crop_file(const std::vector<std::string>& periods,
   return t + "--- end ---\n";
 }
 
-// A run directory: the run fixture's crop-name list and scenario (`sco_edit` applied), the crop
-// file events.crp, the fixture's substance file with the applications `apps` and the record of the
-// canopy method `intmeth` (and the canopy record that method 4 needs), and the weather of the
-// calendar years given for simulation years 1, 2, ...
-struct CropRun {
-  TempDir top{"crops"};
-  fs::path dir = top.path / "run";
-  std::unique_ptr<State> s;
-  Outcome out;
-
+// A run of the crop file events.crp, the applications `apps` and the canopy method `intmeth` (and
+// the canopy record that method 4 needs) over the weather of the calendar years given.
+struct CropRun : EventRun {
   CropRun(const std::string& crop, const std::vector<std::string>& apps,
           const std::vector<int>& weather, const char* intmeth = "1 0.0",
-          const std::function<std::string(std::string)>& sco_edit = {}) {
-    fs::create_directories(dir);
-    fs::copy_file(fixture_dir() / "INPUT.DAT", dir / "INPUT.DAT");
-    const std::string sco = slurp(fixture_dir() / "scen_test.sco");
-    put(dir / "scen_test.sco", sco_edit ? sco_edit(sco) : sco);
-    put(dir / "events.crp", crop);
-    std::string list = std::to_string(apps.size()) + "\n";
-    for (const auto& a : apps) list += a + "\n";
-    std::string sub = slurp(fixture_dir() / "subst.sub");
-    const size_t a = sub.find("2\n15 5 1 1.0");
-    const size_t b = sub.find("1 0.0                              ! INTMETH");
-    if (a == std::string::npos || b == std::string::npos)
-      throw std::runtime_error("the fixture's application list changed");
-    sub.replace(b, sub.find('\n', b) - b, intmeth);
-    put(dir / "subst.sub", sub.replace(a, b - a, list));
-    std::string names;
-    for (int y : weather) {
-      const std::string name = "w" + std::to_string(y) + ".met";
-      put(dir / name, station_years().at(y));
-      names += name + "\n";
-    }
-    put(dir / "VORKA.INP", run_header(static_cast<int>(weather.size()), 1, 1, 31, 12) +
-                               "scen_test.sco\nevents.crp\nsubst.sub\n" + names +
-                               series_header(0, 0, 1));
-  }
-
-  // Runs the main program with `step` as the step routine.
-  void run(StepRoutine step = run_step) {
-    s = std::make_unique<State>();
-    s->units.set_directory(dir.string());
-    s->units.capture_console(true);
-    StderrCapture err;
-    static StepRoutine chosen = nullptr;
-    chosen = step;
-    out.code = run_guarded(*s, [](State& st) { VORKA(st, chosen); });
-    out.kind = out.code == 0 ? Outcome::Stopped : Outcome::Failed;
-    out.err = err.take();
-  }
-  std::string file(const char* name) const { return slurp(dir / name); }
+          const std::function<std::string(std::string)>& sco_edit = {})
+      : EventRun("events.crp", crop, apps, weather, intmeth, sco_edit) {}
 };
 
 // The crop state of a day, after its (daily) step.

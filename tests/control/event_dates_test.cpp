@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "control/control.hpp"
+#include "support/event_run.hpp"
 #include "support/files.hpp"
 #include "support/outcome.hpp"
 #include "support/real_weather.hpp"
@@ -31,12 +32,6 @@ std::string replace_once(std::string text, const std::string& from, const std::s
   return text.replace(at, from.size(), to);
 }
 
-// Weather files of the station series, one text per calendar year.
-const std::map<int, std::string>& station_years() {
-  static const auto years = real_weather_years(real_weather_csv("Netherlands"), "Netherlands");
-  return years;
-}
-
 // A crop file with one crop type (crop number 1, no winter crop), the crop period and the
 // treatment given (none when empty). Lines: 9 the crop period, 12 the treatment (10 when there is
 // no crop period).
@@ -52,57 +47,12 @@ std::string crop_file(const std::string& period, const std::string& treatment) {
   return t + "--- end ---\n";
 }
 
-// A run directory: the run fixture's crop-name list and scenario (`sco_edit` applied), the crop
-// file dates.crp, the fixture's substance file with the one application `app` (line 10), and the
-// weather of the calendar years given for simulation years 1, 2, ... The run starts on a day of
-// year 1 and ends on a day of the last year, 1 January and 31 December unless said otherwise.
-struct Period {
-  int start_day = 1, start_month = 1, end_day = 31, end_month = 12;
-};
-struct DatesRun {
-  TempDir top{"dates"};
-  fs::path dir = top.path / "run";
-  std::unique_ptr<State> s;
-  Outcome out;
-
+// A run of the crop file dates.crp and the one application `app` (line 10 of the substance file)
+// over the weather of the calendar years given for simulation years 1, 2, ...
+struct DatesRun : EventRun {
   DatesRun(const std::string& crop, const std::string& app, const std::vector<int>& weather,
-           const std::function<std::string(std::string)>& sco_edit = {}, Period period = {}) {
-    fs::create_directories(dir);
-    fs::copy_file(fixture_dir() / "INPUT.DAT", dir / "INPUT.DAT");
-    std::string sco = slurp(fixture_dir() / "scen_test.sco");
-    put(dir / "scen_test.sco", sco_edit ? sco_edit(sco) : sco);
-    put(dir / "dates.crp", crop);
-    std::string sub = slurp(fixture_dir() / "subst.sub");
-    const size_t a = sub.find("2\n15 5 1 1.0");
-    const size_t b = sub.find("1 0.0                              ! INTMETH");
-    if (a == std::string::npos || b == std::string::npos)
-      throw std::runtime_error("the fixture's application list changed");
-    put(dir / "subst.sub", sub.replace(a, b - a, "1\n" + app + "\n"));
-    std::string names;
-    for (int y : weather) {
-      const std::string name = "w" + std::to_string(y) + ".met";
-      put(dir / name, station_years().at(y));
-      names += name + "\n";
-    }
-    put(dir / "VORKA.INP", run_header(static_cast<int>(weather.size()), period.start_day,
-                                      period.start_month, period.end_day, period.end_month) +
-                               "scen_test.sco\ndates.crp\nsubst.sub\n" + names +
-                               series_header(0, 0, 1));
-  }
-
-  // Runs the main program with `step` as the step routine.
-  void run(StepRoutine step) {
-    s = std::make_unique<State>();
-    s->units.set_directory(dir.string());
-    s->units.capture_console(true);
-    StderrCapture err;
-    static StepRoutine chosen = nullptr;
-    chosen = step;
-    out.code = run_guarded(*s, [](State& st) { VORKA(st, chosen); });
-    out.kind = out.code == 0 ? Outcome::Stopped : Outcome::Failed;
-    out.err = err.take();
-  }
-  std::string file(const char* name) const { return slurp(dir / name); }
+           const std::function<std::string(std::string)>& sco_edit = {}, Period period = {})
+      : EventRun("dates.crp", crop, {app}, weather, {}, sco_edit, period) {}
 };
 
 // The weather dates (day/month/calendar year of the record) on which the run harvested, tilled by
