@@ -248,5 +248,87 @@ TEST(Stops, EveryInputErrorSaysFileLineAndWhatInOneForm) {
   }
 }
 
+// Stops that only a whole run reaches: texture, initial levels and the canopy-method record of the
+// readers, and the canopy method with no crop type, which the first step meets. Each names its
+// file and line on standard error and ends the echo file with its block.
+TEST(Stops, TextureLevelsAndCanopyInputsStopAtTheirLine) {
+  using testing::run_header;
+  using testing::Scenario;
+  const std::string levels = "     0.0     0.0     0.0     0.0     0.0     0.0     0.0     0.0";
+  auto value_block = [](const std::string& place, const std::string& message) {
+    return testing::framed({std::string(10, ' ') + place + ":", std::string(10, ' ') + message}, 2);
+  };
+  auto no_crop = [](std::string canopy) {
+    return [canopy](Scenario& sc) {
+      testing::put(sc.dir / "maize.crp",
+                   "NO CROP\n0.8 0.5 2 30.0 0 1 0.9 0.7\n--- crop types ---\n0\n"
+                   "--- crop periods ---\n---\n0 0\n--- treatments ---\n---\n--- end ---\n");
+      set_line(sc, "subst.sub", 12, canopy);
+    };
+  };
+  const std::string no_crop_line =
+      "VORKA: run stopped: input error: substance file 'subst.sub', line 12: You cannot perform "
+      "applications to the crop canopy if no crop was defined; see ECHO.VRK\n";
+  const std::string no_crop_echo =
+      "\n\n          E R R O R     You cannot perform applications to the crop canopy if no crop "
+      "was defined\n";
+  struct Case {
+    const char* name;
+    std::function<void(Scenario&)> edit;
+    std::string line;  // the whole of standard error
+    std::string echo;  // the last records of ECHO.VRK
+  } cases[] = {
+      // Horizon 1 holds sand and clay of exactly 100, horizon 2 half a percent more.
+      {"sand and clay above 100",
+       [](Scenario& sc) {
+         set_line(sc, "scen_test.sco", 3, "100.0 0.0 100 0 1 0");
+         set_line(sc, "scen_test.sco", 6, "60.0 40.0 1.5 -99.0 1.0");
+         set_line(sc, "scen_test.sco", 8, "45.5 55.0 0.4 -99.0 0.5");
+       },
+       "VORKA: run stopped: input error: scenario file 'scen_test.sco', line 8: CLAY CONTENT "
+       "CLAYPC OF HORIZON 2 = 55 AND SAND CONTENT 45.5 MUST NOT EXCEED 100 TOGETHER; see "
+       "ECHO.VRK\n",
+       value_block("SCENARIO FILE 'scen_test.sco', LINE 8",
+                   "CLAY CONTENT CLAYPC OF HORIZON 2 = 55 AND SAND CONTENT 45.5 MUST NOT EXCEED "
+                   "100 TOGETHER")},
+      // 100 compartments on 13 lines of eight; compartment 10 stands on the second of them.
+      {"a negative initial level",
+       [&](Scenario& sc) {
+         std::string text = "1";
+         for (int n = 1; n <= 13; ++n)
+           text += "\n" + (n == 2 ? "     0.0   -0.25" + levels.substr(16) : levels);
+         set_line(sc, "scen_test.sco", 9, text);
+       },
+       "VORKA: run stopped: input error: scenario file 'scen_test.sco', line 11: INITIAL LEVEL OF "
+       "COMPARTMENT 10 = -0.25 MUST NOT BE NEGATIVE; see ECHO.VRK\n",
+       value_block("SCENARIO FILE 'scen_test.sco', LINE 11",
+                   "INITIAL LEVEL OF COMPARTMENT 10 = -0.25 MUST NOT BE NEGATIVE")},
+      {"an unreadable daily input", [](Scenario& sc) { set_line(sc, "subst.sub", 12, "1 x"); },
+       "VORKA: run stopped: input error: substance file 'subst.sub', line 12: value 2 of line 12, "
+       "'x', is not a number; see ECHO.VRK\n",
+       testing::framed(
+           {std::string(10, ' ') + "FORMAT ERROR IN THE INPUT SEQUENCE - RECHECK INPUT FILE"})},
+      // The linear, exponential and manual canopies with a crop file of no crop type and no
+      // crop period.
+      {"a linear canopy without crop types", no_crop("2 0.0\n0.0 0.0 0.0 0.0 500.0 0.03"),
+       no_crop_line, no_crop_echo},
+      {"an exponential canopy without crop types", no_crop("3 0.0\n0.0 0.0 0.1 0.0 0.0 500.0 0.03"),
+       no_crop_line, no_crop_echo},
+      {"a manual canopy without crop types", no_crop("4 0.0\n0.0 0.0 0.0 0.0 500.0 0.03"),
+       no_crop_line, no_crop_echo},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scenario sc;
+    sc.control(run_header(1, 1, 1, 31, 12));
+    c.edit(sc);
+    EXPECT_EQ(sc.run(), 0);
+    EXPECT_EQ(sc.err, c.line);
+    const std::string echo = sc.file("ECHO.VRK");
+    ASSERT_GE(echo.size(), c.echo.size());
+    EXPECT_EQ(echo.substr(echo.size() - c.echo.size()), c.echo);
+  }
+}
+
 }  // namespace
 }  // namespace vorka
