@@ -6,26 +6,13 @@
 
 namespace vorka {
 
-namespace {
-
-// The date of day d of year y as the echo shows it; the leap index of the weather stays as it was.
-std::string shown_date(State& s, i4 d, i4 y) {
-  const i4 leap = s.MISC.LEAPIX;
-  i4 day, month;
-  day_month(s, d, y, day, month);
-  s.MISC.LEAPIX = leap;
-  return date_text(day, month, y);
-}
-
-}  // namespace
-
 void warn_treatments_before_start(State& s, i4 firstday) {
   const auto& C = s.CROP;
   for (i4 t = 1; t <= C.NTREAT; ++t)
-    if (C.TRTYR(t) < 1 || (C.TRTYR(t) == 1 && weather_day_of_year(s, C.TRTDAY(t)) < firstday))
+    if (before_first_day(s, C.TRTDAY(t), C.TRTYR(t), firstday))
       write_warning_line(input_place(s, IU_CROP, s.RDWORK.TRTLINE(t)),
                          "treatment " + std::to_string(t) + " of " +
-                             shown_date(s, C.TRTDAY(t), C.TRTYR(t)) +
+                             date_of_day_text(s, C.TRTDAY(t), C.TRTYR(t)) +
                              " lies before the first simulated day and is not made");
 }
 
@@ -42,13 +29,13 @@ void warn_crop_events_after_end(State& s, i4 lastday) {
     if (after_end(C.EMERDAY(p), C.EMERYR(p)))
       write_warning_line(input_place(s, IU_CROP, s.RDWORK.PERLINE(p)),
                          "crop period " + std::to_string(p) + ", emerging on " +
-                             shown_date(s, C.EMERDAY(p), C.EMERYR(p)) +
+                             date_of_day_text(s, C.EMERDAY(p), C.EMERYR(p)) +
                              ", lies after the last simulated day (" + last + ") and is not grown");
   for (i4 t = 1; t <= C.NTREAT; ++t)
     if (after_end(C.TRTDAY(t), C.TRTYR(t)))
       write_warning_line(input_place(s, IU_CROP, s.RDWORK.TRTLINE(t)),
                          "treatment " + std::to_string(t) + " of " +
-                             shown_date(s, C.TRTDAY(t), C.TRTYR(t)) +
+                             date_of_day_text(s, C.TRTDAY(t), C.TRTYR(t)) +
                              " lies after the last simulated day (" + last + ") and is not made");
 }
 

@@ -1,6 +1,8 @@
 // Calendar rules shared by every subsystem.
 #include "state/calendar.hpp"
 
+#include "state/stops.hpp"
+
 namespace vorka {
 
 i4 leap_index(i4 y) { return MOD(y, 4) == 0 ? 2 : 1; }
@@ -35,6 +37,16 @@ i4 weather_day_of_year(const State& s, i4 d) {
 }
 
 bool event_today(const State& s, i4 d, i4 y) { return s.MISC.IYEAR == y && s.MISC.JDAY == weather_day_of_year(s, d); }
+
+bool before_first_day(const State& s, i4 d, i4 y, i4 firstday) { return y < 1 || (y == 1 && weather_day_of_year(s, d) < firstday); }
+
+std::string date_of_day_text(State& s, i4 d, i4 y) {
+  const i4 leap = s.MISC.LEAPIX;
+  i4 day, month;
+  day_month(s, d, y, day, month);
+  s.MISC.LEAPIX = leap;
+  return date_text(day, month, y);
+}
 
 bool first_step(const State& s) { return std::abs(s.MISC.STEPHOUR * f4(1.0 / 24.0) - s.MISC.DT) < f4(1.0e-4); }
 

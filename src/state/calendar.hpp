@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "state/state.hpp"
 
@@ -27,6 +28,12 @@ i4 days_of_month(i4 m);
 i4 weather_day_of_year(const State& s, i4 d);
 // An event of day of the year `d` in simulation year `y` happens today (JDAY of IYEAR).
 bool event_today(const State& s, i4 d, i4 y);
+// An event of day of the year `d` in simulation year `y` falls before day `firstday` of year 1,
+// the first simulated day (days of the weather's year, as event_today matches them).
+bool before_first_day(const State& s, i4 d, i4 y, i4 firstday);
+// The date of day of the year `d` in simulation year `y` as the echo shows it, "d/m/y"; the shared
+// leap index LEAPIX keeps its value.
+std::string date_of_day_text(State& s, i4 d, i4 y);
 // First step of its day: |STEPHOUR x 1/24 - DT| < 1e-4 (both constants 4-byte).
 bool first_step(const State& s);
 

@@ -81,18 +81,17 @@ void spring_point(State& s) {
   i4 spr = 0;  // the winter crop type that set the spring point
   for (i4 c = 1; c <= C.NDC; ++c)
     if (C.CROPNO(c) == C.PDCROP(q) && C.WINCROP(c) == 1) spr = c;
-  i4 ed, em, md, mm;
-  day_month(s, C.EMERDAY(q), C.EMERYR(q), ed, em);
-  day_month(s, C.MATDAY(q), C.MATYR(q), md, mm);
-  input_error_stop(s, input_place(s, IU_CROP, s.RDWORK.PERLINE(q)), "(10X,A)",
-                   "CROP PERIOD " + std::to_string(q) + ", EMERGING ON " +
-                       date_text(ed, em, C.EMERYR(q)) + ": ITS MATURATION ON " +
-                       date_text(md, mm, C.MATYR(q)) + " DOES NOT FOLLOW THE SPRING POINT ON " +
-                       (spr != 0 ? date_text(C.SPRDAY(spr), C.SPRMON(spr), C.SPRYEAR)
-                                 : "DAY " + std::to_string(C.SPRJDAY - 2) + " OF YEAR " +
-                                       std::to_string(C.SPRYEAR)) +
-                       " - NO DAYS OF GROWTH FROM THE SPRING POINT TO MATURATION");
+  input_error_stop(
+      s, input_place(s, IU_CROP, s.RDWORK.PERLINE(q)), "(10X,A)",
+      "CROP PERIOD " + std::to_string(q) + ", EMERGING ON " +
+          date_of_day_text(s, C.EMERDAY(q), C.EMERYR(q)) + ": ITS MATURATION ON " +
+          date_of_day_text(s, C.MATDAY(q), C.MATYR(q)) + " DOES NOT FOLLOW THE SPRING POINT ON " +
+          (spr != 0
+               ? date_text(C.SPRDAY(spr), C.SPRMON(spr), C.SPRYEAR)
+               : "DAY " + std::to_string(C.SPRJDAY - 2) + " OF YEAR " + std::to_string(C.SPRYEAR)) +
+          " - NO DAYS OF GROWTH FROM THE SPRING POINT TO MATURATION");
 }
+
 // The harvest of the current period: the field's surface takes the crop type's condition after
 // harvest, and the crop leaves the field.
 void harvest(State& s) {
@@ -173,18 +172,13 @@ void enter_crop_before_start(State& s, i4 firstday) {
   auto& M = s.MISC;
   auto& C = s.CROP;
   const i4 first_leap = M.LEAPIX;
-  auto before_start = [&](i4 d, i4 y) {
-    return y < 1 || (y == 1 && weather_day_of_year(s, d) < firstday);
-  };
   for (i4 p = 1; p <= C.NCPDS; ++p) {
-    if (!before_start(C.EMERDAY(p), C.EMERYR(p))) break;  // the periods follow in time
-    if (before_start(C.HARVDAY(p), C.HARVYR(p))) {
-      i4 hd, hm;
-      day_month(s, C.HARVDAY(p), C.HARVYR(p), hd, hm);
-      M.LEAPIX = first_leap;
+    // The periods follow in time.
+    if (!before_first_day(s, C.EMERDAY(p), C.EMERYR(p), firstday)) break;
+    if (before_first_day(s, C.HARVDAY(p), C.HARVYR(p), firstday)) {
       write_warning_line(input_place(s, IU_CROP, s.RDWORK.PERLINE(p)),
                          "crop period " + std::to_string(p) + ", harvested on " +
-                             date_text(hd, hm, C.HARVYR(p)) +
+                             date_of_day_text(s, C.HARVDAY(p), C.HARVYR(p)) +
                              ", lies before the first simulated day and has no effect");
       continue;
     }
