@@ -121,6 +121,10 @@ void need_min(State& s, int unit, double v, double lo, const InputField& f);
 void need_above(State& s, int unit, double v, double lo, const InputField& f);
 // lo <= v <= hi.
 void need_within(State& s, int unit, double v, double lo, double hi, const InputField& f);
+// v <= hi, the largest value the arithmetic of the model takes; the error says "MUST NOT BE ABOVE "
+// and `limit`, the bound in words with its unit ("100000 CM (1 KM)").
+void need_at_most(State& s, int unit, double v, double hi, const InputField& f,
+                  const std::string& limit);
 // An option or flag of the record last read from `unit` that is none of lo..hi, the values the
 // model has a branch for: an input error naming the field and its value.
 void need_option(State& s, int unit, i4 v, i4 lo, i4 hi, const InputField& f);

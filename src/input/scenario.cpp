@@ -30,17 +30,13 @@ void check_horizon_record_a(State& s, i4 i) {
   auto& H = s.HYDR;
   // A horizon spans a depth range of the profile.
   need_above(s, IU_SCEN, s.MISC.HORTHICK(i), 0, {"THICKNESS HORTHICK", "HORIZON", i});
-  if (!(s.MISC.HORTHICK(i) <= kDeepestCore))
-    value_stop(s, IU_SCEN, s.units.last_line(IU_SCEN),
-               "THICKNESS HORTHICK OF HORIZON " + std::to_string(i), value_text(s.MISC.HORTHICK(i)),
-               "MUST NOT BE ABOVE 100000 CM (1 KM)");
+  need_at_most(s, IU_SCEN, s.MISC.HORTHICK(i), kDeepestCore, {"THICKNESS HORTHICK", "HORIZON", i},
+               "100000 CM (1 KM)");
   need_above(s, IU_SCEN, H.BULKDEN(i), 0, {"BULK DENSITY BULKDEN", "HORIZON", i});
   need_min(s, IU_SCEN, s.PEST.DISPCOEF(i), 0, {"DISPERSION DISPCOEF", "HORIZON", i});
   // A coefficient of 10^6 cm2 per day (or a length of 10 km) mixes any core within a step.
-  if (!(s.PEST.DISPCOEF(i) <= 1.0e6))
-    value_stop(s, IU_SCEN, s.units.last_line(IU_SCEN),
-               "DISPERSION DISPCOEF OF HORIZON " + std::to_string(i),
-               value_text(s.PEST.DISPCOEF(i)), "MUST NOT BE ABOVE 1000000");
+  need_at_most(s, IU_SCEN, s.PEST.DISPCOEF(i), 1.0e6, {"DISPERSION DISPCOEF", "HORIZON", i},
+               "1000000");
   if (!(H.SWCOLD(i) > 0 && H.SWCOLD(i) <= 1))
     value_stop(s, IU_SCEN, s.units.last_line(IU_SCEN),
                "INITIAL WATER CONTENT SWCOLD OF HORIZON " + std::to_string(i),
@@ -146,9 +142,7 @@ void read_soil_block(State& s) {
     input_error_stop(s, general,
                      "(10X,' HYDMOD VALUE OF ',I5,' IS NOT A PERCOLATION SCHEME (0, 1 OR 2)')",
                      H.HYDMOD);
-  if (!(H.COREDEP <= kDeepestCore))
-    value_stop(s, IU_SCEN, general_line, "CORE DEPTH COREDEP", value_text(H.COREDEP),
-               "MUST NOT BE ABOVE 100000 CM (1 KM)");
+  need_at_most(s, IU_SCEN, H.COREDEP, kDeepestCore, {"CORE DEPTH COREDEP"}, "100000 CM (1 KM)");
   // The bulk density is given or derived from the organic matter; field capacity and wilting
   // point are given (0), derived from texture by the regression (1) or by the texture method (2),
   // or not read at all (below 0: the horizons have no second record).

@@ -53,19 +53,15 @@ void check_row(State& s, i4 k, i4 j) {
 
 // A rate (per day) of the substance file's record last read, at most the largest rate.
 void need_below_largest_rate(State& s, double v, const char* field) {
-  if (!(v <= kLargestRate))
-    value_stop(s, IU_SUBST, s.units.last_line(IU_SUBST), field, value_text(v),
-               "MUST NOT BE ABOVE 1000 PER DAY (A HALF-LIFE OF A MINUTE)");
+  need_at_most(s, IU_SUBST, v, kLargestRate, {field}, "1000 PER DAY (A HALF-LIFE OF A MINUTE)");
 }
 
 // The molar mass of compound k: no molecule of a plant-protection substance or its products
 // weighs 100000 g/mol.
 void need_molar_mass(State& s, i4 k) {
   need_above(s, IU_SUBST, s.PEST.MOLMAS(k), 0, {"MOLAR MASS MOLMAS", "COMPOUND", k});
-  if (!(s.PEST.MOLMAS(k) <= 1.0e5))
-    value_stop(s, IU_SUBST, s.units.last_line(IU_SUBST),
-               "MOLAR MASS MOLMAS OF COMPOUND " + std::to_string(k), value_text(s.PEST.MOLMAS(k)),
-               "MUST NOT BE ABOVE 100000 G/MOL");
+  need_at_most(s, IU_SUBST, s.PEST.MOLMAS(k), 1.0e5, {"MOLAR MASS MOLMAS", "COMPOUND", k},
+               "100000 G/MOL");
 }
 
 // The plant uptake factor of compound k: the concentration of the transpiration stream over that of
@@ -263,22 +259,17 @@ void check_volatilisation(State& s, int t) {
   need_min(s, IU_SUBST, P.DIFFAIR, 0, {"AIR DIFFUSION COEFFICIENT DIFFAIR"});
   // No gas diffuses faster than 10 cm2/s in air (hydrogen: 0.6); no Henry constant reaches
   // 10^10 Pa m3/mol.
-  if (!(P.DIFFAIR <= 10))
-    value_stop(s, IU_SUBST, s.units.last_line(IU_SUBST), "AIR DIFFUSION COEFFICIENT DIFFAIR",
-               value_text(P.DIFFAIR), "MUST NOT BE ABOVE 10 CM2/S");
-  if (P.HENOPT != 1 && !(P.HENRY(t, 1) <= 1.0e10))
-    value_stop(s, IU_SUBST, s.units.last_line(IU_SUBST),
-               "HENRY CONSTANT OF TEMPERATURE " + std::to_string(t), value_text(P.HENRY(t, 1)),
-               "MUST NOT BE ABOVE 10000000000 PA M3/MOL");
+  need_at_most(s, IU_SUBST, P.DIFFAIR, 10, {"AIR DIFFUSION COEFFICIENT DIFFAIR"}, "10 CM2/S");
+  if (P.HENOPT != 1)
+    need_at_most(s, IU_SUBST, P.HENRY(t, 1), 1.0e10, {"HENRY CONSTANT", "TEMPERATURE", t},
+                 "10000000000 PA M3/MOL");
   need_min(s, IU_SUBST, P.VOLDEPTH, 0, {"VOLATILISATION DEPTH VOLDEPTH"});
   // A solution holds less than its own mass of solute: 10^6 mg per litre of water. A substance
   // whose vapour pressure exceeds 10^6 Pa (ten atmospheres) is a gas.
   if (P.HENOPT == 1) {
     need_within(s, IU_SUBST, P.SOLUB(t), 0, 1.0e6, {"WATER SOLUBILITY SOLUB", "TEMPERATURE", t});
-    if (!(P.VAPPR(t) <= 1.0e6))
-      value_stop(s, IU_SUBST, s.units.last_line(IU_SUBST),
-                 "VAPOUR PRESSURE VAPPR OF TEMPERATURE " + std::to_string(t),
-                 value_text(P.VAPPR(t)), "MUST NOT BE ABOVE 1000000 PA");
+    need_at_most(s, IU_SUBST, P.VAPPR(t), 1.0e6, {"VAPOUR PRESSURE VAPPR", "TEMPERATURE", t},
+                 "1000000 PA");
   }
 }
 

@@ -92,6 +92,13 @@ void need_above(State& s, int unit, double v, double lo, const InputField& f) {
              "MUST BE GREATER THAN " + number_text(lo));
 }
 
+void need_at_most(State& s, int unit, double v, double hi, const InputField& f,
+                  const std::string& limit) {
+  if (v <= hi) return;
+  value_stop(s, unit, s.units.last_line(unit), label(f), value_text(v),
+             "MUST NOT BE ABOVE " + limit);
+}
+
 void need_option(State& s, int unit, i4 v, i4 lo, i4 hi, const InputField& f) {
   if (v >= lo && v <= hi) return;
   std::string list;
