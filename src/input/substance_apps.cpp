@@ -124,31 +124,22 @@ class ApplicationReader {
       const bool known = own_failure();
       // The shortest layout leaves out the hour only.
       if (known && rf.ended_early() && rf.item < 10) {
-        static constexpr const char* kValues[10] = {"DAY",
-                                                    "MONTH",
-                                                    "YEAR",
-                                                    "AMOUNT APAMT",
-                                                    "UPPER DEPTH APDEPU",
-                                                    "LOWER DEPTH APDEPL",
-                                                    "CROP INTERCEPTION APINTC",
-                                                    "FRACTION LOST FFIELD",
-                                                    "POORLY EXPOSED FRACTION APPOOR",
-                                                    "HOUR APHOUR"};
-        static constexpr const char* kRelative[10] = {"OFFSET APRELD",
-                                                      "EVENT CODE APEVENT",
-                                                      "YEAR",
-                                                      "AMOUNT APAMT",
-                                                      "UPPER DEPTH APDEPU",
-                                                      "LOWER DEPTH APDEPL",
-                                                      "CROP INTERCEPTION APINTC",
-                                                      "FRACTION LOST FFIELD",
-                                                      "POORLY EXPOSED FRACTION APPOOR",
-                                                      "HOUR APHOUR"};
+        // The nine values of the shortest layout; a relative date gives the offset and the event
+        // code in place of the day and the month.
+        static constexpr const char* kValues[9] = {"DAY",
+                                                   "MONTH",
+                                                   "YEAR",
+                                                   "AMOUNT APAMT",
+                                                   "UPPER DEPTH APDEPU",
+                                                   "LOWER DEPTH APDEPL",
+                                                   "CROP INTERCEPTION APINTC",
+                                                   "FRACTION LOST FFIELD",
+                                                   "POORLY EXPOSED FRACTION APPOOR"};
+        static constexpr const char* kRelativeDate[2] = {"OFFSET APRELD", "EVENT CODE APEVENT"};
         const size_t missing = static_cast<size_t>(rf.item - 1);
         record_too_short(s_, IU_SUBST, record_line_,
-                         "APPLICATION " + std::to_string(j) +
-                             (b > 1 ? " OF BLOCK " + std::to_string(b) : std::string()),
-                         rf.item - 1, 9, (relative_ ? kRelative : kValues)[missing]);
+                         "APPLICATION " + std::to_string(j) + of_block(b), rf.item - 1, 9,
+                         relative_ && missing < 2 ? kRelativeDate[missing] : kValues[missing]);
       }
       if (!known || rf.item < 10 || !rf.ended_early())
         unreadable_value_status2(s_, last_record_place(s_, IU_SUBST),
@@ -161,8 +152,7 @@ class ApplicationReader {
     }
     if (!relative_)
       need_date(s_, IU_SUBST, record_line_,
-                "DATE OF APPLICATION " + std::to_string(j) +
-                    (b > 1 ? " OF BLOCK " + std::to_string(b) : std::string()),
+                "DATE OF APPLICATION " + std::to_string(j) + of_block(b),
                 date_text(day_, month_, s_.PEST.APYEAR(j)), day_, month_);
   }
 
@@ -174,8 +164,7 @@ class ApplicationReader {
     const long line = record_line_;
     auto fail = [&](const char* field, double v, const char* rule) {
       value_stop(s_, IU_SUBST, line,
-                 std::string(field) + " OF APPLICATION " + std::to_string(j) +
-                     (b > 1 ? " OF BLOCK " + std::to_string(b) : std::string()),
+                 std::string(field) + " OF APPLICATION " + std::to_string(j) + of_block(b),
                  value_text(v), rule);
     };
     if (!(P.APAMT(j) >= 0)) fail("AMOUNT APAMT", P.APAMT(j), "MUST NOT BE NEGATIVE");
@@ -203,6 +192,9 @@ class ApplicationReader {
     P.APMON(j) = month_;
     return false;
   }
+
+  // " OF BLOCK b" after the name of an application of an extra block b; nothing for the main list.
+  static std::string of_block(i4 b) { return b > 1 ? " OF BLOCK " + std::to_string(b) : ""; }
 
   // Application j of block b, dropped by the reader: a warning line at its record's line, as the
   // run gives one for a record it does not make.
